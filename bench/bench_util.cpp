@@ -1,0 +1,49 @@
+#include "bench_util.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace panthel_bench {
+
+double MedianSeconds(int repeats, const std::function<void()>& work, const std::function<void()>& prepare) {
+    std::vector<double> t;
+    for (int i = 0; i < repeats; ++i) {
+        if (prepare) prepare();
+        auto a = std::chrono::steady_clock::now();
+        work();
+        auto b = std::chrono::steady_clock::now();
+        t.push_back(std::chrono::duration<double>(b - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t.empty() ? 0.0 : t[t.size() / 2];
+}
+
+void Report(const std::string& name, double ours, double reference) {
+    std::printf("BENCH %s: ours %.6f s, reference %.6f s, ratio %.3f\n", name.c_str(), ours, reference,
+                reference > 0 ? ours / reference : 0.0);
+    std::fflush(stdout);
+}
+
+void ReportMs(const std::string& name, double seconds) {
+    std::printf("BENCH %s: %.3f ms\n", name.c_str(), seconds * 1000.0);
+    std::fflush(stdout);
+}
+
+int RunCommand(const std::string& cmd) { return std::system(cmd.c_str()); }
+
+std::string MakeTempDir(const std::string& tag) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / ("panthel-bench-" + tag + "-XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) return {};
+    return tmpl;
+}
+
+void RemoveTree(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+}  // namespace panthel_bench
