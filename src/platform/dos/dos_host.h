@@ -1,0 +1,49 @@
+#pragma once
+// Platform-internal services of the control-program layer: the bridge
+// between DOS paths and host paths, thread bookkeeping for the window
+// system, and host error mapping. For other parts of the platform and for
+// tests; the program itself uses dos/dos.h only.
+#include <cstddef>
+#include <string>
+
+#include "dos/dos.h"
+
+// Reads the drive table again (PANTHEL_DRIVES, else the drives file, else
+// the defaults), and resets every drive's current directory and the current
+// drive as at start-up. Open search handles stay valid; open files too.
+void DosHostReset();
+
+// Full DOS path ("C:\WORK\A.TXT", or relative to the current drive and
+// directory) -> host path. Each component is looked up exactly, then
+// without regard to case; a missing last component (or missing components)
+// keep the spelling given. Never answers a path outside a drive: ".." stops
+// at the drive's root. False for an unknown drive, a bad name or a path
+// longer than 260 characters.
+bool DosHostToHostPath(const char* dosPath, std::string& hostPath);
+
+// Host path (absolute or relative to the host working directory) -> full
+// DOS path on the drive whose directory holds it most closely. False when
+// no drive holds it, or the result does not fit cb bytes.
+bool DosHostFromHostPath(const std::string& hostPath, char* dosPath, size_t cb);
+
+// Host directory of a drive (1 = A); false when the drive does not exist.
+bool DosHostDriveRoot(ULONG disknum, std::string& hostDir);
+
+// Host path of the current directory of the current drive (what the
+// process's working directory follows); for starting programs.
+std::string DosHostCurrentDirectory();
+
+// The window system registers how DosKillThread tells a thread's message
+// queue to quit (it posts WM_QUIT to that thread's queue).
+void DosHostSetThreadStopHook(void (*hook)(TID));
+
+// Our id of the calling thread: 1 for the main thread, the id DosCreateThread
+// gave for its threads, a fresh id for any other thread on first use.
+TID DosHostCurrentThread();
+
+// The hard-error switch as DosError last set it (true: pop-ups enabled).
+bool DosHostHardErrorsEnabled();
+
+// A host errno value -> OS/2 return code (ENOSPC -> ERROR_DISK_FULL, EACCES
+// and EPERM -> ERROR_ACCESS_DENIED, ENOENT -> ERROR_FILE_NOT_FOUND ...).
+APIRET DosHostErrorFromErrno(int err);
