@@ -1,0 +1,74 @@
+#pragma once
+// Question boxes, progress windows and the small display helpers that the
+// file operations, the tree scans and the viewer share.
+//
+// The three progress windows are modeless and polled for their Cancel
+// button between items: a window that is gone and a cancelled operation are
+// the same state, so every Update answers 0 once the user has cancelled.
+#include "os2def.h"
+
+// Answer codes shared by the dialogs and the questions.
+constexpr ULONG ANSWER_OK = 1;
+constexpr ULONG ANSWER_CANCEL = 2;
+constexpr ULONG ANSWER_YES = 6;
+constexpr ULONG ANSWER_NO = 7;
+constexpr ULONG ANSWER_YES_TO_ALL = 9003;
+constexpr ULONG ANSWER_NOT_ASKED = 9005;  // yes, because the question is switched off
+
+// Kinds of the operation window (its title line).
+constexpr LONG PROGRESS_MOVING = 1;
+constexpr LONG PROGRESS_COPYING = 2;
+constexpr LONG PROGRESS_DELETING = 3;  // no "To" line
+
+// Question kinds of ConfirmAction and the switch that silences each.
+constexpr LONG CONFIRM_DELETE = 3;              // "Are you sure you want to delete %s?" (Delete)
+constexpr LONG CONFIRM_OVERWRITE = 4;           // "A file named %s already exists. ..." (Replace)
+constexpr LONG CONFIRM_REMOVE_DIR = 5;          // "... remove the directory %s?" (Subtree Delete)
+constexpr LONG CONFIRM_DELETE_READONLY = 6;     // always asked
+constexpr LONG CONFIRM_OVERWRITE_READONLY = 7;  // always asked
+
+// Operations of ConfirmDrop.
+constexpr LONG DROP_MOVE = 1;  // anything else is a copy
+
+// The window slots: 0 while the window is not open (or was cancelled). The
+// message boxes use them to find their owner (operation window, else the
+// scanning window, else the active pane).
+extern HWND hwndProgressWindow;  // dialog 7400: Copying, Moving, Deleting
+extern HWND hwndScanWindow;      // dialog 9040: Scanning
+extern HWND hwndSearchWindow;    // dialog 1300: Searching
+
+// Operation window (dialog 7400), owned by the main window.
+void ProgressOpen(LONG kind);
+// Shows the two texts (shortened to their lines) and polls for Cancel.
+// 1 after showing them, 0 when the window is gone.
+ULONG ProgressUpdate(PCSZ fromText, PCSZ toText);
+// Closes the window (if open) and enables the file commands (203-208) again.
+void ProgressClose();
+
+// Scanning window (dialog 9040), owned by the main window.
+void ScanOpen();
+ULONG ScanUpdate(PCSZ text);  // 1 after showing it, 0 when the window is gone
+void ScanClose();
+
+// Searching window (dialog 1300), owned by the viewer window given.
+void SearchOpen(HWND hwndViewer);
+ULONG SearchUpdate(LONG percent);  // 1 after showing it, 0 when the window is gone
+void SearchClose();
+
+// Modal "Warning" questions. ConfirmAction answers ANSWER_YES,
+// ANSWER_YES_TO_ALL, ANSWER_NO, ANSWER_CANCEL, or ANSWER_NOT_ASKED when the
+// kind's switch is off.
+ULONG ConfirmAction(PCSZ path, LONG kind);
+// ANSWER_YES or ANSWER_NO; ANSWER_YES at once when the Mouse Operation
+// confirmation is off.
+ULONG ConfirmDrop(PCSZ targetDir, LONG operation);
+// ANSWER_YES or ANSWER_NO; ANSWER_YES at once when the Exit confirmation is off.
+ULONG ConfirmExit();
+
+// The system's wait pointer, and back to the arrow.
+void WaitPointerOn();
+void WaitPointerOff();
+
+// Single selection for the tree; multiple (and extended when configured)
+// selection for a file list.
+void SetListSelectionStyle(HWND hwndList, BOOL singleSelection);
