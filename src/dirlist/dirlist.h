@@ -1,0 +1,260 @@
+#pragma once
+// Directory lists: the pane records (PANE, DIRVIEW, FILEENTRY), the
+// process-wide records nearly every part of the program reads, and the
+// directory reader with its refresh operations.
+//
+// Each pane has one static PANE and one DIRVIEW carved out of the memory
+// pool at start-up. A DIRVIEW owns three fixed arrays, carved once and
+// reused by every read: the entry store (FILEENTRY records in the order the
+// file system returned them), the index array (pointers into the entry
+// store in display order, ended by a null slot) and the name heap.
+#include "os2def.h"
+
+struct PANE;
+struct DIRVIEW;
+
+// ---------------------------------------------------------------------------
+// Capacities of one pane's listing
+// ---------------------------------------------------------------------------
+constexpr ULONG DIRVIEW_MAX_ENTRIES = 65536;            // FILEENTRY records in the entry store
+constexpr ULONG DIRVIEW_INDEX_SLOTS = 65537;            // index slots: every entry plus the null end
+constexpr ULONG DIRVIEW_HEAP_BYTES = 4u * 1024 * 1024;  // bytes of the name heap
+// A name costs its length plus three bytes of heap: status byte, length
+// byte and NUL.
+constexpr ULONG NAME_HEAP_OVERHEAD = 3;
+
+// ---------------------------------------------------------------------------
+// FILEENTRY: one listed entry
+// ---------------------------------------------------------------------------
+
+// The size field holds the byte size of a file, or a marker for a
+// directory; bit 62 tells a hidden or system entry. Sizes are 64-bit, and a
+// file's byte size never reaches bit 62, so no file is ever taken for a
+// directory because of its size.
+constexpr ULONGLONG SIZE_DIRECTORY = 0xBFFF000000000000ull;   // a directory's size field
+constexpr ULONGLONG SIZE_HIDDEN = 0x4000000000000000ull;      // hidden or system entry
+constexpr ULONGLONG SIZE_BYTES_MASK = 0x3FFFFFFFFFFFFFFFull;  // the byte size of a file
+
+struct FILEENTRY {
+    char* name;        // NUL-terminated name in the name heap
+    ULONGLONG size;    // byte size, or SIZE_DIRECTORY; SIZE_HIDDEN added for hidden/system
+    USHORT date;       // last write, packed: bits 0-4 day, 5-8 month, 9-15 years since 1980
+    USHORT time;       // last write, packed: bits 0-4 seconds/2, 5-10 minutes, 11-15 hours
+    ULONG attributes;  // FILE_* bits as the file system gave them
+    ULONG marked;      // 1 when marked for an operation
+};
+
+// An entry is a directory exactly when its size field carries the
+// directory marker (a hidden directory reads SIZE_DIRECTORY | SIZE_HIDDEN).
+inline bool EntryIsDirectory(const FILEENTRY* entry) {
+    return (entry->size & SIZE_DIRECTORY) == SIZE_DIRECTORY;
+}
+inline bool EntryIsHidden(const FILEENTRY* entry) {
+    return (entry->size & SIZE_HIDDEN) != 0;
+}
+// The byte size of a file (0 for a directory).
+inline ULONGLONG EntryByteSize(const FILEENTRY* entry) {
+    return EntryIsDirectory(entry) ? 0 : (entry->size & SIZE_BYTES_MASK);
+}
+
+// ---------------------------------------------------------------------------
+// DIRVIEW: what one pane lists
+// ---------------------------------------------------------------------------
+constexpr LONG VIEW_FILES = 1;  // mode: file list
+constexpr LONG VIEW_TREE = 3;   // mode: directory tree
+
+constexpr LONG SORT_BY_NAME = 0;
+constexpr LONG SORT_BY_EXTENSION = 1;
+constexpr LONG SORT_BY_DATE = 2;
+constexpr LONG SORT_BY_SIZE = 3;
+
+constexpr LONG FILTER_ALL = 0;
+constexpr LONG FILTER_PROGRAMS = 1;
+constexpr LONG FILTER_PATTERN = 2;
+
+constexpr ULONG DIRVIEW_PATH_BYTES = 264;
+constexpr ULONG CURSOR_NAME_BYTES = 256;
+constexpr ULONG VOLUME_LABEL_BYTES = 12;
+constexpr ULONG FILE_SYSTEM_BYTES = 20;
+constexpr ULONG FILTER_TEXT_BYTES = 256;
+
+struct DIRVIEW {
+    DIRVIEW* otherView;                  // the other pane's DIRVIEW
+    LONG mode;                           // VIEW_FILES or VIEW_TREE
+    LONG sortOrder;                      // SORT_BY_*
+    char path[DIRVIEW_PATH_BYTES];       // current directory: full, upper case, "C:\" at a root
+    FILEENTRY** indexArray;              // DIRVIEW_INDEX_SLOTS slots in display order, slot count null
+    FILEENTRY* entryStore;               // DIRVIEW_MAX_ENTRIES records
+    char* nameHeap;                      // DIRVIEW_HEAP_BYTES bytes of names
+    char* heapCursor;                    // first free byte of the name heap
+    LONG count;                          // entries listed
+    LONG cursor;                         // index slot of the entry under the cursor
+    char cursorName[CURSOR_NAME_BYTES];  // copy of the cursor entry's name, survives a re-read
+    LONG markedFiles;
+    LONG markedDirs;
+    ULONGLONG markedBytes;  // sum of the byte sizes of the marked files
+    ULONGLONG totalBytes;   // sum of the byte sizes of all listed files
+    ULONGLONG driveFree;    // free bytes on the path's drive
+    ULONGLONG driveTotal;
+    ULONGLONG driveUsed;
+    char volumeLabel[VOLUME_LABEL_BYTES];  // at most 11 characters
+    char fileSystem[FILE_SYSTEM_BYTES];    // "FAT", "HPFS", at most 11 characters
+    LONG filterMode;                       // FILTER_*
+    char filterText[FILTER_TEXT_BYTES];    // custom pattern, default "*.*"
+    PANE* pane;                            // the PANE that shows this DIRVIEW
+};
+
+// The FILEENTRY under the cursor, or null when nothing is listed.
+inline FILEENTRY* CurrentEntry(const DIRVIEW* view) {
+    if (view->count <= 0 || view->cursor < 0 || view->cursor >= view->count) return nullptr;
+    return view->indexArray[view->cursor];
+}
+
+// ---------------------------------------------------------------------------
+// PANE: the windows and interaction state of one pane
+// ---------------------------------------------------------------------------
+constexpr USHORT LEFT_PANE_ID = 257;
+constexpr USHORT RIGHT_PANE_ID = 271;
+// Child window ids relative to the pane id.
+constexpr USHORT PANE_LIST_OFFSET = 0;
+constexpr USHORT PANE_STATUS_OFFSET = 1;
+constexpr USHORT PANE_DRIVEBOX_OFFSET = 2;  // also the summary line
+constexpr USHORT PANE_POPUP_OFFSET = 5;
+
+// Details bits of a file list.
+constexpr ULONG DETAIL_SIZE = 0x01;
+constexpr ULONG DETAIL_TIME = 0x02;
+constexpr ULONG DETAIL_DATE = 0x04;
+constexpr ULONG DETAIL_ATTRIBUTES = 0x08;
+constexpr ULONG DETAIL_ICON = 0x10;
+constexpr ULONG DETAILS_DEFAULT = 0x17;
+
+constexpr ULONG QUICK_SEARCH_BYTES = 100;
+
+struct PANE {
+    HWND frame;        // the pane's frame window
+    HWND client;       // its client (class TarvinDrvWin); window word 0 points to this PANE
+    HWND list;         // owner-drawn list box; id = pane id
+    HWND driveBox;     // drop-down list of drives; id = pane id + 2
+    HWND statusLine;   // bottom line, first user-interface style only; id = pane id + 1
+    HWND summaryLine;  // top line shown instead of the drive box in summary-line mode
+    HWND infoDialog;   // open drive information dialog, or 0
+    PANE* otherPane;
+    LONG clientLeft;  // client rectangle of the last layout
+    LONG clientBottom;
+    LONG clientRight;
+    LONG clientTop;
+    ULONG details;      // DETAIL_* bits
+    ULONG summaryMode;  // 1 while the other pane shows the tree
+    USHORT paneId;      // LEFT_PANE_ID or RIGHT_PANE_ID
+    LONG visibleRows;   // whole rows that fit in the list window
+    LONG rowHeight;     // pixels per row
+    LONG rowRemainder;  // pixels left below the last whole row
+    ULONG sweepActive;  // 1 during a mouse selection sweep
+    ULONG sweepMark;    // mark state the sweep applies
+    ULONG quickSearchActive;
+    char quickSearchText[QUICK_SEARCH_BYTES];  // typed prefix, at most 99 characters
+    LONG quickSearchStart;                     // list index where the quick search started
+    LONG quickSearchMatch;                     // list index of the current match
+    HWND quickSearchPopup;                     // popup showing the prefix (id = pane id + 5), or 0
+    LONG dropTargetRow;                        // list index with drop-target emphasis
+    ULONG dropEmphasis;                        // 1 while drop-target emphasis is drawn
+    DIRVIEW* dirview;
+};
+
+// ---------------------------------------------------------------------------
+// Process-wide records (defined once, in pane_records.cpp)
+// ---------------------------------------------------------------------------
+extern HAB anchorBlock;  // of the main thread, from WinInitialize
+extern HWND mainFrame;   // the main frame window
+extern HWND mainClient;  // its client: parent of both pane frames and the buttons
+extern HWND mainMenu;    // the frame's current menu
+extern PANE leftPane;
+extern PANE rightPane;
+extern DIRVIEW* leftView;  // carved from the memory pool at start-up
+extern DIRVIEW* rightView;
+extern PANE* activePane;       // the pane with the input focus; initially the left pane
+extern PANE* inactivePane;     // the other one
+extern HPOINTER arrowPointer;  // system arrow pointer
+extern HPOINTER sizePointer;   // system west-east sizing pointer
+
+constexpr ULONG FUNCTION_KEY_BUTTONS = 10;  // ids 900 to 909
+extern HWND functionKeyButtons[FUNCTION_KEY_BUTTONS];
+extern ULONG functionKeyButtonsShown;
+
+constexpr ULONG PROGRAM_DIRECTORY_BYTES = 262;
+extern char programDirectory[PROGRAM_DIRECTORY_BYTES];  // directory of the program file
+
+// Drive table: one entry per letter A to Z (index 0 = A).
+constexpr ULONG DRIVE_UNPROBED = 0;
+constexpr ULONG DRIVE_MISSING = 10;
+constexpr ULONG DRIVE_EXCLUDED = 12;  // named by /X: never probed, current directory never asked
+constexpr ULONG DRIVE_PRESENT = 13;
+constexpr ULONG DRIVE_COUNT = 26;
+extern ULONG driveTable[DRIVE_COUNT];
+
+// Text buffers loaded from the string table at start-up (sizes in bytes).
+extern char textTitle[40];             // 5000 "The Panthel"
+extern char textFile[20];              // 5016 "file"
+extern char textFiles[20];             // 5017 "files"
+extern char textAnd[20];               // 5020 "and"
+extern char textDir[20];               // 5052 "dir"
+extern char textDirs[20];              // 5053 "dirs"
+extern char textSearch[20];            // 5022 "Search:  "
+extern char textSubDir[20];            // 5023 "SUB-DIR"
+extern char textSelected[20];          // 5024 "selected"
+extern char textBytesIn[20];           // 5025 " bytes in "
+extern char textStatusBytesFree[120];  // 5036 "%s bytes free"
+extern char textDriveLabel[120];       // 5037 "Drive %s volume label %s"
+extern char textTotalBytes[120];       // 5038 "%s total bytes"
+extern char textInfoBytesFree[120];    // 5039 "%s bytes free"
+extern char textBytesUsed[120];        // 5040 "%s bytes used"
+extern char textFilesUseBytes[120];    // 5041 "%s files use %s bytes in"
+extern char textBytesInFiles[120];     // 5042 "%s bytes in %s files"
+extern char textBytesInOneFile[120];   // 5043 "%s bytes in 1 file"
+extern char textFind[20];              // 5046 "Find"
+extern char textStop[20];              // 5047 "Stop"
+extern char textFileSystemType[120];   // 5048 "File system type: %s"
+extern char textPrograms[20];          // 5056 "<Programs>"
+
+// ---------------------------------------------------------------------------
+// The memory pool: both DIRVIEWs and their arrays, carved once
+// ---------------------------------------------------------------------------
+constexpr ULONG PoolRound(size_t cb) {
+    return static_cast<ULONG>((cb + 7) & ~static_cast<size_t>(7));
+}
+constexpr ULONG MEMORY_POOL_BYTES =
+    2 * (PoolRound(sizeof(DIRVIEW)) + PoolRound(sizeof(FILEENTRY*) * DIRVIEW_INDEX_SLOTS) +
+         PoolRound(sizeof(FILEENTRY) * DIRVIEW_MAX_ENTRIES) + PoolRound(DIRVIEW_HEAP_BYTES));
+
+// Allocates the pool and carves, in this order, the left and right DIRVIEW,
+// their index arrays, entry stores and name heaps; links the other-view
+// pointers and sets the heap cursors. Sets leftView and rightView. Answers
+// 0, or the return code of the failing memory service.
+APIRET SetUpMemoryPool();
+
+// ---------------------------------------------------------------------------
+// The directory reader and refresh operations
+// ---------------------------------------------------------------------------
+constexpr ULONG LIST_ATTRIBUTE_MASK = 0x37;  // read-only, hidden, system, directory, archived
+
+// Full read: drive figures, then the listing (file list) or the tree.
+void ReadDirView(DIRVIEW* view);
+// Refresh read (Refresh command, navigation): lists again and redisplays;
+// in tree mode rescans the tree and refreshes the other pane fully.
+void RereadDirView(DIRVIEW* view);
+// Lists the directory `path` into the view with the attribute mask.
+void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view);
+// Fills file system, drive figures and volume label from the path's drive.
+void QueryDriveInfo(DIRVIEW* view);
+// Winds up a running operation's display, ReadDirView, redisplays the pane.
+void RefreshView(DIRVIEW* view);
+// RefreshView for the left and then the right DIRVIEW, one wind-up.
+void RefreshBothViews();
+// Redisplays the view's pane from what was read (no disk access).
+void RedisplayView(DIRVIEW* view);
+void RedisplayBothViews();
+
+// Appends a name at the heap cursor (status byte 1, length byte, name, NUL)
+// and answers its address, or null when the heap has no room for it.
+char* HeapAppendName(DIRVIEW* view, const char* name);

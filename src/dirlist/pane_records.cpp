@@ -1,0 +1,99 @@
+// The pane records and the process-wide records, and the memory pool that
+// holds both DIRVIEWs with their arrays for the whole run.
+#include "dirlist/dirlist.h"
+#include "dos/dos.h"
+
+HAB anchorBlock;
+HWND mainFrame;
+HWND mainClient;
+HWND mainMenu;
+PANE leftPane;
+PANE rightPane;
+DIRVIEW* leftView;
+DIRVIEW* rightView;
+PANE* activePane;
+PANE* inactivePane;
+HPOINTER arrowPointer;
+HPOINTER sizePointer;
+HWND functionKeyButtons[FUNCTION_KEY_BUTTONS];
+ULONG functionKeyButtonsShown;
+char programDirectory[PROGRAM_DIRECTORY_BYTES];
+ULONG driveTable[DRIVE_COUNT];
+
+char textTitle[40];
+char textFile[20];
+char textFiles[20];
+char textAnd[20];
+char textDir[20];
+char textDirs[20];
+char textSearch[20];
+char textSubDir[20];
+char textSelected[20];
+char textBytesIn[20];
+char textStatusBytesFree[120];
+char textDriveLabel[120];
+char textTotalBytes[120];
+char textInfoBytesFree[120];
+char textBytesUsed[120];
+char textFilesUseBytes[120];
+char textBytesInFiles[120];
+char textBytesInOneFile[120];
+char textFind[20];
+char textStop[20];
+char textFileSystemType[120];
+char textPrograms[20];
+
+namespace {
+
+// The pool lives for the whole run; a second set-up (tests start the
+// program more than once in one process) reuses it, cleared.
+PVOID memoryPool;
+
+}  // namespace
+
+APIRET SetUpMemoryPool() {
+    APIRET rc;
+    if (memoryPool) {
+        DosSubUnsetMem(memoryPool);
+        DosFreeMem(memoryPool);
+        memoryPool = nullptr;
+    }
+    PVOID pool = nullptr;
+    rc = DosAllocMem(&pool, MEMORY_POOL_BYTES, PAG_COMMIT | PAG_READ | PAG_WRITE);
+    if (rc != NO_ERROR) return rc;
+    rc = DosSubSetMem(pool, DOSSUB_INIT, MEMORY_POOL_BYTES);
+    if (rc != NO_ERROR) {
+        DosFreeMem(pool);
+        return rc;
+    }
+    memoryPool = pool;
+
+    PVOID left = nullptr, right = nullptr, leftIndex = nullptr, rightIndex = nullptr;
+    PVOID leftStore = nullptr, rightStore = nullptr, leftHeap = nullptr, rightHeap = nullptr;
+    const ULONG indexBytes = static_cast<ULONG>(sizeof(FILEENTRY*) * DIRVIEW_INDEX_SLOTS);
+    const ULONG storeBytes = static_cast<ULONG>(sizeof(FILEENTRY) * DIRVIEW_MAX_ENTRIES);
+    if ((rc = DosSubAllocMem(pool, &left, sizeof(DIRVIEW))) != NO_ERROR ||
+        (rc = DosSubAllocMem(pool, &right, sizeof(DIRVIEW))) != NO_ERROR ||
+        (rc = DosSubAllocMem(pool, &leftIndex, indexBytes)) != NO_ERROR ||
+        (rc = DosSubAllocMem(pool, &rightIndex, indexBytes)) != NO_ERROR ||
+        (rc = DosSubAllocMem(pool, &leftStore, storeBytes)) != NO_ERROR ||
+        (rc = DosSubAllocMem(pool, &rightStore, storeBytes)) != NO_ERROR ||
+        (rc = DosSubAllocMem(pool, &leftHeap, DIRVIEW_HEAP_BYTES)) != NO_ERROR ||
+        (rc = DosSubAllocMem(pool, &rightHeap, DIRVIEW_HEAP_BYTES)) != NO_ERROR)
+        return rc;
+
+    // Committed memory reads as zero: every field starts at 0.
+    leftView = static_cast<DIRVIEW*>(left);
+    rightView = static_cast<DIRVIEW*>(right);
+    leftView->indexArray = static_cast<FILEENTRY**>(leftIndex);
+    rightView->indexArray = static_cast<FILEENTRY**>(rightIndex);
+    leftView->entryStore = static_cast<FILEENTRY*>(leftStore);
+    rightView->entryStore = static_cast<FILEENTRY*>(rightStore);
+    leftView->nameHeap = static_cast<char*>(leftHeap);
+    rightView->nameHeap = static_cast<char*>(rightHeap);
+    leftView->heapCursor = leftView->nameHeap;
+    rightView->heapCursor = rightView->nameHeap;
+    leftView->otherView = rightView;
+    rightView->otherView = leftView;
+    return NO_ERROR;
+}
