@@ -1,0 +1,351 @@
+// Path and name operations: tables of input and result, buffer limits, and
+// the operations that read current directories on temporary drives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos/dos.h"
+#include "dos/dos_host.h"
+#include "pathutil/pathutil.h"
+#include "support/temp_drives.h"
+
+namespace {
+
+struct Case {
+    const char* input;
+    const char* expected;
+};
+
+std::string Cut(const std::string& in) {
+    char buffer[PATH_BUFFER_BYTES + 64] = {};
+    std::memcpy(buffer, in.c_str(), in.size() + 1);
+    char* end = PathCutToDir(buffer);
+    EXPECT_EQ(*end, '\0');
+    EXPECT_EQ(static_cast<size_t>(end - buffer), std::strlen(buffer));
+    return buffer;
+}
+
+TEST(PathCutToDir, Table) {
+    const Case cases[] = {
+        {"C:\\DIR\\FILE.TXT", "C:\\DIR"},
+        {"C:\\FILE.TXT", "C:\\"},
+        {"C:\\", "C:\\"},
+        {"C:\\DIR\\", "C:\\DIR"},
+        {"C:FILE", "C:"},
+        {"C:", "C:"},
+        {"\\FILE", "\\"},
+        {"\\", "\\"},
+        {"FILE", ""},
+        {"", ""},
+        {"A", ""},
+        {"DIR\\FILE", "DIR"},
+        {"C:\\A\\B\\C", "C:\\A\\B"},
+        {"a/b/c", ""},  // a forward slash is an ordinary character
+    };
+    for (const Case& c : cases) EXPECT_EQ(Cut(c.input), c.expected) << c.input;
+}
+
+TEST(PathCutToDir, LongInputs) {
+    for (size_t n : {259u, 260u, 261u, 300u}) {
+        std::string dir = "C:\\" + std::string(n - 3, 'D');
+        EXPECT_EQ(Cut(dir + "\\F"), dir) << n;
+        EXPECT_EQ(Cut(dir), "C:\\") << n;
+    }
+}
+
+TEST(PathDirOf, CopiesThenCuts) {
+    char destination[PATH_BUFFER_BYTES];
+    PathDirOf(destination, "C:\\WORK\\A.TXT");
+    EXPECT_STREQ(destination, "C:\\WORK");
+    // A source longer than the buffer is cut to fit, never written past it.
+    char guarded[PATH_BUFFER_BYTES + 8];
+    std::memset(guarded, 'G', sizeof guarded);
+    std::string longPath = "C:\\" + std::string(400, 'X');
+    PathDirOf(guarded, longPath.c_str());
+    for (size_t i = PATH_BUFFER_BYTES; i < sizeof guarded; ++i) EXPECT_EQ(guarded[i], 'G');
+    EXPECT_LT(std::strlen(guarded), PATH_BUFFER_BYTES);
+}
+
+TEST(PathNameOf, Table) {
+    const Case cases[] = {
+        {"C:\\DIR\\FILE.TXT", "FILE.TXT"},
+        {"C:", ""},
+        {"C:\\DIR\\", ""},
+        {"C:FILE", "FILE"},
+        {"FILE", "FILE"},
+        {"", ""},
+        {"\\X", "X"},
+        {"A:B\\C:D", "D"},
+    };
+    for (const Case& c : cases) {
+        char destination[NAME_BUFFER_BYTES];
+        std::memset(destination, 'Z', sizeof destination);
+        EXPECT_STREQ(PathNameOf(destination, c.input, sizeof destination), c.expected) << c.input;
+        // The rest of the buffer is zero-filled.
+        for (size_t i = std::strlen(c.expected); i < sizeof destination; ++i) ASSERT_EQ(destination[i], 0);
+    }
+}
+
+TEST(PathNameOf, NeverWritesPastItsSize) {
+    for (size_t n : {0u, 1u, 260u, 261u, 300u}) {
+        std::string source = "C:\\DIR\\" + std::string(n, 'N');
+        char destination[NAME_BUFFER_BYTES + 16];
+        std::memset(destination, 'G', sizeof destination);
+        PathNameOf(destination, source.c_str(), NAME_BUFFER_BYTES);
+        size_t kept = n < NAME_BUFFER_BYTES ? n : NAME_BUFFER_BYTES - 1;
+        EXPECT_EQ(std::strlen(destination), kept) << n;
+        for (size_t i = NAME_BUFFER_BYTES; i < sizeof destination; ++i) ASSERT_EQ(destination[i], 'G') << n;
+    }
+}
+
+TEST(PathPredicates, Table) {
+    struct P {
+        const char* text;
+        int wildcard, pathPart, dot, rooted, bare;
+    };
+    const P cases[] = {
+        {"", 0, 0, 0, 0, 1},      {"A", 0, 0, 0, 0, 1},         {"*.TXT", 1, 0, 1, 0, 1},
+        {"A?B", 1, 0, 0, 0, 1},   {"C:FILE", 0, 1, 0, 0, 1},    {"C:\\X", 0, 1, 0, 1, 0},
+        {"\\DIR", 0, 1, 0, 1, 0}, {"D.1\\NAME", 0, 1, 1, 0, 0}, {"C:", 0, 1, 0, 0, 1},
+        {"DIR\\", 0, 1, 0, 0, 0}, {"a/b", 0, 0, 0, 0, 1},
+    };
+    for (const P& c : cases) {
+        EXPECT_EQ(HasWildcard(c.text), c.wildcard) << c.text;
+        EXPECT_EQ(HasPathPart(c.text), c.pathPart) << c.text;
+        EXPECT_EQ(HasDot(c.text), c.dot) << c.text;
+        EXPECT_EQ(PathIsRooted(c.text), c.rooted) << c.text;
+        EXPECT_EQ(PathIsBareName(c.text), c.bare) << c.text;
+    }
+}
+
+TEST(PathStripDrive, Table) {
+    const Case cases[] = {{"C:\\X", "\\X"}, {"C:", ""}, {"C", "C"}, {"", ""}, {"\\X", "\\X"}, {"AB:", "AB:"}};
+    for (const Case& c : cases) {
+        char buffer[PATH_BUFFER_BYTES];
+        std::strcpy(buffer, c.input);
+        PathStripDrive(buffer);
+        EXPECT_STREQ(buffer, c.expected) << c.input;
+    }
+}
+
+TEST(PathNormalise, Table) {
+    const Case cases[] = {
+        {"X\\A\\..\\B", "X\\B"},
+        {"\\A\\..\\B", "\\B"},
+        {"A\\..\\B", "B"},
+        {"C:A\\..\\B", "C:B"},
+        {"A\\..", ""},
+        {"A\\.", "A\\."},  // a lone dot at the end stays
+        {".\\A", "A"},
+        {"A\\.\\B", "A\\B"},
+        {"..\\..\\A", "..\\..\\A"},  // leading ".." are kept for the join
+        {"..", ".."},
+        {"A\\..\\..\\B", "..\\B"},
+        {"C:\\A\\B\\..\\..\\C", "C:\\C"},
+        {"C:\\..\\A", "C:\\A"},  // nothing above the root
+        {"\\..", "\\"},
+        {"C:..\\X", "C:..\\X"},
+        {"", ""},
+        // Names that only begin or end with dots are names.
+        {"HOME\\.profile", "HOME\\.profile"},
+        {"A\\...\\B", "A\\...\\B"},
+        {"NAME.\\B", "NAME.\\B"},
+        {"A\\..X\\B", "A\\..X\\B"},
+    };
+    for (const Case& c : cases) {
+        char buffer[PATH_BUFFER_BYTES];
+        std::strcpy(buffer, c.input);
+        PathNormalise(buffer);
+        EXPECT_STREQ(buffer, c.expected) << c.input;
+    }
+}
+
+struct JoinCase {
+    const char* base;
+    const char* relative;
+    const char* expected;
+};
+
+TEST(PathJoin, Table) {
+    const JoinCase cases[] = {
+        {"C:\\A\\B", "..\\..\\..\\X", "C:\\X"},
+        {"C:\\A", ".\\B", "C:\\A\\B"},
+        {"C:\\A", "D:B", "C:\\A\\B"},   // the relative part's drive prefix is skipped
+        {"C:\\A", "\\X\\Y", "\\X\\Y"},  // a rooted relative path replaces the base
+        {"C:\\A", "D:\\X", "D:\\X"},
+        {"C:\\", "X", "C:\\X"},
+        {"C:\\A", "B\\C\\", "C:\\A\\B\\C"},
+        {"C:\\A", "", "C:\\A"},
+        {"", "X", "X"},
+        {"C:\\A", "..", "C:\\"},
+        {"C:\\A", ".", "C:\\A"},
+        {"C:\\A\\.\\B", "C", "C:\\A\\B\\C"},
+        {"C:\\HOME", ".bashrc", "C:\\HOME\\.bashrc"},
+        {"C:\\A", "..\\B\\..\\C", "C:\\C"},
+    };
+    for (const JoinCase& c : cases) {
+        char base[PATH_BUFFER_BYTES], relative[PATH_BUFFER_BYTES];
+        std::strcpy(base, c.base);
+        std::strcpy(relative, c.relative);
+        EXPECT_EQ(PathJoin(base, relative), 0) << c.base << " + " << c.relative;
+        EXPECT_STREQ(base, c.expected) << c.base << " + " << c.relative;
+    }
+}
+
+TEST(PathJoin, RefusesWhatDoesNotFit) {
+    for (size_t n : {0u, 1u, 260u, 261u, 300u}) {
+        // Base of 250 characters; a relative name of n characters.
+        std::string baseText = "C:\\" + std::string(247, 'B');
+        std::string relativeText(n, 'R');
+        char base[PATH_BUFFER_BYTES + 16];
+        std::memset(base, 'G', sizeof base);
+        std::strcpy(base, baseText.c_str());
+        std::vector<char> relative(relativeText.begin(), relativeText.end());
+        relative.push_back('\0');
+        int result = PathJoin(base, relative.data());
+        bool fits = baseText.size() + (n ? 1 + n : 0) < PATH_BUFFER_BYTES;
+        EXPECT_EQ(result, fits ? 0 : -1) << n;
+        if (!fits) {
+            EXPECT_EQ(std::string(base), baseText) << n;
+        }
+        for (size_t i = PATH_BUFFER_BYTES; i < sizeof base; ++i) ASSERT_EQ(base[i], 'G') << n;
+    }
+}
+
+TEST(CollateCompare, Table) {
+    struct C {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const C cases[] = {
+        {"abc", "ABC", 0}, {"AB", "ABC", -1},   {"ABC", "AB", 1}, {"", "", 0},   {"", "A", -1},
+        {"A", "", 1},      {"FILE", "file", 0}, {"A", "B", -1},   {"b", "A", 1}, {"_", "A", 1},
+    };
+    auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (const C& c : cases) EXPECT_EQ(sign(CollateCompare(c.a, c.b)), c.sign) << c.a << " / " << c.b;
+    EXPECT_EQ(CollateCompare(nullptr, "A"), -1);
+    EXPECT_EQ(CollateCompare(nullptr, nullptr), -1);
+    EXPECT_EQ(CollateCompare("A", nullptr), 1);
+}
+
+TEST(StripQuotes, Table) {
+    const Case cases[] = {{"\"C:\\A B\"", "C:\\A B"}, {"\"\"", ""}, {"A\"B\"C", "ABC"}, {"", ""}, {"X", "X"}};
+    for (const Case& c : cases) {
+        char buffer[PATH_BUFFER_BYTES];
+        std::strcpy(buffer, c.input);
+        StripQuotes(buffer);
+        EXPECT_STREQ(buffer, c.expected) << c.input;
+    }
+}
+
+// Drives C and D on temporary directories; C is the current drive.
+class PathDrives : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driveC.mkdir("work/sub");
+        driveD.mkdir("a/b");
+        setenv("PANTHEL_DRIVES", ("C=" + driveC.path() + ";D=" + driveD.path()).c_str(), 1);
+        DosHostReset();
+        ASSERT_EQ(DosSetDefaultDisk(3), NO_ERROR);
+        ASSERT_EQ(DosSetCurrentDir("C:\\WORK"), NO_ERROR);
+        ASSERT_EQ(DosSetCurrentDir("D:\\A\\B"), NO_ERROR);
+    }
+    void TearDown() override {
+        unsetenv("PANTHEL_DRIVES");
+        DosHostReset();
+    }
+    panthel_test::TempDir driveC, driveD;
+};
+
+struct FullCase {
+    const char* path;
+    int result;
+    const char* expected;
+};
+
+TEST_F(PathDrives, PathMakeFullTable) {
+    const FullCase cases[] = {
+        {"SUB\\FILE", 0, "C:\\WORK\\SUB\\FILE"},
+        {"D:..\\X", 0, "D:\\A\\X"},
+        {"\\TOOLS", 1, "\\TOOLS"},  // rooted: no drive letter added
+        {"C:\\X\\..\\Y", 1, "C:\\Y"},
+        {"..", 0, "C:\\"},
+        {"..\\..", 0, "C:\\"},
+        {"D:..\\..", 0, "D:\\"},
+        {"D:", 0, "D:\\A\\B"},
+        {"", 0, "C:\\WORK"},
+        {"file.txt", 0, "C:\\WORK\\file.txt"},
+    };
+    for (const FullCase& c : cases) {
+        char path[PATH_BUFFER_BYTES], destination[PATH_BUFFER_BYTES];
+        std::strcpy(path, c.path);
+        EXPECT_EQ(PathMakeFull(destination, path), c.result) << c.path;
+        EXPECT_STREQ(destination, c.expected) << c.path;
+    }
+}
+
+TEST_F(PathDrives, PathMakeFullFailsOnAMissingDrive) {
+    char path[PATH_BUFFER_BYTES] = "Q:X", destination[PATH_BUFFER_BYTES];
+    EXPECT_EQ(PathMakeFull(destination, path), -1);
+    EXPECT_EQ(std::string(destination, 3), "Q:\\");
+}
+
+TEST_F(PathDrives, LongCurrentDirectoryStillWorks) {
+    // A current directory well beyond 63 characters.
+    std::string deep = std::string(70, 'L') + "/" + std::string(70, 'M');
+    driveC.mkdir(deep);
+    std::string dos = "C:\\" + std::string(70, 'L') + "\\" + std::string(70, 'M');
+    ASSERT_EQ(DosSetCurrentDir(dos.c_str()), NO_ERROR);
+    char path[PATH_BUFFER_BYTES] = "F.TXT", destination[PATH_BUFFER_BYTES];
+    EXPECT_EQ(PathMakeFull(destination, path), 0);
+    EXPECT_EQ(std::string(destination), dos + "\\F.TXT");
+    EXPECT_EQ(PathSameLocation("F.TXT", (dos + "\\f.txt").c_str()), 1);
+}
+
+TEST_F(PathDrives, PathSameLocationTable) {
+    struct S {
+        const char* a;
+        const char* b;
+        int result;
+    };
+    const S cases[] = {
+        {"C:FILE", "c:file", 1},   {"C:\\X", "D:\\X", 0},          {"C:\\WORK\\A", "c:\\work\\a", 1},
+        {"A", "C:\\WORK\\A", 1},   {"SUB\\..\\A", "\\WORK\\A", 1}, {"A", "B", 0},
+        {"D:X", "D:\\A\\B\\X", 1}, {"D:..\\X", "D:\\A\\X", 1},     {"D:X", "D:\\A\\X", 0},
+    };
+    for (const S& c : cases) EXPECT_EQ(PathSameLocation(c.a, c.b), c.result) << c.a << " / " << c.b;
+}
+
+TEST_F(PathDrives, PathSameLocationLeavesItsArgumentsAlone) {
+    char a[PATH_BUFFER_BYTES] = "SUB\\..\\A";
+    char b[PATH_BUFFER_BYTES] = "C:\\WORK\\.\\A";
+    EXPECT_EQ(PathSameLocation(a, b), 1);
+    EXPECT_STREQ(a, "SUB\\..\\A");
+    EXPECT_STREQ(b, "C:\\WORK\\.\\A");
+}
+
+TEST_F(PathDrives, PathDriveIndex) {
+    EXPECT_EQ(PathDriveIndex("C:\\X"), 2);
+    EXPECT_EQ(PathDriveIndex("d:"), 3);
+    EXPECT_EQ(PathDriveIndex("X"), 2);  // the current drive
+    ASSERT_EQ(DosSetDefaultDisk(4), NO_ERROR);
+    EXPECT_EQ(PathDriveIndex(""), 3);
+}
+
+TEST_F(PathDrives, FileExists) {
+    driveC.write("work/a.txt", "x");
+    driveC.write("work/.hidden", "x");
+    EXPECT_EQ(FileExists("C:\\WORK\\A.TXT"), 1);
+    EXPECT_EQ(FileExists("C:\\WORK\\*.TXT"), 1);
+    EXPECT_EQ(FileExists("C:\\WORK\\.hidden"), 1);  // hidden files count
+    EXPECT_EQ(FileExists("C:\\WORK\\SUB"), 0);      // a directory never does
+    EXPECT_EQ(FileExists("C:\\WORK\\NONE.TXT"), 0);
+    EXPECT_EQ(FileExists("C:\\MISSING\\A.TXT"), 0);
+    EXPECT_EQ(FileExists("Q:\\A.TXT"), 0);
+}
+
+}  // namespace
