@@ -1,0 +1,432 @@
+// Changes to files and directories: DosDelete, DosCreateDir, DosDeleteDir,
+// DosCopy, DosMove, and path information (DosQueryPathInfo,
+// DosSetPathInfo).
+//
+// Nothing here follows a symbolic link when it changes something: a link
+// is deleted, copied and moved as itself. The read-only attribute is
+// honoured even where the host (a privileged user) would ignore it.
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "dos/dos.h"
+#include "dos/dos_internal.h"
+
+namespace {
+
+using namespace dos_internal;
+
+bool IsReadOnly(const struct stat& st) {
+    return !(st.st_mode & S_IWUSR);
+}
+
+// ---------------------------------------------------------------------------
+// Copying
+// ---------------------------------------------------------------------------
+
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+// Moves the data with the kernel's own copy, falling back to a large
+// buffer where the host cannot copy between the two files.
+int CopyData(int in, int out, off_t size) {
+    off_t left = size;
+    bool kernel = true;
+    while (left > 0 && kernel) {
+        size_t chunk = left > (1 << 30) ? (1 << 30) : static_cast<size_t>(left);
+        ssize_t n = copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                errno == EBADF) {
+                kernel = false;
+                break;
+            }
+            return errno;
+        }
+        if (n == 0) break;  // the source got shorter
+        left -= n;
+    }
+    if (kernel) {
+        // Anything the source grew by since it was measured.
+        for (;;) {
+            ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 20, 0);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
+                return errno;
+            }
+            if (n == 0) return 0;
+        }
+    }
+    constexpr size_t kBuf = 1 << 20;
+    std::unique_ptr<char[]> buf(new char[kBuf]);
+    for (;;) {
+        ssize_t n = read(in, buf.get(), kBuf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EIO ? EIO : errno;
+        }
+        if (n == 0) return 0;
+        ssize_t off = 0;
+        while (off < n) {
+            ssize_t w = write(out, buf.get() + off, static_cast<size_t>(n - off));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            off += w;
+        }
+    }
+}
+
+std::string TempNameBeside(const std::string& target) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    size_t slash = target.rfind('/');
+    std::string dir = target.substr(0, slash + 1);
+    char tail[32];
+    snprintf(tail, sizeof tail, ".panthel-%016llx", static_cast<unsigned long long>(rng()));
+    return dir + tail;
+}
+
+void CopyStoredAttributes(const char* from, const char* to) {
+    char buf[32];
+    ssize_t n = getxattr(from, "user.DOSATTRIB", buf, sizeof buf);
+    if (n > 0) setxattr(to, "user.DOSATTRIB", buf, static_cast<size_t>(n), 0);
+}
+
+APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt);
+
+// A regular file: written beside the target under a temporary name and
+// renamed over it when complete, so a failure leaves neither a partial
+// target nor a damaged old one.
+APIRET CopyFile(const std::string& src, const struct stat& sst, const std::string& dst, bool append) {
+    Fd in(open(src.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0) return ErrorFromErrno(errno, 'r');
+    mode_t mode = sst.st_mode & 07777;
+    if (append) {
+        Fd out(open(dst.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        if (out.fd < 0) return ErrorFromErrno(errno, 'w');
+        struct stat dstSt;
+        fstat(out.fd, &dstSt);
+        int e = CopyData(in.fd, out.fd, sst.st_size);
+        if (e) {
+            if (ftruncate(out.fd, dstSt.st_size) != 0) {
+                // Nothing more can be done for the old content.
+            }
+            return ErrorFromErrno(e, e == EIO ? 'r' : 'w');
+        }
+        return NO_ERROR;
+    }
+    std::string tmp = TempNameBeside(dst);
+    Fd out(open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.fd < 0) return ErrorFromErrno(errno, 'w');
+    int e = CopyData(in.fd, out.fd, sst.st_size);
+    if (!e) {
+        struct timespec times[2] = {sst.st_atim, sst.st_mtim};
+        futimens(out.fd, times);
+        if (fchmod(out.fd, mode) != 0) e = errno;
+    }
+    if (!e && close(out.fd) != 0) e = errno;
+    out.fd = -1;
+    if (!e) {
+        CopyStoredAttributes(src.c_str(), tmp.c_str());
+        if (rename(tmp.c_str(), dst.c_str()) != 0) e = errno;
+    }
+    if (e) {
+        unlink(tmp.c_str());
+        return ErrorFromErrno(e, e == EIO ? 'r' : 'w');
+    }
+    return NO_ERROR;
+}
+
+APIRET CopyLink(const std::string& src, const std::string& dst) {
+    char target[4096];
+    ssize_t n = readlink(src.c_str(), target, sizeof target - 1);
+    if (n < 0) return ErrorFromErrno(errno, 'r');
+    target[n] = 0;
+    std::string tmp = TempNameBeside(dst);
+    if (symlink(target, tmp.c_str()) != 0) return ErrorFromErrno(errno, 'w');
+    if (rename(tmp.c_str(), dst.c_str()) != 0) {
+        int e = errno;
+        unlink(tmp.c_str());
+        return ErrorFromErrno(e, 'w');
+    }
+    return NO_ERROR;
+}
+
+APIRET CopyTree(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt) {
+    struct stat dstSt;
+    if (lstat(dst.c_str(), &dstSt) == 0) {
+        if (!S_ISDIR(dstSt.st_mode)) return ERROR_ACCESS_DENIED;
+    } else {
+        if (mkdir(dst.c_str(), (sst.st_mode & 07777) | S_IRWXU) != 0) return ErrorFromErrno(errno, 'w');
+    }
+    DIR* d = opendir(src.c_str());
+    if (!d) return ErrorFromErrno(errno, 'r');
+    APIRET rc = NO_ERROR;
+    while (dirent* e = readdir(d)) {
+        const char* nm = e->d_name;
+        if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
+        std::string s = src + "/" + nm;
+        std::string t = dst + "/" + nm;
+        struct stat st;
+        if (lstat(s.c_str(), &st) != 0) continue;
+        rc = CopyOne(s, st, t, opt);
+        if (rc != NO_ERROR) break;
+    }
+    closedir(d);
+    if (rc == NO_ERROR) {
+        chmod(dst.c_str(), sst.st_mode & 07777);
+        struct timespec times[2] = {sst.st_atim, sst.st_mtim};
+        utimensat(AT_FDCWD, dst.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    return rc;
+}
+
+APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt) {
+    if (S_ISDIR(sst.st_mode)) return CopyTree(src, sst, dst, opt);
+    struct stat dstSt;
+    bool exists = lstat(dst.c_str(), &dstSt) == 0;
+    if (exists) {
+        if (dstSt.st_dev == sst.st_dev && dstSt.st_ino == sst.st_ino) return ERROR_SHARING_VIOLATION;
+        if (!(opt & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
+        if (S_ISDIR(dstSt.st_mode)) return ERROR_ACCESS_DENIED;
+        if (!S_ISLNK(dstSt.st_mode) && IsReadOnly(dstSt)) return ERROR_ACCESS_DENIED;
+        if (IsFileOpen(dstSt.st_dev, dstSt.st_ino)) return ERROR_SHARING_VIOLATION;
+    }
+    if (S_ISLNK(sst.st_mode)) return CopyLink(src, dst);
+    if (!S_ISREG(sst.st_mode)) return ERROR_ACCESS_DENIED;  // devices, pipes, sockets
+    return CopyFile(src, sst, dst, exists && (opt & DCPY_APPEND) && S_ISREG(dstSt.st_mode));
+}
+
+bool IsInside(const std::string& inner, const std::string& outer) {
+    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+           (inner[outer.size()] == '/' || outer == "/");
+}
+
+// Resolves a path that must exist; its lstat in `st`.
+APIRET ResolveExisting(PCSZ path, ResolvedPath& r, struct stat& st) {
+    if (APIRET rc = ResolveDosPath(path, r); rc != NO_ERROR) return rc;
+    if (!r.exists()) return r.NotFoundError();
+    if (lstat(r.host.c_str(), &st) != 0) return ErrorFromErrno(errno);
+    return NO_ERROR;
+}
+
+// The parent of a path that is to be made must exist as a directory.
+APIRET ParentExists(const ResolvedPath& r) {
+    if (r.missingAt + 1 < r.comps.size()) return ERROR_PATH_NOT_FOUND;
+    size_t slash = r.host.rfind('/');
+    std::string parent =
+        (slash == 0 || slash == std::string::npos) ? std::string("/") : r.host.substr(0, slash);
+    struct stat st;
+    if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
+    return NO_ERROR;
+}
+
+}  // namespace
+
+APIRET DosDelete(PCSZ pszFile) {
+    ResolvedPath r;
+    struct stat st;
+    if (APIRET rc = ResolveExisting(pszFile, r, st); rc != NO_ERROR) return rc;
+    if (r.comps.empty() || S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
+    if (!S_ISLNK(st.st_mode)) {
+        if (IsReadOnly(st)) return ERROR_ACCESS_DENIED;
+        if (IsFileOpen(st.st_dev, st.st_ino)) return ERROR_SHARING_VIOLATION;
+    }
+    if (unlink(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+    return NO_ERROR;
+}
+
+APIRET DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2) {
+    (void)peaop2;
+    ResolvedPath r;
+    if (APIRET rc = ResolveDosPath(pszDirName, r); rc != NO_ERROR) return rc;
+    if (r.comps.empty() || r.exists()) return ERROR_ACCESS_DENIED;
+    if (APIRET rc = ParentExists(r); rc != NO_ERROR) return rc;
+    if (mkdir(r.host.c_str(), 0777) != 0) {
+        APIRET rc = ErrorFromErrno(errno, 'w');
+        return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
+    }
+    return NO_ERROR;
+}
+
+APIRET DosDeleteDir(PCSZ pszDir) {
+    ResolvedPath r;
+    struct stat st;
+    if (APIRET rc = ResolveExisting(pszDir, r, st); rc != NO_ERROR) {
+        return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        // The link itself goes; what it points at stays.
+        if (unlink(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+        return NO_ERROR;
+    }
+    if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
+    if (r.comps.empty() || IsAnyCurrentDirectory(st.st_dev, st.st_ino)) return ERROR_CURRENT_DIRECTORY;
+    if (rmdir(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+    return NO_ERROR;
+}
+
+APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOption) {
+    if (ulOption & ~(DCPY_EXISTING | DCPY_APPEND | DCPY_FAILEAS)) return ERROR_INVALID_PARAMETER;
+    ResolvedPath from;
+    struct stat st;
+    if (APIRET rc = ResolveExisting(pszOld, from, st); rc != NO_ERROR) return rc;
+    ResolvedPath to;
+    if (APIRET rc = ResolveDosPath(pszNew, to); rc != NO_ERROR) return rc;
+    if (to.comps.empty()) return ERROR_ACCESS_DENIED;
+    if (!to.exists()) {
+        if (APIRET rc = ParentExists(to); rc != NO_ERROR) return rc;
+    }
+    if (S_ISDIR(st.st_mode) && (IsInside(to.host, from.host) || to.host == from.host)) {
+        return ERROR_CIRCULARITY_REQUESTED;
+    }
+    return CopyOne(from.host, st, to.host, ulOption);
+}
+
+APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {
+    ResolvedPath from;
+    struct stat st;
+    if (APIRET rc = ResolveExisting(pszOld, from, st); rc != NO_ERROR) return rc;
+    ResolvedPath to;
+    if (APIRET rc = ResolveDosPath(pszNew, to); rc != NO_ERROR) return rc;
+    if (to.drive != from.drive) return ERROR_NOT_SAME_DEVICE;
+    if (from.comps.empty() || to.comps.empty()) return ERROR_ACCESS_DENIED;
+    if (S_ISDIR(st.st_mode) && IsInside(to.host, from.host)) return ERROR_CIRCULARITY_REQUESTED;
+    std::string target = to.host;
+    if (to.exists()) {
+        struct stat tst;
+        if (lstat(to.host.c_str(), &tst) == 0) {
+            bool same = tst.st_dev == st.st_dev && tst.st_ino == st.st_ino;
+            if (!same) return ERROR_ACCESS_DENIED;
+            // The same entry under another spelling: a change of case only.
+            std::string dir;
+            std::string name;
+            SplitDosPath(pszNew, dir, name);
+            target = to.host.substr(0, to.host.rfind('/') + 1) + name;
+            if (target == from.host) return NO_ERROR;
+        }
+    } else if (APIRET rc = ParentExists(to); rc != NO_ERROR) {
+        return rc;
+    }
+    if (renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return NO_ERROR;
+    int e = errno;
+    if (e == EINVAL || e == ENOSYS) {
+        // A file system without no-replace renames: the check above stands.
+        if (rename(from.host.c_str(), target.c_str()) == 0) return NO_ERROR;
+        e = errno;
+    }
+    // Two host file systems under one drive: the caller copies and deletes.
+    if (e == EXDEV) return ERROR_ACCESS_DENIED;
+    APIRET rc = ErrorFromErrno(e);
+    return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
+}
+
+// ---------------------------------------------------------------------------
+// Path information
+// ---------------------------------------------------------------------------
+
+APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf) {
+    if (!pInfoBuf) return ERROR_INVALID_PARAMETER;
+    if (ulInfoLevel == FIL_QUERYFULLNAME) {
+        ResolvedPath r;
+        if (APIRET rc = ResolveDosPath(pszPathName, r); rc != NO_ERROR) return rc;
+        std::string full = r.DosPath();
+        if (full.size() + 1 > cbInfoBuf) return ERROR_BUFFER_OVERFLOW;
+        memcpy(pInfoBuf, full.c_str(), full.size() + 1);
+        return NO_ERROR;
+    }
+    if (ulInfoLevel != FIL_STANDARD) return ERROR_INVALID_LEVEL;
+    if (cbInfoBuf < sizeof(FILESTATUS3)) return ERROR_BUFFER_OVERFLOW;
+    ResolvedPath r;
+    struct stat lst;
+    if (APIRET rc = ResolveExisting(pszPathName, r, lst); rc != NO_ERROR) return rc;
+    bool isLink = S_ISLNK(lst.st_mode);
+    struct statx sx;
+    if (statx(AT_FDCWD, r.host.c_str(), isLink ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+              &sx) != 0) {
+        if (!isLink) return ErrorFromErrno(errno);
+        // A link that points nowhere: a file of size 0.
+        statx(AT_FDCWD, r.host.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx);
+        sx.stx_mode = S_IFREG | 0644;
+        sx.stx_size = 0;
+        sx.stx_blocks = 0;
+    }
+    bool isDir = S_ISDIR(sx.stx_mode);
+    std::string name = r.comps.empty() ? std::string() : r.comps.back();
+    ULONG stored = ReadStoredBits(r.host.c_str(), isLink, isDir);
+    FILESTATUS3 fs{};
+    PackTime(sx.stx_mask & STATX_BTIME ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec, fs.fdateCreation,
+             fs.ftimeCreation);
+    PackTime(sx.stx_atime.tv_sec, fs.fdateLastAccess, fs.ftimeLastAccess);
+    PackTime(sx.stx_mtime.tv_sec, fs.fdateLastWrite, fs.ftimeLastWrite);
+    fs.cbFile = isDir ? 0 : sx.stx_size;
+    fs.cbFileAlloc = isDir ? 0 : sx.stx_blocks * 512;
+    fs.attrFile = AttributesFrom(sx.stx_mode, isLink, name, stored);
+    memcpy(pInfoBuf, &fs, sizeof fs);
+    return NO_ERROR;
+}
+
+APIRET DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf, ULONG flOptions) {
+    (void)flOptions;
+    if (!pInfoBuf) return ERROR_INVALID_PARAMETER;
+    if (ulInfoLevel != FIL_STANDARD) return ERROR_INVALID_LEVEL;
+    if (cbInfoBuf < sizeof(FILESTATUS3)) return ERROR_INSUFFICIENT_BUFFER;
+    FILESTATUS3 fs;
+    memcpy(&fs, pInfoBuf, sizeof fs);
+    ResolvedPath r;
+    struct stat st;
+    if (APIRET rc = ResolveExisting(pszPathName, r, st); rc != NO_ERROR) return rc;
+    bool isLink = S_ISLNK(st.st_mode);
+    bool isDir = S_ISDIR(st.st_mode);
+    if (!isLink) {
+        // The stored bits need write permission on the host: give it for
+        // the moment, then leave the permission bits as asked.
+        mode_t mode = st.st_mode & 07777;
+        mode_t want = (fs.attrFile & FILE_READONLY) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+        if (IsReadOnly(st) && chmod(r.host.c_str(), mode | S_IWUSR) != 0) return ErrorFromErrno(errno);
+        APIRET rc = WriteStoredBits(r.host.c_str(), fs.attrFile, isDir);
+        mode_t now = IsReadOnly(st) ? (mode | S_IWUSR) : mode;
+        if (rc != NO_ERROR) want = mode;
+        if (want != now && chmod(r.host.c_str(), want) != 0 && rc == NO_ERROR) rc = ErrorFromErrno(errno);
+        if (rc != NO_ERROR) return rc;
+    }
+    struct timespec times[2];
+    time_t t;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_nsec = UTIME_OMIT;
+    if (UnpackTime(fs.fdateLastAccess, fs.ftimeLastAccess, t)) {
+        times[0].tv_sec = t;
+        times[0].tv_nsec = 0;
+    }
+    if (UnpackTime(fs.fdateLastWrite, fs.ftimeLastWrite, t)) {
+        times[1].tv_sec = t;
+        times[1].tv_nsec = 0;
+    }
+    if ((times[0].tv_nsec != UTIME_OMIT || times[1].tv_nsec != UTIME_OMIT) &&
+        utimensat(AT_FDCWD, r.host.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+        return ErrorFromErrno(errno);
+    }
+    return NO_ERROR;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Shared inside the control-program layer only: the drive table, DOS path
+// resolution, host error mapping, attributes and packed dates.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos.h"
+
+namespace dos_internal {
+
+constexpr size_t kMaxPathChars = 260;  // longest DOS path accepted
+constexpr size_t kMaxNameBytes = 255;  // longest name component
+
+// A DOS path resolved to the host.
+struct ResolvedPath {
+    int drive = -1;                  // 0 = A
+    std::string host;                // host path
+    std::vector<std::string> comps;  // components below the drive's root, as found on disk
+    size_t missingAt = 0;            // index of the first missing component; == comps.size() when all exist
+    bool exists() const { return missingAt == comps.size(); }
+    // The answer for a path that must exist: 2 when only the last component
+    // is missing, 3 when a directory on the way is.
+    APIRET NotFoundError() const {
+        return missingAt + 1 >= comps.size() ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    }
+    std::string DosPath() const;  // "C:\WORK\A.TXT"
+};
+
+// Makes the layer ready on first use (drive table, current directories,
+// shims on PATH). Every service calls it.
+void EnsureStarted();
+
+// Resolves a DOS path (full or relative to the current drive and
+// directory). Answers NO_ERROR, ERROR_INVALID_DRIVE, ERROR_INVALID_NAME,
+// ERROR_FILENAME_EXCED_RANGE, ERROR_PATH_NOT_FOUND (empty path) or
+// ERROR_INVALID_PARAMETER (null).
+APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out);
+
+// Splits a DOS path into its directory part (with the drive prefix, e.g.
+// "C:\WORK" or "C:" or "") and its last component.
+void SplitDosPath(std::string_view path, std::string& dir, std::string& name);
+
+// Case-insensitive lookup of `name` in host directory `dir`; answers the
+// name as stored. False when there is none.
+bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& found);
+
+// True when some drive's current directory is the host directory with this
+// device and inode.
+bool IsAnyCurrentDirectory(dev_t dev, ino_t ino);
+
+// errno -> return code. `io` is 'r' for reads, 'w' for writes, 0 otherwise.
+APIRET ErrorFromErrno(int err, char io = 0);
+
+// Attributes of a host object. `st` is the object's lstat; for a link the
+// target's stat is taken (FILE_LINK added). `name` is the entry's name
+// (for the dot-name rule); `dirfd`/`rel` or `path` address the object for
+// the stored attributes.
+ULONG StoredAttributeBits(int dirfd, const char* rel, bool followLink, bool isDir);
+ULONG AttributesFrom(mode_t mode, bool isLink, std::string_view name, ULONG stored);
+
+// Stored (hidden, system, archived) attribute bits of a path, or the default
+// (archived for files) when none are stored.
+ULONG ReadStoredBits(const char* path, bool followLink, bool isDir);
+// Writes the stored bits; succeeds without effect where the host file
+// system has no extended attributes.
+APIRET WriteStoredBits(const char* path, ULONG bits, bool isDir);
+
+// Packs a host time into FDATE/FTIME (local time, seconds/2), clamped to
+// 1980..2107; and back.
+void PackTime(time_t t, FDATE& d, FTIME& tm);
+bool UnpackTime(FDATE d, FTIME tm, time_t& t);
+
+// Open-file bookkeeping, for deletion of files this process holds open.
+bool IsFileOpen(dev_t dev, ino_t ino);
+
+}  // namespace dos_internal

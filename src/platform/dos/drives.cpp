@@ -1,0 +1,666 @@
+// Drives: the drive table, DOS path to host path resolution, the current
+// drive and each drive's current directory, and the file-system queries.
+//
+// A drive is a host directory. DOS paths are resolved component by
+// component, exactly first and then without regard to case, and ".." never
+// climbs above a drive's root. Each drive keeps its own current directory
+// (as the names stored on disk); the process's working directory follows the
+// current drive's.
+#include <dirent.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+#include "dos/dos.h"
+#include "dos/dos_host.h"
+#include "dos/dos_internal.h"
+
+namespace dos_internal {
+namespace {
+
+struct Drive {
+    bool present = false;
+    std::string root;      // host directory, no trailing slash ("" for "/")
+    std::string rootReal;  // the same through realpath (for host path lookups)
+    bool fat = false;
+    std::string label;
+    std::vector<std::string> cur;  // current directory below the root
+};
+
+struct DriveState {
+    std::mutex lock;
+    std::array<Drive, 26> drives;
+    int current = 2;  // C
+    bool started = false;
+};
+
+DriveState& State() {
+    static DriveState s;
+    return s;
+}
+
+std::string NormalizeHostDir(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (dir == "/") return "";
+    return dir;
+}
+
+std::string HostOf(const std::string& root, const std::vector<std::string>& comps, size_t n) {
+    std::string h = root;
+    for (size_t i = 0; i < n; ++i) {
+        h += '/';
+        h += comps[i];
+    }
+    if (h.empty()) h = "/";
+    return h;
+}
+
+std::string HomeDir() {
+    const char* h = getenv("HOME");
+    if (h && *h) return h;
+    if (const passwd* pw = getpwuid(getuid())) return pw->pw_dir;
+    return "/";
+}
+
+std::string RealOrSame(const std::string& p) {
+    char buf[PATH_MAX];
+    if (realpath(p.empty() ? "/" : p.c_str(), buf)) return NormalizeHostDir(buf);
+    return p;
+}
+
+std::string DefaultLabel(const std::string& root) {
+    std::string last = root.substr(root.rfind('/') + 1);
+    std::string label;
+    for (char c : last) {
+        if (label.size() == 11) break;
+        label += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    return label;
+}
+
+// One drive of the table: "C=/home/me", "D=/data:FAT:WORKDISK".
+bool ParseDrive(std::string_view item, Drive& d, int& letter) {
+    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t' || item.back() == '\r'))
+        item.remove_suffix(1);
+    if (item.size() < 3 || item[1] != '=') return false;
+    char c = item[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c < 'A' || c > 'Z') return false;
+    letter = c - 'A';
+    std::string_view rest = item.substr(2);
+    std::string dir;
+    std::string fs;
+    std::string label;
+    bool haveLabel = false;
+    size_t colon = rest.find(':');
+    dir = std::string(rest.substr(0, colon));
+    if (colon != std::string_view::npos) {
+        std::string_view opts = rest.substr(colon + 1);
+        size_t c2 = opts.find(':');
+        std::string first(opts.substr(0, c2));
+        if (strcasecmp(first.c_str(), "FAT") == 0 || strcasecmp(first.c_str(), "HPFS") == 0) {
+            fs = first;
+            if (c2 != std::string_view::npos) {
+                label = std::string(opts.substr(c2 + 1));
+                haveLabel = true;
+            }
+        } else {
+            label = std::string(opts);
+            haveLabel = true;
+        }
+    }
+    if (dir.empty()) return false;
+    if (dir[0] == '~') dir = HomeDir() + dir.substr(1);
+    if (dir[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return false;
+        dir = std::string(cwd) + "/" + dir;
+    }
+    d = Drive{};
+    d.present = true;
+    d.root = NormalizeHostDir(dir);
+    d.rootReal = RealOrSame(d.root);
+    d.fat = strcasecmp(fs.c_str(), "FAT") == 0;
+    d.label = haveLabel ? label.substr(0, 11) : DefaultLabel(d.root);
+    return true;
+}
+
+void ParseTable(std::string_view text, char sep, std::array<Drive, 26>& drives, bool& any) {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find(sep, pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view item = text.substr(pos, end - pos);
+        pos = end + 1;
+        size_t first = item.find_first_not_of(" \t");
+        if (first == std::string_view::npos || item[first] == '#') continue;
+        Drive d;
+        int letter = 0;
+        if (ParseDrive(item, d, letter)) {
+            drives[letter] = d;
+            any = true;
+        }
+    }
+}
+
+// Which drive holds a host path most closely; the components below its root.
+int DriveOfHostPath(const std::array<Drive, 26>& drives, const std::string& hostAbs,
+                    std::vector<std::string>& comps) {
+    int best = -1;
+    size_t bestLen = 0;
+    bool bestViaReal = false;
+    for (int i = 0; i < 26; ++i) {
+        const Drive& d = drives[i];
+        if (!d.present) continue;
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::string& r = pass == 0 ? d.root : d.rootReal;
+            bool under = hostAbs.compare(0, r.size(), r) == 0 &&
+                         (hostAbs.size() == r.size() || hostAbs[r.size()] == '/');
+            if (under && (best < 0 || r.size() > bestLen)) {
+                best = i;
+                bestLen = r.size();
+                bestViaReal = pass == 1;
+            }
+        }
+    }
+    (void)bestViaReal;
+    comps.clear();
+    if (best < 0) return -1;
+    std::string_view rest = std::string_view(hostAbs).substr(bestLen);
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        size_t end = rest.find('/', pos);
+        if (end == std::string_view::npos) end = rest.size();
+        if (end > pos) comps.emplace_back(rest.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return best;
+}
+
+void FollowWorkingDirectory(DriveState& s) {
+    const Drive& d = s.drives[s.current];
+    if (!d.present) return;
+    std::string h = HostOf(d.root, d.cur, d.cur.size());
+    if (chdir(h.c_str()) != 0) {
+        // The directory went away behind our back: stay where we are.
+    }
+}
+
+void AddShimsToPath() {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return;
+    exe[n] = 0;
+    std::string dir(exe);
+    dir = dir.substr(0, dir.rfind('/'));
+    std::string shims = dir + "/shims";
+    struct stat st;
+    if (stat(shims.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    const char* path = getenv("PATH");
+    std::string p = path ? path : "";
+    std::string wrapped = ":" + p + ":";
+    if (wrapped.find(":" + shims + ":") != std::string::npos) return;
+    p = p.empty() ? shims : p + ":" + shims;
+    setenv("PATH", p.c_str(), 1);
+}
+
+void LoadLocked(DriveState& s) {
+    s.drives = {};
+    bool any = false;
+    if (const char* env = getenv("PANTHEL_DRIVES"); env && *env) ParseTable(env, ';', s.drives, any);
+    if (!any) {
+        const char* xdg = getenv("XDG_CONFIG_HOME");
+        std::string cfg = (xdg && *xdg) ? std::string(xdg) : HomeDir() + "/.config";
+        std::ifstream f(cfg + "/panthel/drives");
+        if (f) {
+            std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            ParseTable(text, '\n', s.drives, any);
+        }
+    }
+    if (!any) {
+        int letter = 0;
+        ParseDrive("C=" + HomeDir(), s.drives[2], letter);
+        ParseDrive("Z=/", s.drives[25], letter);
+    }
+    // The current drive and directory from the host working directory.
+    s.current = -1;
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) {
+        std::vector<std::string> comps;
+        int d = DriveOfHostPath(s.drives, NormalizeHostDir(cwd), comps);
+        if (d < 0) d = DriveOfHostPath(s.drives, RealOrSame(cwd), comps);
+        if (d >= 0) {
+            s.current = d;
+            s.drives[d].cur = comps;
+        }
+    }
+    if (s.current < 0) {
+        s.current = 2;
+        if (!s.drives[2].present) {
+            for (int i = 0; i < 26; ++i) {
+                if (s.drives[i].present) {
+                    s.current = i;
+                    break;
+                }
+            }
+        }
+    }
+    FollowWorkingDirectory(s);
+}
+
+bool ValidComponent(std::string_view c) {
+    for (char ch : c) {
+        if (ch == '\0') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void EnsureStarted() {
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    if (s.started) return;
+    s.started = true;
+    AddShimsToPath();
+    LoadLocked(s);
+}
+
+std::string ResolvedPath::DosPath() const {
+    std::string p;
+    p += static_cast<char>('A' + drive);
+    p += ":\\";
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (i) p += '\\';
+        p += comps[i];
+    }
+    return p;
+}
+
+void SplitDosPath(std::string_view path, std::string& dir, std::string& name) {
+    size_t cut = path.find_last_of("\\/");
+    size_t start = (path.size() >= 2 && path[1] == ':') ? 2 : 0;
+    if (cut == std::string_view::npos || cut < start) {
+        dir = std::string(path.substr(0, start));
+        name = std::string(path.substr(start));
+        return;
+    }
+    // Keep the root's backslash ("C:\" or "\").
+    dir = std::string(path.substr(0, cut == start ? cut + 1 : cut));
+    name = std::string(path.substr(cut + 1));
+}
+
+bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& found) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool ok = false;
+    while (dirent* e = readdir(d)) {
+        size_t len = strlen(e->d_name);
+        if (len == name.size() && strncasecmp(e->d_name, name.data(), len) == 0) {
+            found.assign(e->d_name, len);
+            ok = true;
+            break;
+        }
+    }
+    closedir(d);
+    return ok;
+}
+
+APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
+    EnsureStarted();
+    if (!dosPath) return ERROR_INVALID_PARAMETER;
+    std::string_view p(dosPath);
+    if (p.size() > kMaxPathChars) return ERROR_FILENAME_EXCED_RANGE;
+    if (p.empty()) return ERROR_PATH_NOT_FOUND;
+    DriveState& s = State();
+    int drive;
+    std::string root;
+    std::vector<std::string> comps;
+    {
+        std::lock_guard<std::mutex> g(s.lock);
+        drive = s.current;
+        if (p.size() >= 2 && p[1] == ':') {
+            char c = p[0];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            if (c < 'A' || c > 'Z') return ERROR_INVALID_DRIVE;
+            drive = c - 'A';
+            p.remove_prefix(2);
+        }
+        if (drive < 0 || !s.drives[drive].present) return ERROR_INVALID_DRIVE;
+        root = s.drives[drive].root;
+        if (p.empty() || (p[0] != '\\' && p[0] != '/')) comps = s.drives[drive].cur;
+    }
+    size_t pos = 0;
+    while (pos < p.size()) {
+        size_t end = p.find_first_of("\\/", pos);
+        if (end == std::string_view::npos) end = p.size();
+        std::string_view c = p.substr(pos, end - pos);
+        pos = end + 1;
+        if (c.empty() || c == ".") continue;
+        if (c == "..") {
+            if (!comps.empty()) comps.pop_back();
+            continue;
+        }
+        if (c.size() > kMaxNameBytes) return ERROR_FILENAME_EXCED_RANGE;
+        if (!ValidComponent(c)) return ERROR_INVALID_NAME;
+        comps.emplace_back(c);
+    }
+    out.drive = drive;
+    out.comps = std::move(comps);
+    // Full path length: "C:\" plus the components and their separators.
+    size_t full = 3;
+    for (size_t i = 0; i < out.comps.size(); ++i) full += out.comps[i].size() + (i ? 1 : 0);
+    if (full > kMaxPathChars) return ERROR_FILENAME_EXCED_RANGE;
+
+    // Fast path: the whole path exists as spelt.
+    out.host = HostOf(root, out.comps, out.comps.size());
+    struct stat st;
+    if (lstat(out.host.c_str(), &st) == 0) {
+        out.missingAt = out.comps.size();
+        return NO_ERROR;
+    }
+    // Component by component: exact, then without regard to case.
+    size_t i = 0;
+    std::string cur = root;
+    for (; i < out.comps.size(); ++i) {
+        std::string next = cur + "/" + out.comps[i];
+        if (lstat(next.c_str(), &st) == 0) {
+            cur = std::move(next);
+            continue;
+        }
+        if (errno != ENOENT) break;
+        std::string found;
+        if (!FindNameNoCase(cur.empty() ? "/" : cur, out.comps[i], found)) break;
+        out.comps[i] = found;
+        cur += "/";
+        cur += found;
+    }
+    out.missingAt = i;
+    out.host = HostOf(root, out.comps, out.comps.size());
+    return NO_ERROR;
+}
+
+bool IsAnyCurrentDirectory(dev_t dev, ino_t ino) {
+    DriveState& s = State();
+    std::vector<std::string> hosts;
+    {
+        std::lock_guard<std::mutex> g(s.lock);
+        for (const Drive& d : s.drives) {
+            if (d.present) hosts.push_back(HostOf(d.root, d.cur, d.cur.size()));
+        }
+    }
+    for (const std::string& h : hosts) {
+        struct stat st;
+        if (stat(h.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino) return true;
+    }
+    return false;
+}
+
+}  // namespace dos_internal
+
+using namespace dos_internal;
+
+// ---------------------------------------------------------------------------
+// Platform-internal bridge
+// ---------------------------------------------------------------------------
+
+void DosHostReset() {
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    if (!s.started) {
+        s.started = true;
+        AddShimsToPath();
+    }
+    LoadLocked(s);
+}
+
+bool DosHostToHostPath(const char* dosPath, std::string& hostPath) {
+    ResolvedPath r;
+    if (ResolveDosPath(dosPath, r) != NO_ERROR) return false;
+    hostPath = r.host;
+    return true;
+}
+
+bool DosHostFromHostPath(const std::string& hostPath, char* dosPath, size_t cb) {
+    EnsureStarted();
+    if (hostPath.empty() || !dosPath || cb == 0) return false;
+    std::string abs = hostPath;
+    if (abs[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return false;
+        abs = std::string(cwd) + "/" + abs;
+    }
+    // Lexically clean "." and ".." so the drive match works on the text.
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos < abs.size()) {
+        size_t end = abs.find('/', pos);
+        if (end == std::string::npos) end = abs.size();
+        std::string c = abs.substr(pos, end - pos);
+        pos = end + 1;
+        if (c.empty() || c == ".") continue;
+        if (c == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(c);
+    }
+    std::string clean;
+    for (const std::string& c : parts) clean += "/" + c;
+    if (clean.empty()) clean = "/";
+    DriveState& s = State();
+    std::vector<std::string> comps;
+    int d;
+    {
+        std::lock_guard<std::mutex> g(s.lock);
+        d = DriveOfHostPath(s.drives, NormalizeHostDir(clean), comps);
+        if (d < 0) {
+            std::string real = RealOrSame(clean);
+            d = DriveOfHostPath(s.drives, real, comps);
+        }
+    }
+    if (d < 0) return false;
+    for (const std::string& c : comps) {
+        if (c.find('\\') != std::string::npos || c.size() > kMaxNameBytes) return false;
+    }
+    ResolvedPath r;
+    r.drive = d;
+    r.comps = comps;
+    std::string dos = r.DosPath();
+    if (dos.size() + 1 > cb || dos.size() > kMaxPathChars) return false;
+    memcpy(dosPath, dos.c_str(), dos.size() + 1);
+    return true;
+}
+
+bool DosHostDriveRoot(ULONG disknum, std::string& hostDir) {
+    EnsureStarted();
+    if (disknum < 1 || disknum > 26) return false;
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    const Drive& d = s.drives[disknum - 1];
+    if (!d.present) return false;
+    hostDir = d.root.empty() ? "/" : d.root;
+    return true;
+}
+
+std::string DosHostCurrentDirectory() {
+    EnsureStarted();
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    const Drive& d = s.drives[s.current];
+    return HostOf(d.root, d.cur, d.cur.size());
+}
+
+// ---------------------------------------------------------------------------
+// Current drive and directories
+// ---------------------------------------------------------------------------
+
+APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {
+    EnsureStarted();
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    if (pdisknum) *pdisknum = static_cast<ULONG>(s.current + 1);
+    if (plogical) {
+        ULONG map = 0;
+        for (int i = 0; i < 26; ++i) {
+            if (s.drives[i].present) map |= 1u << i;
+        }
+        *plogical = map;
+    }
+    return NO_ERROR;
+}
+
+APIRET DosSetDefaultDisk(ULONG disknum) {
+    EnsureStarted();
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    if (disknum < 1 || disknum > 26 || !s.drives[disknum - 1].present) return ERROR_INVALID_DRIVE;
+    s.current = static_cast<int>(disknum - 1);
+    FollowWorkingDirectory(s);
+    return NO_ERROR;
+}
+
+APIRET DosQueryCurrentDir(ULONG disknum, PBYTE pBuf, PULONG pcbBuf) {
+    EnsureStarted();
+    if (!pcbBuf) return ERROR_INVALID_PARAMETER;
+    DriveState& s = State();
+    std::string dir;
+    {
+        std::lock_guard<std::mutex> g(s.lock);
+        int d = disknum == 0 ? s.current : static_cast<int>(disknum) - 1;
+        if (d < 0 || d > 25 || !s.drives[d].present) return ERROR_INVALID_DRIVE;
+        for (size_t i = 0; i < s.drives[d].cur.size(); ++i) {
+            if (i) dir += '\\';
+            dir += s.drives[d].cur[i];
+        }
+    }
+    if (!pBuf || *pcbBuf < dir.size() + 1) {
+        *pcbBuf = static_cast<ULONG>(dir.size() + 1);
+        return ERROR_BUFFER_OVERFLOW;
+    }
+    memcpy(pBuf, dir.c_str(), dir.size() + 1);
+    return NO_ERROR;
+}
+
+APIRET DosSetCurrentDir(PCSZ pszDir) {
+    ResolvedPath r;
+    if (APIRET rc = ResolveDosPath(pszDir, r); rc != NO_ERROR) return rc;
+    if (!r.exists()) return ERROR_PATH_NOT_FOUND;
+    struct stat st;
+    if (stat(r.host.c_str(), &st) != 0) return ERROR_PATH_NOT_FOUND;
+    if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
+    if (access(r.host.c_str(), X_OK) != 0) return ERROR_ACCESS_DENIED;
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    if (!s.drives[r.drive].present) return ERROR_INVALID_DRIVE;
+    s.drives[r.drive].cur = r.comps;
+    if (r.drive == s.current) FollowWorkingDirectory(s);
+    return NO_ERROR;
+}
+
+// ---------------------------------------------------------------------------
+// File systems
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool DriveInfo(int d, Drive& out) {
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    if (d < 0 || d > 25 || !s.drives[d].present) return false;
+    out = s.drives[d];
+    return true;
+}
+
+}  // namespace
+
+APIRET DosQueryFSAttach(PCSZ pszDeviceName, ULONG ulOrdinal, ULONG ulFSAInfoLevel, PFSQBUFFER2 pfsqb,
+                        PULONG pcbBuffLength) {
+    EnsureStarted();
+    (void)ulOrdinal;
+    if (ulFSAInfoLevel != FSAIL_QUERYNAME) return ERROR_INVALID_LEVEL;
+    if (!pszDeviceName || !pcbBuffLength) return ERROR_INVALID_PARAMETER;
+    char c = pszDeviceName[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c < 'A' || c > 'Z' || pszDeviceName[1] != ':') return ERROR_INVALID_DRIVE;
+    Drive d;
+    if (!DriveInfo(c - 'A', d)) return ERROR_INVALID_DRIVE;
+    const char* fsd = d.fat ? "FAT" : "HPFS";
+    size_t fsdLen = strlen(fsd);
+    size_t fixed = offsetof(FSQBUFFER2, szName);
+    size_t need = fixed + 3 + fsdLen + 1;
+    if (!pfsqb || *pcbBuffLength < need) {
+        *pcbBuffLength = static_cast<ULONG>(need);
+        return ERROR_BUFFER_OVERFLOW;
+    }
+    pfsqb->iType = FSAT_LOCALDRV;
+    pfsqb->cbName = 2;
+    pfsqb->cbFSDName = static_cast<USHORT>(fsdLen);
+    pfsqb->cbFSAData = 0;
+    char* p = reinterpret_cast<char*>(pfsqb->szName);
+    p[0] = c;
+    p[1] = ':';
+    p[2] = 0;
+    memcpy(p + 3, fsd, fsdLen + 1);
+    *pcbBuffLength = static_cast<ULONG>(need);
+    return NO_ERROR;
+}
+
+APIRET DosQueryFSInfo(ULONG disknum, ULONG ulInfoLevel, PVOID pBuf, ULONG cbBuf) {
+    EnsureStarted();
+    int idx;
+    {
+        DriveState& s = State();
+        std::lock_guard<std::mutex> g(s.lock);
+        idx = disknum == 0 ? s.current : static_cast<int>(disknum) - 1;
+    }
+    Drive d;
+    if (!DriveInfo(idx, d)) return ERROR_INVALID_DRIVE;
+    if (!pBuf) return ERROR_INVALID_PARAMETER;
+    std::string host = d.root.empty() ? "/" : d.root;
+    struct statvfs vfs;
+    if (ulInfoLevel == FSIL_ALLOC) {
+        if (cbBuf < sizeof(FSALLOCATE)) return ERROR_BUFFER_OVERFLOW;
+        if (statvfs(host.c_str(), &vfs) != 0) return ERROR_NOT_READY;
+        FSALLOCATE a{};
+        ULONGLONG unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+        a.idFileSystem = static_cast<ULONG>(vfs.f_fsid);
+        if (unit >= 512 && unit % 512 == 0) {
+            a.cbSector = 512;
+            a.cSectorUnit = static_cast<ULONG>(unit / 512);
+        } else {
+            a.cbSector = static_cast<USHORT>(unit);
+            a.cSectorUnit = 1;
+        }
+        a.cUnit = vfs.f_blocks;
+        a.cUnitAvail = vfs.f_bavail;
+        memcpy(pBuf, &a, sizeof a);
+        return NO_ERROR;
+    }
+    if (ulInfoLevel == FSIL_VOLSER) {
+        if (cbBuf < sizeof(FSINFO)) return ERROR_BUFFER_OVERFLOW;
+        FSINFO info{};
+        struct stat st;
+        if (stat(host.c_str(), &st) != 0) return ERROR_NOT_READY;
+        ULONGLONG dev = static_cast<ULONGLONG>(st.st_dev);
+        info.ulVSN = static_cast<ULONG>(dev ^ (dev >> 32) ^ 0x5A5A0000u);
+        size_t n = std::min<size_t>(d.label.size(), 11);
+        info.vol.cch = static_cast<BYTE>(n);
+        memcpy(info.vol.szVolLabel, d.label.data(), n);
+        info.vol.szVolLabel[n] = 0;
+        memcpy(pBuf, &info, sizeof info);
+        return NO_ERROR;
+    }
+    return ERROR_INVALID_LEVEL;
+}

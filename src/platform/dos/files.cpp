@@ -1,0 +1,241 @@
+// File handles: DosOpen, DosRead, DosWrite, DosSetFilePtr, DosClose.
+//
+// Handles are numbers of our own over host descriptors, never reused. Sharing modes are enforced between the
+// handles of this process: the host has no mandatory locks, so the table of open files is consulted on every
+// open. A read-only file (no owner write permission) is never opened for writing, even where the host would
+// allow it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+
+#include "dos/dos.h"
+#include "dos/dos_internal.h"
+
+namespace {
+
+using namespace dos_internal;
+
+struct OpenFile {
+    int fd = -1;
+    bool read = false;
+    bool write = false;
+    ULONG share = OPEN_SHARE_DENYNONE;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+struct FileTable {
+    std::mutex lock;
+    std::map<HFILE, OpenFile> files;
+    HFILE next = 16;  // numbers are never reused
+};
+
+FileTable& Files() {
+    static FileTable t;
+    return t;
+}
+
+bool Conflicts(const OpenFile& a, bool read, bool write, ULONG share) {
+    auto denies = [](ULONG sh, bool r, bool w) {
+        switch (sh) {
+            case OPEN_SHARE_DENYREADWRITE: return r || w;
+            case OPEN_SHARE_DENYWRITE: return w;
+            case OPEN_SHARE_DENYREAD: return r;
+            default: return false;
+        }
+    };
+    return denies(a.share, read, write) || denies(share, a.read, a.write);
+}
+
+bool Lookup(HFILE h, OpenFile& f) {
+    FileTable& t = Files();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.files.find(h);
+    if (it == t.files.end()) return false;
+    f = it->second;
+    return true;
+}
+
+}  // namespace
+
+namespace dos_internal {
+
+bool IsFileOpen(dev_t dev, ino_t ino) {
+    FileTable& t = Files();
+    std::lock_guard<std::mutex> g(t.lock);
+    for (const auto& [h, f] : t.files) {
+        if (f.dev == dev && f.ino == ino) return true;
+    }
+    return false;
+}
+
+}  // namespace dos_internal
+
+APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile, ULONG ulAttribute,
+               ULONG fsOpenFlags, ULONG fsOpenMode, PEAOP2 peaop2) {
+    if (!pHf || peaop2) return ERROR_INVALID_PARAMETER;
+    ResolvedPath r;
+    if (APIRET rc = ResolveDosPath(pszFileName, r); rc != NO_ERROR) return rc;
+    if (r.comps.empty()) return ERROR_ACCESS_DENIED;  // a drive's root
+    ULONG access = fsOpenMode & 0x7;
+    if (access > OPEN_ACCESS_READWRITE) return ERROR_INVALID_ACCESS;
+    ULONG share = fsOpenMode & 0x70;
+    if (share == 0) share = OPEN_SHARE_DENYNONE;
+    if (share > OPEN_SHARE_DENYNONE) return ERROR_INVALID_PARAMETER;
+    bool rd = access != OPEN_ACCESS_WRITEONLY;
+    bool wr = access != OPEN_ACCESS_READONLY;
+    ULONG ifExists = fsOpenFlags & 0xF;
+    ULONG ifNew = (fsOpenFlags >> 4) & 0xF;
+    if (ifExists > OPEN_ACTION_REPLACE_IF_EXISTS || ifNew > 1) return ERROR_INVALID_PARAMETER;
+
+    int flags = O_CLOEXEC | (access == OPEN_ACCESS_READONLY    ? O_RDONLY
+                             : access == OPEN_ACCESS_WRITEONLY ? O_WRONLY
+                                                               : O_RDWR);
+    ULONG action = 0;
+    bool created = false;
+    struct stat st;
+    bool exists = r.exists() && stat(r.host.c_str(), &st) == 0;
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
+        if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS) return ERROR_OPEN_FAILED;
+        if (ifExists == OPEN_ACTION_REPLACE_IF_EXISTS) {
+            if (!(st.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
+            wr = true;
+            if (!rd)
+                flags = (flags & ~O_ACCMODE) | O_WRONLY;
+            else
+                flags = (flags & ~O_ACCMODE) | O_RDWR;
+            flags |= O_TRUNC;
+            action = FILE_TRUNCATED;
+        } else {
+            action = FILE_EXISTED;
+        }
+        if (wr && !(st.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
+    } else {
+        if (r.missingAt + 1 < r.comps.size()) return ERROR_PATH_NOT_FOUND;
+        if (ifNew == 0) return ERROR_OPEN_FAILED;
+        flags |= O_CREAT | O_EXCL;
+        if (access == OPEN_ACCESS_READONLY) flags = (flags & ~O_ACCMODE) | O_RDWR;
+        action = FILE_CREATED;
+        created = true;
+    }
+
+    FileTable& t = Files();
+    std::unique_lock<std::mutex> g(t.lock);
+    if (exists) {
+        for (const auto& [h, f] : t.files) {
+            if (f.dev == st.st_dev && f.ino == st.st_ino && Conflicts(f, rd, wr, share))
+                return ERROR_SHARING_VIOLATION;
+        }
+    }
+    int fd = open(r.host.c_str(), flags, 0666);
+    if (fd < 0) {
+        int e = errno;
+        if (e == ENOENT) return r.missingAt + 1 < r.comps.size() ? ERROR_PATH_NOT_FOUND : ERROR_OPEN_FAILED;
+        return ErrorFromErrno(e);
+    }
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return ERROR_GEN_FAILURE;
+    }
+    if (created || action == FILE_TRUNCATED) {
+        if (cbFile && ftruncate(fd, static_cast<off_t>(cbFile)) != 0) {
+            APIRET rc = ErrorFromErrno(errno, 'w');
+            close(fd);
+            if (created) unlink(r.host.c_str());
+            return rc;
+        }
+    }
+    if (created) {
+        if (ulAttribute & FILE_READONLY) fchmod(fd, st.st_mode & ~static_cast<mode_t>(0222) & 07777);
+        WriteStoredBits(r.host.c_str(), ulAttribute, false);
+    }
+    OpenFile f;
+    f.fd = fd;
+    f.read = rd;
+    f.write = wr;
+    f.share = share;
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    HFILE h = t.next++;
+    t.files[h] = f;
+    *pHf = h;
+    if (pulAction) *pulAction = action;
+    return NO_ERROR;
+}
+
+APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
+    if (pcbActual) *pcbActual = 0;
+    OpenFile f;
+    if (!Lookup(hFile, f)) return ERROR_INVALID_HANDLE;
+    if (!f.read) return ERROR_ACCESS_DENIED;
+    if (!pBuffer && cbRead) return ERROR_INVALID_PARAMETER;
+    auto* p = static_cast<char*>(pBuffer);
+    ULONG done = 0;
+    while (done < cbRead) {
+        ssize_t n = read(f.fd, p + done, cbRead - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (pcbActual) *pcbActual = done;
+            return ErrorFromErrno(errno, 'r');
+        }
+        if (n == 0) break;
+        done += static_cast<ULONG>(n);
+    }
+    if (pcbActual) *pcbActual = done;
+    return NO_ERROR;
+}
+
+APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, PULONG pcbActual) {
+    if (pcbActual) *pcbActual = 0;
+    OpenFile f;
+    if (!Lookup(hFile, f)) return ERROR_INVALID_HANDLE;
+    if (!f.write) return ERROR_ACCESS_DENIED;
+    if (!pBuffer && cbWrite) return ERROR_INVALID_PARAMETER;
+    auto* p = static_cast<const char*>(pBuffer);
+    ULONG done = 0;
+    while (done < cbWrite) {
+        ssize_t n = write(f.fd, p + done, cbWrite - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (pcbActual) *pcbActual = done;
+            return ErrorFromErrno(errno, 'w');
+        }
+        done += static_cast<ULONG>(n);
+    }
+    if (pcbActual) *pcbActual = done;
+    return NO_ERROR;
+}
+
+APIRET DosSetFilePtr(HFILE hFile, LONGLONG ib, ULONG method, PLONGLONG pibActual) {
+    OpenFile f;
+    if (!Lookup(hFile, f)) return ERROR_INVALID_HANDLE;
+    int whence = method == FILE_BEGIN     ? SEEK_SET
+                 : method == FILE_CURRENT ? SEEK_CUR
+                 : method == FILE_END     ? SEEK_END
+                                          : -1;
+    if (whence < 0) return ERROR_INVALID_FUNCTION;
+    if (method == FILE_BEGIN && ib < 0) return ERROR_NEGATIVE_SEEK;
+    off_t pos = lseek(f.fd, static_cast<off_t>(ib), whence);
+    if (pos < 0) return errno == EINVAL ? ERROR_NEGATIVE_SEEK : ErrorFromErrno(errno, 'r');
+    if (pibActual) *pibActual = pos;
+    return NO_ERROR;
+}
+
+APIRET DosClose(HFILE hFile) {
+    FileTable& t = Files();
+    int fd;
+    {
+        std::lock_guard<std::mutex> g(t.lock);
+        auto it = t.files.find(hFile);
+        if (it == t.files.end()) return ERROR_INVALID_HANDLE;
+        fd = it->second.fd;
+        t.files.erase(it);
+    }
+    if (close(fd) != 0 && errno != EINTR) return ErrorFromErrno(errno, 'w');
+    return NO_ERROR;
+}

@@ -1,0 +1,310 @@
+// Directory searches: DosFindFirst, DosFindNext, DosFindClose.
+//
+// A search holds the open host directory and reads it entry by entry with
+// one statx per matching entry, relative to the directory's descriptor, so
+// a listing costs about what the host's own `ls -l` costs. A subdirectory
+// lists "." and ".." first; a drive's root lists neither. Entries whose
+// names cannot appear in a DOS path (a backslash) are skipped.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "dos/dos.h"
+#include "dos/dos_internal.h"
+
+namespace dos_internal {
+
+// `*` any run (dots included), `?` one character, case ignored; a name
+// without a dot matches as if it ended in one.
+bool MatchDosPattern(std::string_view pat, std::string_view name) {
+    bool addDot = name.find('.') == std::string_view::npos;
+    size_t n = name.size() + (addDot ? 1 : 0);
+    auto at = [&](size_t i) -> char {
+        char c = i < name.size() ? name[i] : '.';
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    };
+    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    size_t p = 0, s = 0;
+    size_t starP = std::string_view::npos, starS = 0;
+    while (s < n) {
+        if (p < pat.size() && pat[p] == '*') {
+            starP = p++;
+            starS = s;
+        } else if (p < pat.size() && (pat[p] == '?' || up(pat[p]) == at(s))) {
+            ++p;
+            ++s;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            s = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == '*') ++p;
+    if (p == pat.size()) return true;
+    // "A" against "A.": the added dot may stay unmatched.
+    return false;
+}
+
+}  // namespace dos_internal
+
+namespace {
+
+using namespace dos_internal;
+
+constexpr size_t kEntryFixed = offsetof(FILEFINDBUF3, achName);
+constexpr ULONG kMaskable = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
+
+struct Search {
+    DIR* dir = nullptr;
+    int dfd = -1;
+    std::string pattern;
+    bool single = false;  // a plain name that exists as spelt: that entry only
+    bool singleDone = false;
+    ULONG mask = 0;
+    int dotsLeft = 0;     // "." and ".." still to give
+    std::string hostDir;  // for "." and ".."
+    std::string hostParent;
+    // An entry read but not yet handed out (the caller's buffer was too small).
+    bool pendingValid = false;
+    FILEFINDBUF3 pending{};
+    ~Search() {
+        if (dir) closedir(dir);
+    }
+};
+
+struct SearchTable {
+    std::mutex lock;
+    std::unordered_map<HDIR, std::shared_ptr<Search>> searches;
+    HDIR next = 2;  // numbers are never reused; 1 is HDIR_SYSTEM
+};
+
+SearchTable& Table() {
+    static SearchTable t;
+    return t;
+}
+
+bool FillEntry(FILEFINDBUF3& e, const struct statx& sx, std::string_view name, ULONG attr) {
+    if (name.size() > kMaxNameBytes) return false;
+    PackTime(sx.stx_mask & STATX_BTIME ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec, e.fdateCreation,
+             e.ftimeCreation);
+    PackTime(sx.stx_atime.tv_sec, e.fdateLastAccess, e.ftimeLastAccess);
+    PackTime(sx.stx_mtime.tv_sec, e.fdateLastWrite, e.ftimeLastWrite);
+    bool isDir = attr & FILE_DIRECTORY;
+    e.cbFile = isDir ? 0 : sx.stx_size;
+    e.cbFileAlloc = isDir ? 0 : sx.stx_blocks * 512;
+    e.attrFile = attr;
+    e.cchName = static_cast<UCHAR>(name.size());
+    memcpy(e.achName, name.data(), name.size());
+    e.achName[name.size()] = 0;
+    return true;
+}
+
+bool Wanted(ULONG attr, ULONG mask) {
+    if ((attr & kMaskable) & ~mask) return false;
+    ULONG must = (mask >> 8) & 0x37;
+    return (attr & must) == must;
+}
+
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_ATIME | STATX_MTIME | STATX_BTIME;
+
+// The entry `nm` of the search's directory into `e`, when it passes the
+// pattern and the mask.
+bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e) {
+    struct statx sx;
+    std::string_view name(nm);
+    if (name.size() > kMaxNameBytes || name.find('\\') != std::string_view::npos) return false;
+    if (!MatchDosPattern(s.pattern, name)) return false;
+    // The mask can refuse a hidden name before anything is asked of the host.
+    if (nm[0] == '.' && !(s.mask & FILE_HIDDEN)) return false;
+    if (statx(s.dfd, nm, AT_SYMLINK_NOFOLLOW, kStatxMask, &sx) != 0) return false;
+    bool isLink = S_ISLNK(sx.stx_mode);
+    if (isLink) {
+        struct statx target;
+        if (statx(s.dfd, nm, 0, kStatxMask, &target) == 0) {
+            sx = target;
+        } else {
+            // A link that points nowhere: a file of size 0.
+            sx.stx_mode = S_IFREG | 0644;
+            sx.stx_size = 0;
+            sx.stx_blocks = 0;
+        }
+    }
+    bool isDir = S_ISDIR(sx.stx_mode);
+    if (isDir && !(s.mask & FILE_DIRECTORY)) return false;
+    ULONG stored = StoredAttributeBits(s.dfd, nm, isLink, isDir);
+    ULONG attr = AttributesFrom(sx.stx_mode, isLink, name, stored);
+    if (!Wanted(attr, s.mask)) return false;
+    FillEntry(e, sx, name, attr);
+    return true;
+}
+
+// The next entry of the search that passes pattern and mask, into `e`.
+// False at the end of the directory.
+bool NextEntry(Search& s, FILEFINDBUF3& e) {
+    struct statx sx;
+    while (s.dotsLeft > 0) {
+        bool dot = s.dotsLeft == 2;
+        --s.dotsLeft;
+        std::string_view name = dot ? "." : "..";
+        if (!(s.mask & FILE_DIRECTORY)) continue;
+        if (!MatchDosPattern(s.pattern, name)) continue;
+        const std::string& h = dot ? s.hostDir : s.hostParent;
+        if (statx(AT_FDCWD, h.c_str(), 0, kStatxMask, &sx) != 0) continue;
+        ULONG attr = AttributesFrom(sx.stx_mode, false, name, 0);
+        if (!Wanted(attr, s.mask)) continue;
+        FillEntry(e, sx, name, attr);
+        return true;
+    }
+    if (s.single) {
+        if (s.singleDone) return false;
+        s.singleDone = true;
+        return EntryFromName(s, s.pattern.c_str(), e);
+    }
+    while (dirent* d = readdir(s.dir)) {
+        const char* nm = d->d_name;
+        if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
+        if (d->d_type == DT_DIR && !(s.mask & FILE_DIRECTORY)) continue;
+        if (EntryFromName(s, nm, e)) return true;
+    }
+    return false;
+}
+
+size_t EntrySize(const FILEFINDBUF3& e) {
+    return kEntryFixed + e.cchName + 1;
+}
+
+// Hands out up to *pcount entries into the caller's buffer.
+APIRET Fill(Search& s, PVOID buf, ULONG cb, PULONG pcount) {
+    ULONG wanted = *pcount;
+    ULONG given = 0;
+    size_t off = 0;
+    FILEFINDBUF3* prev = nullptr;
+    auto* out = static_cast<unsigned char*>(buf);
+    while (given < wanted) {
+        if (!s.pendingValid) {
+            if (!NextEntry(s, s.pending)) break;
+            s.pendingValid = true;
+        }
+        size_t need = EntrySize(s.pending);
+        size_t start = (off + 7) & ~static_cast<size_t>(7);
+        if (start + need > cb) {
+            if (given == 0) {
+                *pcount = 0;
+                return ERROR_BUFFER_OVERFLOW;
+            }
+            break;
+        }
+        s.pending.oNextEntryOffset = 0;
+        memcpy(out + start, &s.pending, need);
+        if (prev)
+            prev->oNextEntryOffset =
+                static_cast<ULONG>(start - (reinterpret_cast<unsigned char*>(prev) - out));
+        prev = reinterpret_cast<FILEFINDBUF3*>(out + start);
+        off = start + need;
+        s.pendingValid = false;
+        ++given;
+    }
+    *pcount = given;
+    return given ? NO_ERROR : ERROR_NO_MORE_FILES;
+}
+
+std::shared_ptr<Search> Lookup(HDIR h) {
+    SearchTable& t = Table();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.searches.find(h);
+    return it == t.searches.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfindbuf, ULONG cbBuf,
+                    PULONG pcFileNames, ULONG ulInfoLevel) {
+    if (ulInfoLevel != FIL_STANDARD) return ERROR_INVALID_LEVEL;
+    if (!pszFileSpec || !phdir || !pfindbuf || !pcFileNames || *pcFileNames == 0)
+        return ERROR_INVALID_PARAMETER;
+    HDIR h = *phdir;
+    SearchTable& t = Table();
+    if (h != HDIR_CREATE) {
+        // An existing handle is closed and reused for the new search.
+        std::lock_guard<std::mutex> g(t.lock);
+        auto it = t.searches.find(h);
+        if (it != t.searches.end()) {
+            t.searches.erase(it);
+        } else if (h != HDIR_SYSTEM) {
+            return ERROR_INVALID_HANDLE;
+        }
+    }
+    std::string dirPart;
+    std::string pattern;
+    SplitDosPath(pszFileSpec, dirPart, pattern);
+    if (pattern.size() > kMaxNameBytes) return ERROR_FILENAME_EXCED_RANGE;
+    if (dirPart.empty()) dirPart = ".";
+    if (dirPart.size() == 2 && dirPart[1] == ':') dirPart += ".";
+    ResolvedPath r;
+    if (APIRET rc = ResolveDosPath(dirPart.c_str(), r); rc != NO_ERROR) {
+        return rc == ERROR_INVALID_DRIVE || rc == ERROR_FILENAME_EXCED_RANGE ? rc : ERROR_PATH_NOT_FOUND;
+    }
+    if (!r.exists()) return ERROR_PATH_NOT_FOUND;
+    auto s = std::make_shared<Search>();
+    s->pattern = pattern;
+    s->mask = flAttribute;
+    int fd = open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        APIRET rc = ErrorFromErrno(errno);
+        return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
+    }
+    s->dir = fdopendir(fd);
+    if (!s->dir) {
+        close(fd);
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    s->dfd = fd;
+    if (!r.comps.empty()) {
+        s->dotsLeft = 2;
+        s->hostDir = r.host;
+        s->hostParent = r.host.substr(0, r.host.rfind('/'));
+        if (s->hostParent.empty()) s->hostParent = "/";
+    }
+    if (pattern.find_first_of("*?") == std::string::npos && pattern != "." && pattern != "..") {
+        // A plain name: when it exists as spelt, that entry alone answers
+        // (other spellings are found by reading the whole directory).
+        struct stat st;
+        if (fstatat(fd, pattern.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            s->single = true;
+            s->dotsLeft = 0;
+        }
+    }
+    if (pattern.empty()) return ERROR_NO_MORE_FILES;
+    APIRET rc = Fill(*s, pfindbuf, cbBuf, pcFileNames);
+    if (rc != NO_ERROR) return rc;
+    std::lock_guard<std::mutex> g(t.lock);
+    if (h == HDIR_CREATE) h = t.next++;
+    t.searches[h] = s;
+    *phdir = h;
+    return NO_ERROR;
+}
+
+APIRET DosFindNext(HDIR hDir, PVOID pfindbuf, ULONG cbfindbuf, PULONG pcFilenames) {
+    if (!pfindbuf || !pcFilenames || *pcFilenames == 0) return ERROR_INVALID_PARAMETER;
+    std::shared_ptr<Search> s = Lookup(hDir);
+    if (!s) return ERROR_INVALID_HANDLE;
+    return Fill(*s, pfindbuf, cbfindbuf, pcFilenames);
+}
+
+APIRET DosFindClose(HDIR hDir) {
+    SearchTable& t = Table();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.searches.find(hDir);
+    if (it == t.searches.end()) return ERROR_INVALID_HANDLE;
+    t.searches.erase(it);
+    return NO_ERROR;
+}
