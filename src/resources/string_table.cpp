@@ -1,0 +1,103 @@
+// The string table (ids 5000 to 5056) and the message table (ids 1 to 33).
+// Each text is a zero-terminated string, loaded with WinLoadString and
+// WinLoadMessage into the buffer sizes noted in resources.h. The texts keep
+// their wording exactly, spacing included: other code formats them with
+// sprintf-style %s and compares the profile names.
+#include "resources/resource_tables.h"
+#include "resources/resources.h"
+
+namespace {
+
+const RESOURCEENTRY kStrings[] = {
+    {RT_STRING, IDS_APPNAME, "The Panthel"},
+    {RT_STRING, IDS_MAINCLASS, "TarvinFileManager"},
+    {RT_STRING, IDS_FKEY_VIEW, "View"},
+    {RT_STRING, IDS_FKEY_EDIT, "Edit"},
+    {RT_STRING, IDS_FKEY_COPY, "Copy"},
+    {RT_STRING, IDS_FKEY_MOVE, "Move"},
+    {RT_STRING, IDS_FKEY_MKDIR, "Mkdir"},
+    {RT_STRING, IDS_FKEY_BYNAME, "By Name"},
+    {RT_STRING, IDS_FKEY_BYEXT, "By Ext"},
+    {RT_STRING, IDS_FKEY_MENU, "Menu"},
+    {RT_STRING, IDS_FKEY_FILTER, "Filter"},
+    {RT_STRING, IDS_FKEY_DELETE, "Delete"},
+    {RT_STRING, IDS_PANECLASS, "TarvinDrvWin"},
+    {RT_STRING, IDS_COPYING, "Copying"},
+    {RT_STRING, IDS_MOVING, "Moving"},
+    {RT_STRING, IDS_DELETING, "Deleting"},
+    {RT_STRING, IDS_FILE, "file"},
+    {RT_STRING, IDS_FILES, "files"},
+    {RT_STRING, IDS_AND, "and"},
+    {RT_STRING, IDS_DEFAULT_EDITOR, "e.exe"},
+    {RT_STRING, IDS_SEARCH, "Search:  "},
+    {RT_STRING, IDS_SUBDIR, "SUB-DIR"},
+    {RT_STRING, IDS_SELECTED, "selected"},
+    {RT_STRING, IDS_BYTES_IN, " bytes in "},
+    {RT_STRING, IDS_ASK_DROP_COPY, "Are you sure you want to copy the selected files to %s?"},
+    {RT_STRING, IDS_ASK_DROP_MOVE, "Are you sure you want to move the selected files to %s?"},
+    {RT_STRING, IDS_ASK_DELETE, "Are you sure you want to delete %s?"},
+    {RT_STRING, IDS_ASK_REPLACE, "A file named %s already exists.  Do you want to overwrite it?"},
+    {RT_STRING, IDS_ASK_REMOVE_DIR, "Are you sure you want to remove the directory %s?"},
+    {RT_STRING, IDS_ASK_EXIT, "Exit The Panthel?"},
+    {RT_STRING, IDS_ASK_DELETE_RO, "The file %s is read only.  Do you still want to delete it?"},
+    {RT_STRING, IDS_ASK_REPLACE_RO, "The file %s  is read only.  Do you want to overwrite it?"},
+    {RT_STRING, IDS_BYTES_FREE, "%s bytes free"},
+    {RT_STRING, IDS_INFO_VOLUME, "Drive %s volume label %s"},
+    {RT_STRING, IDS_INFO_TOTAL, "%s total bytes"},
+    {RT_STRING, IDS_INFO_FREE, "%s bytes free"},
+    {RT_STRING, IDS_INFO_USED, "%s bytes used"},
+    {RT_STRING, IDS_INFO_FILES, "%s files use %s bytes in"},
+    {RT_STRING, IDS_TOTAL_FILES, "%s bytes in %s files"},
+    {RT_STRING, IDS_TOTAL_ONE, "%s bytes in 1 file"},
+    {RT_STRING, IDS_OBJECTCLASS, "TarvinObject"},
+    {RT_STRING, IDS_FIND, "Find"},
+    {RT_STRING, IDS_STOP, "Stop"},
+    {RT_STRING, IDS_INFO_FSTYPE, "File system type: %s"},
+    {RT_STRING, IDS_DEFAULT_DOSCMD, "c:\\os2\\mdos\\command.com /p /e:2048"},
+    {RT_STRING, IDS_DIR, "dir"},
+    {RT_STRING, IDS_DIRS, "dirs"},
+    {RT_STRING, IDS_HELP_TITLE, "Help for The Panthel"},
+    {RT_STRING, IDS_HELP_LIBRARY, "dwpm.hlp"},
+    {RT_STRING, IDS_PROGRAMS, "<Programs>"},
+
+    {RT_MESSAGE, 1, "Failed to create main window."},
+    {RT_MESSAGE, 2, "Fatal Error"},
+    {RT_MESSAGE, 3, "String not found."},
+    {RT_MESSAGE, 4, "Unable to delete directory %s because it is not empty."},
+    {RT_MESSAGE, 5, "Find files finished."},
+    {RT_MESSAGE, 6, "An unknown error has occured."},
+    {RT_MESSAGE, 7, "File not found or in use."},
+    {RT_MESSAGE, 8, "Path not found."},
+    {RT_MESSAGE, 9, "Access Denied."},
+    {RT_MESSAGE, 10, "Sharing Violation."},
+    {RT_MESSAGE, 11, "File name is too long."},
+    {RT_MESSAGE, 12, "Cannot delete current directory."},
+    {RT_MESSAGE, 13, "The drive is locked."},
+    {RT_MESSAGE, 14, "Invalid Parameter."},
+    {RT_MESSAGE, 15, "No more file handles."},
+    {RT_MESSAGE, 16, "Disk Full."},
+    {RT_MESSAGE, 17, "This is not a DOS disk."},
+    {RT_MESSAGE, 18, "The disk is write protected."},
+    {RT_MESSAGE, 19, "The disk is not in the drive or the drive is not ready."},
+    {RT_MESSAGE, 20, "The disk is not formatted."},
+    {RT_MESSAGE, 21, "An invalid drive was specified."},
+    {RT_MESSAGE, 22, "Seek Error."},
+    {RT_MESSAGE, 23, "Sector not found."},
+    {RT_MESSAGE, 24, "A read error occured."},
+    {RT_MESSAGE, 25, "A write error occured."},
+    {RT_MESSAGE, 26, "A General Failure occured."},
+    {RT_MESSAGE, 27, "Cannot copy a file to itself."},
+    {RT_MESSAGE, 28, "The name specified is invalid."},
+    {RT_MESSAGE, 29,
+     "The menu programs was not found. Please check to see that it is in the same directory as the Panthel."},
+    {RT_MESSAGE, 30, "The application was not found. Please check the path name and try again."},
+    {RT_MESSAGE, 31, "Error Loading Help"},
+    {RT_MESSAGE, 32, "Cannot move a directory to one of it's subdirectories."},
+    {RT_MESSAGE, 33, "Could not create directory for the copy."},
+};
+
+}  // namespace
+
+RESOURCETABLE StringResources() {
+    return {kStrings, sizeof kStrings / sizeof kStrings[0]};
+}
