@@ -1,0 +1,196 @@
+// Navigation between directories, opening entries, and the path join.
+#include "dirlist/navigation.h"
+
+#include <cstring>
+
+#include "dirlist/sort_marks.h"
+#include "dos/dos.h"
+#include "fileops/fs_layer.h"
+#include "panes/panes.h"
+#include "pathutil/pathutil.h"
+#include "tree/tree.h"
+
+namespace {
+
+inline bool IsDotDot(PCSZ name) {
+    return name[0] == '.' && name[1] == '.' && name[2] == 0;
+}
+
+void CopyText(char* destination, PCSZ source, size_t size) {
+    const size_t length = strnlen(source, size - 1);
+    std::memcpy(destination, source, length);
+    destination[length] = 0;
+}
+
+// The full path of the current directory of the current drive, as the
+// system spells it: letter, colon, backslash and the directory. False when
+// it cannot be read (the view's path then stays).
+bool ReadCurrentPath(DIRVIEW* view) {
+    const LONG drive = FsCurrentDrive();
+    char path[DIRVIEW_PATH_BYTES];
+    path[0] = static_cast<char>('A' + drive);
+    path[1] = ':';
+    path[2] = '\\';
+    if (FsCurrentDir(drive, path + 3, sizeof path - 3) != 1) return false;
+    CopyText(view->path, path, sizeof view->path);
+    return true;
+}
+
+// The index of a full path in the tree (looked up without its drive
+// prefix and leading backslash), in the layout of the tree in memory.
+LONG LookUpInTree(PCSZ fullPath) {
+    PCSZ rest = fullPath;
+    if (rest[0] && rest[1] == ':') rest += 2;
+    if (*rest == '\\') ++rest;
+    char path[DIRVIEW_PATH_BYTES];
+    CopyText(path, rest, sizeof path);
+    return tree.variant == TREE_VARIANT_HPFS ? HpfsTreeFindPath(path) : TreeFindPath(path);
+}
+
+inline bool OtherShowsTree(const DIRVIEW* view) {
+    return view->otherView && view->otherView->mode == VIEW_TREE;
+}
+
+// Moves the tree cursor of the other pane to the view's path.
+void FollowInTree(DIRVIEW* view) {
+    const LONG index = LookUpInTree(view->path);
+    PaneSetCursorOther(view, index < 0 ? 0 : index);
+}
+
+// The cursor of the view's own list on the cursor name.
+void CursorToName(DIRVIEW* view, PCSZ name) {
+    CopyText(view->cursorName, name, sizeof view->cursorName);
+    RestoreCursor(view);
+    PaneSetCursorOwn(view, view->cursor);
+}
+
+}  // namespace
+
+ULONG PathAppend(PSZ path, PCSZ name) {
+    if (!name || !name[0]) return 0;
+    const size_t pathLength = std::strlen(path);
+    const size_t nameLength = std::strlen(name);
+    if (pathLength + nameLength >= 262) return 0;
+    size_t end = pathLength;
+    if (end > 0 && path[end - 1] != '\\') path[end++] = '\\';
+    std::memcpy(path + end, name, nameLength + 1);
+    return 1;
+}
+
+void OpenCurrentEntry(DIRVIEW* view) {
+    if (view->mode != VIEW_FILES) return;
+    const FILEENTRY* entry = CurrentEntry(view);
+    if (!entry) return;
+    if (EntryIsDirectory(entry)) {
+        if (IsDotDot(entry->name)) {
+            GoToParent(view);
+        } else {
+            EnterDirectory(view);
+        }
+        return;
+    }
+    if (!IsProgramName(entry->name)) return;
+    char program[PATH_BUFFER_BYTES];
+    CopyText(program, view->path, sizeof program);
+    // A name that does not fit the path is not started: the unjoined path
+    // would name the directory instead.
+    if (!PathAppend(program, entry->name)) return;
+    StartProgram(0, program, "", view->path, 0);
+}
+
+void EnterDirectory(DIRVIEW* view) {
+    const FILEENTRY* entry = CurrentEntry(view);
+    if (!entry || !EntryIsDirectory(entry)) return;
+    if (DosSetCurrentDir(entry->name) != NO_ERROR) return;
+    if (!ReadCurrentPath(view)) return;
+    view->cursorName[0] = 0;
+    view->cursor = 0;
+    RefreshView(view);
+
+    if (!OtherShowsTree(view)) return;
+    const LONG index = LookUpInTree(view->path);
+    if (index >= 0 && index < tree.count) {
+        PaneSetCursorOther(view, index);
+        return;
+    }
+    // Not in the tree (made outside the program): scan again, which also
+    // refreshes this pane, and look once more.
+    RereadDirView(view->otherView);
+    FollowInTree(view);
+}
+
+void GoToParent(DIRVIEW* view) {
+    char left[CURSOR_NAME_BYTES];
+    PCSZ last = std::strrchr(view->path, '\\');
+    CopyText(left, last ? last + 1 : "", sizeof left);
+
+    if (DosSetCurrentDir("..") != NO_ERROR) {
+        view->cursor = 0;
+        return;
+    }
+    if (!ReadCurrentPath(view)) {
+        view->cursor = 0;
+        return;
+    }
+    RefreshView(view);
+    CursorToName(view, left);
+    if (OtherShowsTree(view)) FollowInTree(view);
+}
+
+APIRET GoToPath(DIRVIEW* view, PCSZ path) {
+    const bool isDirectory = FsIsDirectory(path) == 1;
+    char directory[PATH_BUFFER_BYTES];
+    if (isDirectory) {
+        CopyText(directory, path, sizeof directory);
+    } else {
+        PathDirOf(directory, path);
+    }
+    const COUNTRYCODE country{0, 0};
+    DosMapCase(static_cast<ULONG>(std::strlen(directory)), &country, directory);
+    if (directory[0] && directory[1] == ':') {
+        const APIRET rc = DosSetDefaultDisk(static_cast<ULONG>(PathDriveIndex(directory)) + 1);
+        if (rc != NO_ERROR) return rc;
+    }
+    const APIRET rc = DosSetCurrentDir(directory);
+    if (rc != NO_ERROR) return rc;
+    if (!ReadCurrentPath(view)) return ERROR_PATH_NOT_FOUND;
+    view->cursorName[0] = 0;
+    view->cursor = 0;
+    RefreshView(view);
+
+    if (!isDirectory) {
+        char name[NAME_BUFFER_BYTES];
+        PathNameOf(name, path, sizeof name);
+        if (name[0]) CursorToName(view, name);
+    }
+
+    if (OtherShowsTree(view)) {
+        DIRVIEW* other = view->otherView;
+        if (PathDriveIndex(other->path) != PathDriveIndex(view->path)) {
+            // The tree of the new drive is shown.
+            CopyText(other->path, view->path, sizeof other->path);
+            RefreshView(other);
+        }
+        FollowInTree(view);
+    }
+    return NO_ERROR;
+}
+
+void MakeDirectoryCommand(DIRVIEW* view, PSZ typedName) {
+    StripQuotes(typedName);
+    const APIRET rc = FsMakePath(typedName);
+    if (rc != NO_ERROR) {
+        ShowFsError(rc);
+        return;
+    }
+    RefreshView(view);
+    DIRVIEW* other = view->otherView;
+    if (other && (other->mode == VIEW_TREE || std::strcmp(other->path, view->path) == 0)) RefreshView(other);
+    if (!HasPathPart(typedName) && view->mode == VIEW_FILES) CursorToName(view, typedName);
+}
+
+void CursorNameToNeighbour(ULONG keep, DIRVIEW* view) {
+    if (keep || view->count <= 1 || view->cursor < 0 || view->cursor >= view->count) return;
+    const LONG neighbour = view->cursor < view->count - 1 ? view->cursor + 1 : view->cursor - 1;
+    CopyText(view->cursorName, view->indexArray[neighbour]->name, sizeof view->cursorName);
+}

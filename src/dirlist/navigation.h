@@ -1,0 +1,43 @@
+#pragma once
+// Navigation between directories and the opening of list entries: into the
+// directory under the cursor, up to the parent, to a path found by Find
+// Files, after Make Directory; and the path join of the whole program.
+//
+// The process's current drive and directory follow the active pane's path;
+// navigation changes directory relative to it and reads the full path back
+// from the system, so the pane shows the spelling the file system keeps.
+#include "dirlist/dirlist.h"
+#include "os2def.h"
+
+// Appends the name to the path with one separating backslash (none after a
+// trailing backslash or onto an empty path). Nothing happens for an empty
+// name, or when the path and the name together hold 262 characters or
+// more; the path then stays unchanged. 1 when the name was appended, else 0.
+// The path buffer must hold at least 263 bytes.
+ULONG PathAppend(PSZ path, PCSZ name);
+
+// Enter or double-click on a file list: enters a directory, goes up for
+// "..", starts a program file (.EXE .COM .BAT .CMD .BTM) with the pane's
+// directory as working directory; nothing for any other file.
+void OpenCurrentEntry(DIRVIEW* view);
+// Changes into the directory under the cursor; silent when it cannot.
+void EnterDirectory(DIRVIEW* view);
+// Changes into the parent and puts the cursor on the directory just left.
+void GoToParent(DIRVIEW* view);
+// Changes into a directory, or into the directory of a file with the cursor
+// on the file. 0, or the platform's code when the place cannot be reached.
+APIRET GoToPath(DIRVIEW* view, PCSZ path);
+// After the Make Directory dialog: makes every missing level of the typed
+// name (the operation request's source text; its double quotes are removed
+// in place), refreshes, and puts the cursor on a new bare name. A failure
+// is shown with ShowFsError.
+void MakeDirectoryCommand(DIRVIEW* view, PSZ typedName);
+// Before a deletion re-reads the list: with keep 0 the cursor name becomes
+// the entry after the cursor (or before it, on the last slot); with keep 1,
+// or when the list holds only that entry, it stays.
+void CursorNameToNeighbour(ULONG keep, DIRVIEW* view);
+
+// The program start of the launching subsystem: type, program name,
+// parameters, working directory, window flags. 0, or -1 after the failure
+// was shown.
+LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags);
