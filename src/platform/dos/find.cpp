@@ -21,10 +21,7 @@
 
 namespace dos_internal {
 
-// `*` any run (dots included), `?` one character, case ignored; a name
-// without a dot matches as if it ended in one.
-bool MatchDosPattern(std::string_view pat, std::string_view name) {
-    bool addDot = name.find('.') == std::string_view::npos;
+bool MatchGlob(std::string_view pat, std::string_view name, bool addDot) {
     size_t n = name.size() + (addDot ? 1 : 0);
     auto at = [&](size_t i) -> char {
         char c = i < name.size() ? name[i] : '.';
@@ -48,9 +45,15 @@ bool MatchDosPattern(std::string_view pat, std::string_view name) {
         }
     }
     while (p < pat.size() && pat[p] == '*') ++p;
-    if (p == pat.size()) return true;
-    // "A" against "A.": the added dot may stay unmatched.
-    return false;
+    return p == pat.size();
+}
+
+// `*` any run (dots included), `?` one character, case ignored; a name
+// without a dot matches as if it ended in one ("*." and "*.*" find it), and
+// as itself ("README" finds it).
+bool MatchDosPattern(std::string_view pat, std::string_view name) {
+    if (name.find('.') != std::string_view::npos) return MatchGlob(pat, name, false);
+    return MatchGlob(pat, name, true) || MatchGlob(pat, name, false);
 }
 
 }  // namespace dos_internal

@@ -1,0 +1,355 @@
+// Deleting, making and removing directories, copying and moving files and
+// trees, path information, links, and a full disk.
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <cstring>
+
+#include "dos_fixture.h"
+
+using panthel_test::ReadHostFile;
+
+namespace {
+
+void MakeReadOnly(const std::string& p) {
+    chmod(p.c_str(), 0444);
+}
+
+std::vector<std::string> HostNames(const std::string& dir) {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) out.emplace_back(e->d_name);
+        }
+        closedir(d);
+    }
+    return out;
+}
+
+}  // namespace
+
+using Changes = DosDrives;
+
+TEST_F(Changes, DeleteRefusesReadOnlyFilesAndDirectories) {
+    c.write("plain.txt", "p");
+    c.write("ro.txt", "r");
+    MakeReadOnly(c / "ro.txt");
+    c.mkdir("dir");
+    EXPECT_EQ(DosDelete("C:\\RO.TXT"), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(HostExists(c / "ro.txt"));
+    EXPECT_EQ(DosDelete("C:\\DIR"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosDelete("C:\\PLAIN.TXT"), NO_ERROR);
+    EXPECT_FALSE(HostExists(c / "plain.txt"));
+    EXPECT_EQ(DosDelete("C:\\PLAIN.TXT"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosDelete("C:\\NODIR\\X"), ERROR_PATH_NOT_FOUND);
+    // With the read-only attribute cleared the file can go.
+    FILESTATUS3 fs = Info("C:\\RO.TXT");
+    EXPECT_TRUE(fs.attrFile & FILE_READONLY);
+    fs.attrFile = 0;
+    ASSERT_EQ(DosSetPathInfo("C:\\RO.TXT", FIL_STANDARD, &fs, sizeof fs, 0), NO_ERROR);
+    EXPECT_EQ(DosDelete("C:\\RO.TXT"), NO_ERROR);
+}
+
+TEST_F(Changes, MakeAndRemoveDirectories) {
+    EXPECT_EQ(DosCreateDir("C:\\NEW", nullptr), NO_ERROR);
+    EXPECT_TRUE(HostExists(c / "NEW"));
+    EXPECT_EQ(DosCreateDir("C:\\new", nullptr), ERROR_ACCESS_DENIED);  // exists, in another case
+    EXPECT_EQ(DosCreateDir("C:\\MISSING\\NEW", nullptr), ERROR_PATH_NOT_FOUND);
+    c.write("NEW/file", "");
+    EXPECT_EQ(DosDeleteDir("C:\\NEW"), ERROR_ACCESS_DENIED);  // not empty
+    EXPECT_EQ(DosDeleteDir("C:\\GONE"), ERROR_PATH_NOT_FOUND);
+    unlink((c / "NEW/file").c_str());
+    // The current directory of any drive cannot go, current drive or not.
+    ASSERT_EQ(DosSetCurrentDir("C:\\NEW"), NO_ERROR);
+    ASSERT_EQ(DosSetDefaultDisk(4), NO_ERROR);
+    EXPECT_EQ(DosDeleteDir("C:\\NEW"), ERROR_CURRENT_DIRECTORY);
+    ASSERT_EQ(DosSetCurrentDir("C:\\"), NO_ERROR);
+    EXPECT_EQ(DosDeleteDir("C:\\NEW"), NO_ERROR);
+    EXPECT_FALSE(HostExists(c / "NEW"));
+}
+
+TEST_F(Changes, LinksAreChangedAsThemselves) {
+    c.write("target/keep.txt", "keep");
+    ASSERT_EQ(symlink((c / "target").c_str(), (c / "dirlink").c_str()), 0);
+    ASSERT_EQ(symlink((c / "target/keep.txt").c_str(), (c / "filelink").c_str()), 0);
+    // Copy: the link as a link.
+    ASSERT_EQ(DosCopy("C:\\FILELINK", "C:\\COPYLINK", 0), NO_ERROR);
+    struct stat st;
+    ASSERT_EQ(lstat((c / "COPYLINK").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // Move: the link moves, not its target.
+    ASSERT_EQ(DosMove("C:\\COPYLINK", "C:\\MOVEDLINK"), NO_ERROR);
+    ASSERT_EQ(lstat((c / "MOVEDLINK").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // Delete and remove-directory take the link itself.
+    EXPECT_EQ(DosDelete("C:\\FILELINK"), NO_ERROR);
+    EXPECT_EQ(DosDeleteDir("C:\\DIRLINK"), NO_ERROR);
+    EXPECT_FALSE(HostExists(c / "dirlink"));
+    EXPECT_EQ(ReadHostFile(c / "target/keep.txt"), "keep");
+    // Setting attributes on a link leaves its target alone.
+    ASSERT_EQ(symlink((c / "target/keep.txt").c_str(), (c / "l2").c_str()), 0);
+    FILESTATUS3 fs = Info("C:\\L2");
+    EXPECT_TRUE(fs.attrFile & FILE_LINK);
+    fs.attrFile |= FILE_READONLY;
+    EXPECT_EQ(DosSetPathInfo("C:\\L2", FIL_STANDARD, &fs, sizeof fs, 0), NO_ERROR);
+    EXPECT_FALSE(Info("C:\\TARGET\\KEEP.TXT").attrFile & FILE_READONLY);
+    // A tree copy takes links as links and never descends into them.
+    c.write("tree/f", "f");
+    ASSERT_EQ(symlink((c / "target").c_str(), (c / "tree/out").c_str()), 0);
+    ASSERT_EQ(DosCopy("C:\\TREE", "D:\\TREE", 0), NO_ERROR);
+    ASSERT_EQ(lstat((d / "TREE/out").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(Changes, CopyFilesWithTheirErrorCodes) {
+    c.write("src.txt", "source data");
+    c.write("old.txt", "old");
+    c.write("ro.txt", "read only");
+    MakeReadOnly(c / "ro.txt");
+    c.mkdir("dir");
+    struct Case {
+        const char* from;
+        const char* to;
+        ULONG opt;
+        APIRET rc;
+        const char* hostTarget;  // content expected afterwards
+        const char* content;
+    };
+    Case cases[] = {
+        {"C:\\SRC.TXT", "C:\\NEW.TXT", 0, NO_ERROR, "NEW.TXT", "source data"},
+        {"C:\\SRC.TXT", "C:\\OLD.TXT", 0, ERROR_ACCESS_DENIED, "old.txt", "old"},
+        {"C:\\SRC.TXT", "C:\\RO.TXT", DCPY_EXISTING, ERROR_ACCESS_DENIED, "ro.txt", "read only"},
+        {"C:\\SRC.TXT", "C:\\OLD.TXT", DCPY_EXISTING, NO_ERROR, "old.txt", "source data"},
+        {"C:\\SRC.TXT", "C:\\NODIR\\X.TXT", 0, ERROR_PATH_NOT_FOUND, nullptr, nullptr},
+        {"C:\\MISSING.TXT", "C:\\X.TXT", 0, ERROR_FILE_NOT_FOUND, nullptr, nullptr},
+        {"C:\\SRC.TXT", "C:\\DIR", DCPY_EXISTING, ERROR_ACCESS_DENIED, nullptr, nullptr},
+        {"C:\\SRC.TXT", "C:\\src.txt", DCPY_EXISTING, ERROR_SHARING_VIOLATION, "src.txt", "source data"},
+        {"C:\\SRC.TXT", "D:\\OTHER.TXT", 0, NO_ERROR, nullptr, nullptr},
+        {"C:\\SRC.TXT", "Q:\\X", 0, ERROR_INVALID_DRIVE, nullptr, nullptr},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(DosCopy(k.from, k.to, k.opt), k.rc) << k.from << " -> " << k.to;
+        if (k.hostTarget) {
+            EXPECT_EQ(ReadHostFile(c / k.hostTarget), k.content) << k.to;
+        }
+    }
+    EXPECT_EQ(ReadHostFile(d / "OTHER.TXT"), "source data");
+    // Nothing of ours is left beside the targets.
+    for (const std::string& n : HostNames(c.path())) EXPECT_EQ(n.find(".panthel-"), std::string::npos) << n;
+}
+
+TEST_F(Changes, CopyCarriesDatesAttributesAndPermissions) {
+    c.write("src.txt", "x");
+    chmod((c / "src.txt").c_str(), 0640);
+    struct timespec times[2] = {{1000000000, 0}, {1100000000, 0}};
+    utimensat(AT_FDCWD, (c / "src.txt").c_str(), times, 0);
+    FILESTATUS3 fs = Info("C:\\SRC.TXT");
+    fs.attrFile = FILE_HIDDEN | FILE_ARCHIVED;
+    ASSERT_EQ(DosSetPathInfo("C:\\SRC.TXT", FIL_STANDARD, &fs, sizeof fs, 0), NO_ERROR);
+    ASSERT_EQ(DosCopy("C:\\SRC.TXT", "D:\\DST.TXT", 0), NO_ERROR);
+    struct stat a, b;
+    stat((c / "src.txt").c_str(), &a);
+    stat((d / "DST.TXT").c_str(), &b);
+    EXPECT_EQ(b.st_mode & 07777, 0640u);
+    EXPECT_EQ(b.st_mtime, a.st_mtime);
+    FILESTATUS3 dst = Info("D:\\DST.TXT");
+    EXPECT_EQ(memcmp(&dst.fdateLastWrite, &fs.fdateLastWrite, 2), 0);
+    EXPECT_EQ(memcmp(&dst.ftimeLastWrite, &fs.ftimeLastWrite, 2), 0);
+    if (getxattr((c / "src.txt").c_str(), "user.DOSATTRIB", nullptr, 0) > 0) {
+        EXPECT_EQ(dst.attrFile, FILE_HIDDEN | FILE_ARCHIVED);
+    }
+}
+
+TEST_F(Changes, CopyWholeTrees) {
+    c.write("tree/a.txt", "a");
+    c.write("tree/sub/b.txt", "bb");
+    c.write("tree/sub/deep/c.txt", "ccc");
+    c.mkdir("tree/empty");
+    ASSERT_EQ(DosCopy("C:\\TREE", "D:\\COPY", 0), NO_ERROR);
+    EXPECT_EQ(ReadHostFile(d / "COPY/a.txt"), "a");
+    EXPECT_EQ(ReadHostFile(d / "COPY/sub/deep/c.txt"), "ccc");
+    EXPECT_TRUE(HostExists(d / "COPY/empty"));
+    // Into itself: refused rather than endless.
+    EXPECT_EQ(DosCopy("C:\\TREE", "C:\\TREE\\SUB\\INNER", 0), ERROR_CIRCULARITY_REQUESTED);
+    EXPECT_FALSE(HostExists(c / "tree/sub/INNER"));
+    // Again over the copy: existing files are refused without DCPY_EXISTING.
+    EXPECT_EQ(DosCopy("C:\\TREE", "D:\\COPY", 0), ERROR_ACCESS_DENIED);
+    c.write("tree/a.txt", "A2");
+    EXPECT_EQ(DosCopy("C:\\TREE", "D:\\COPY", DCPY_EXISTING), NO_ERROR);
+    EXPECT_EQ(ReadHostFile(d / "COPY/a.txt"), "A2");
+}
+
+TEST_F(Changes, MoveWithItsErrorCodes) {
+    c.write("a.txt", "a");
+    c.write("b.txt", "b");
+    c.write("tree/sub/x", "x");
+    c.write("ro.txt", "ro");
+    MakeReadOnly(c / "ro.txt");
+    EXPECT_EQ(DosMove("C:\\A.TXT", "C:\\B.TXT"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadHostFile(c / "b.txt"), "b");
+    EXPECT_EQ(DosMove("C:\\A.TXT", "D:\\A.TXT"), ERROR_NOT_SAME_DEVICE);
+    EXPECT_EQ(DosMove("C:\\TREE", "C:\\TREE\\SUB\\TREE"), ERROR_CIRCULARITY_REQUESTED);
+    EXPECT_EQ(DosMove("C:\\A.TXT", "C:\\NODIR\\A.TXT"), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(DosMove("C:\\NONE.TXT", "C:\\X.TXT"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosMove("C:\\A.TXT", "C:\\TREE\\A.TXT"), NO_ERROR);
+    EXPECT_EQ(ReadHostFile(c / "tree/A.TXT"), "a");
+    EXPECT_EQ(DosMove("C:\\TREE", "C:\\MOVED"), NO_ERROR);
+    EXPECT_EQ(ReadHostFile(c / "MOVED/sub/x"), "x");
+    // A read-only file moves; a change of case only is a rename.
+    EXPECT_EQ(DosMove("C:\\RO.TXT", "C:\\MOVED\\RO.TXT"), NO_ERROR);
+    EXPECT_EQ(DosMove("C:\\b.txt", "C:\\B.TXT"), NO_ERROR);
+    EXPECT_EQ(HostNames(c.path()).size(), 2u);
+    EXPECT_TRUE(HostExists(c / "B.TXT"));
+}
+
+TEST_F(Changes, PathInformationRoundTrip) {
+    c.write("f.txt", "12345");
+    FILESTATUS3 fs = Info("C:\\F.TXT");
+    EXPECT_EQ(fs.cbFile, 5u);
+    EXPECT_EQ(fs.attrFile, FILE_ARCHIVED);
+    fs.fdateLastWrite = FDATE{5, 1, 13};  // 5 January 1993
+    fs.ftimeLastWrite = FTIME{3, 5, 9};   // 9:05:06
+    fs.fdateLastAccess = FDATE{6, 1, 13};
+    fs.ftimeLastAccess = FTIME{0, 0, 12};
+    fs.attrFile = FILE_READONLY | FILE_SYSTEM;
+    ASSERT_EQ(DosSetPathInfo("C:\\F.TXT", FIL_STANDARD, &fs, sizeof fs, 0), NO_ERROR);
+    FILESTATUS3 back = Info("C:\\F.TXT");
+    EXPECT_EQ(back.fdateLastWrite.year, 13);
+    EXPECT_EQ(back.fdateLastWrite.month, 1);
+    EXPECT_EQ(back.fdateLastWrite.day, 5);
+    EXPECT_EQ(back.ftimeLastWrite.hours, 9);
+    EXPECT_EQ(back.ftimeLastWrite.minutes, 5);
+    EXPECT_EQ(back.ftimeLastWrite.twosecs, 3);
+    EXPECT_EQ(back.fdateLastAccess.day, 6);
+    struct stat st;
+    stat((c / "f.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0222, 0u);  // read-only removes every write bit
+    bool xattrs = getxattr((c / "f.txt").c_str(), "user.DOSATTRIB", nullptr, 0) > 0;
+    EXPECT_EQ(back.attrFile, xattrs ? (FILE_READONLY | FILE_SYSTEM) : (FILE_READONLY | FILE_ARCHIVED));
+    // Cleared: the owner may write again.
+    back.attrFile = FILE_ARCHIVED;
+    ASSERT_EQ(DosSetPathInfo("C:\\F.TXT", FIL_STANDARD, &back, sizeof back, 0), NO_ERROR);
+    stat((c / "f.txt").c_str(), &st);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+    EXPECT_EQ(Info("C:\\F.TXT").attrFile, FILE_ARCHIVED);
+
+    APIRET rc;
+    Info("C:\\NOPE.TXT", &rc);
+    EXPECT_EQ(rc, ERROR_FILE_NOT_FOUND);
+    Info("C:\\NODIR\\NOPE.TXT", &rc);
+    EXPECT_EQ(rc, ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(DosQueryPathInfo("C:\\F.TXT", FIL_STANDARD, &fs, sizeof fs - 1), ERROR_BUFFER_OVERFLOW);
+    char full[CCHMAXPATH];
+    c.mkdir("Work");
+    ASSERT_EQ(DosSetCurrentDir("C:\\WORK"), NO_ERROR);
+    ASSERT_EQ(DosQueryPathInfo("..\\WORK\\new.txt", FIL_QUERYFULLNAME, full, sizeof full), NO_ERROR);
+    EXPECT_STREQ(full, "C:\\Work\\new.txt");
+    EXPECT_EQ(DosQueryPathInfo("..\\WORK\\new.txt", FIL_QUERYFULLNAME, full, 5), ERROR_BUFFER_OVERFLOW);
+}
+
+TEST_F(Changes, LargeFilesReportTrueSizes) {
+    std::string p = c / "big.bin";
+    int fd = open(p.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 5LL << 30), 0);  // sparse, 5 GiB
+    close(fd);
+    EXPECT_EQ(Info("C:\\BIG.BIN").cbFile, 5ULL << 30);
+    std::vector<std::string> names;
+    HDIR h = HDIR_CREATE;
+    FILEFINDBUF3 buf;
+    ULONG n = 1;
+    ASSERT_EQ(DosFindFirst("C:\\BIG.BIN", &h, 0x27, &buf, sizeof buf, &n, FIL_STANDARD), NO_ERROR);
+    EXPECT_EQ(buf.cbFile, 5ULL << 30);
+    DosFindClose(h);
+    HFILE hf;
+    ULONG action;
+    ASSERT_EQ(DosOpen("C:\\BIG.BIN", &hf, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS,
+                      OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
+              NO_ERROR);
+    LONGLONG pos = 0;
+    ASSERT_EQ(DosSetFilePtr(hf, (4LL << 30) + 7, FILE_BEGIN, &pos), NO_ERROR);
+    EXPECT_EQ(pos, (4LL << 30) + 7);
+    ULONG done = 0;
+    ASSERT_EQ(DosWrite(hf, "Z", 1, &done), NO_ERROR);
+    ASSERT_EQ(DosSetFilePtr(hf, -1, FILE_CURRENT, &pos), NO_ERROR);
+    char ch = 0;
+    ASSERT_EQ(DosRead(hf, &ch, 1, &done), NO_ERROR);
+    EXPECT_EQ(ch, 'Z');
+    ASSERT_EQ(DosSetFilePtr(hf, 0, FILE_END, &pos), NO_ERROR);
+    EXPECT_EQ(pos, 5LL << 30);
+    DosClose(hf);
+}
+
+// A full disk gives ERROR_DISK_FULL and leaves no partial copy. Checked in a
+// child process, on a small tmpfs of its own mount namespace where that can
+// be made, else under a file-size limit.
+namespace {
+
+enum class FullDiskWay { kTmpfs, kFileSizeLimit };
+
+// 0 pass, 1 fail, 77 not possible here.
+int FullDiskChild(FullDiskWay way, const std::string& src, const std::string& targetDir) {
+    if (way == FullDiskWay::kTmpfs) {
+        if (unshare(CLONE_NEWNS) != 0) return 77;
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+        if (mount("tmpfs", targetDir.c_str(), "tmpfs", 0, "size=256k") != 0) return 77;
+    } else {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit rl = {256 * 1024, 256 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &rl) != 0) return 77;
+    }
+    std::string table = "C=" + src + ";D=" + targetDir;
+    setenv("PANTHEL_DRIVES", table.c_str(), 1);
+    DosHostReset();
+    if (DosCopy("C:\\BIG.BIN", "D:\\BIG.BIN", 0) != ERROR_DISK_FULL) return 1;
+    if (!HostNames(targetDir).empty()) return 1;  // nothing left behind
+    // Writing through a handle says the same.
+    HFILE h;
+    ULONG action;
+    if (DosOpen("D:\\W.BIN", &h, &action, 0, 0, OPEN_ACTION_CREATE_IF_NEW,
+                OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, nullptr) != NO_ERROR)
+        return 1;
+    std::string block(64 * 1024, 'w');
+    APIRET rc = NO_ERROR;
+    for (int i = 0; i < 16 && rc == NO_ERROR; ++i) {
+        ULONG done;
+        rc = DosWrite(h, block.data(), static_cast<ULONG>(block.size()), &done);
+    }
+    DosClose(h);
+    return rc == ERROR_DISK_FULL ? 0 : 1;
+}
+
+int RunFullDisk(FullDiskWay way, const std::string& src, const std::string& targetDir) {
+    pid_t pid = fork();
+    if (pid < 0) return 77;
+    if (pid == 0) _exit(FullDiskChild(way, src, targetDir));
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+TEST_F(Changes, FullDiskOnASmallTmpfs) {
+    c.write("big.bin", std::string(1 << 20, 'b'));
+    int r = RunFullDisk(FullDiskWay::kTmpfs, c.path(), d.path());
+    if (r == 77) GTEST_SKIP() << "no private tmpfs can be mounted here";
+    EXPECT_EQ(r, 0);
+}
+
+TEST_F(Changes, FullDiskAtTheFileSizeLimit) {
+    c.write("big.bin", std::string(1 << 20, 'b'));
+    int r = RunFullDisk(FullDiskWay::kFileSizeLimit, c.path(), d.path());
+    if (r == 77) GTEST_SKIP() << "no file-size limit can be set here";
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(HostNames(d.path()).empty() || HostNames(d.path()) == std::vector<std::string>{"W.BIN"});
+}

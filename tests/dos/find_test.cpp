@@ -1,0 +1,214 @@
+// Directory searches: patterns, attribute masks, "." and "..", buffers.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "dos_fixture.h"
+
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+struct FindCase {
+    const char* spec;
+    ULONG mask;
+    std::vector<std::string> names;  // sorted
+};
+
+}  // namespace
+
+class Find : public DosDrives {
+protected:
+    void SetUp() override {
+        DosDrives::SetUp();
+        c.write("dir/a.txt", "aaaa");
+        c.write("dir/B.TXT", "b");
+        c.write("dir/readme", "r");
+        c.write("dir/arch.tar.gz", "");
+        c.write("dir/.profile", "");
+        c.write("dir/sys.bin", "");
+        c.write("dir/ro.txt", "");
+        chmod((c / "dir/ro.txt").c_str(), 0444);
+        c.mkdir("dir/sub");
+        c.mkdir("dir/sub.d");
+        ASSERT_EQ(
+            setxattr((c / "dir/sys.bin").c_str(), "user.DOSATTRIB", "0x24", 4, 0) == 0 || errno == ENOTSUP,
+            true);
+        xattrs = getxattr((c / "dir/sys.bin").c_str(), "user.DOSATTRIB", nullptr, 0) > 0;
+    }
+    bool xattrs = false;
+};
+
+TEST_F(Find, PatternsAndMasks) {
+    // Mask 0x27: no directories; 0x37: directories too; without the hidden
+    // and system bits those entries are left out.
+    std::vector<FindCase> cases = {
+        {"C:\\DIR\\*.*",
+         0x37,
+         {".", "..", ".profile", "B.TXT", "a.txt", "arch.tar.gz", "readme", "ro.txt", "sub", "sub.d",
+          "sys.bin"}},
+        {"C:\\DIR\\*", 0x27, {".profile", "B.TXT", "a.txt", "arch.tar.gz", "readme", "ro.txt", "sys.bin"}},
+        {"C:\\DIR\\*.*", 0x01, {"B.TXT", "a.txt", "arch.tar.gz", "readme", "ro.txt"}},
+        {"C:\\DIR\\*.TXT", 0x27, {"B.TXT", "a.txt", "ro.txt"}},
+        {"C:\\dir\\?.txt", 0x27, {"B.TXT", "a.txt"}},
+        {"C:\\DIR\\*.", 0x37, {".", "..", "readme", "sub"}},
+        {"C:\\DIR\\*.GZ", 0x27, {"arch.tar.gz"}},
+        {"C:\\DIR\\ARCH.*", 0x27, {"arch.tar.gz"}},
+        {"C:\\DIR\\SUB*", 0x37, {"sub", "sub.d"}},
+        {"C:\\DIR\\SUB*", 0x27, {}},
+        {"C:\\DIR\\README", 0x27, {"readme"}},
+        {"C:\\DIR\\NOTHERE", 0x37, {}},
+        {"C:\\DIR\\????", 0x37, {"sub"}},
+        {"C:\\DIR\\.", 0x37, {"."}},
+        {"C:\\DIR\\*", MUST_HAVE_DIRECTORY | 0x37, {".", "..", "sub", "sub.d"}},
+        {"C:\\DIR\\*", MUST_HAVE_READONLY | 0x27, {"ro.txt"}},
+    };
+    for (const FindCase& fc : cases) {
+        std::vector<std::string> want = fc.names;
+        if (!xattrs && fc.mask == 0x01)
+            want.push_back("sys.bin");  // without stored attributes it is a plain file
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(Sorted(List(fc.spec, fc.mask)), want) << fc.spec << " mask " << fc.mask;
+    }
+}
+
+TEST_F(Find, EndAndErrors) {
+    APIRET rc = 0;
+    EXPECT_TRUE(List("C:\\DIR\\*.XYZ", 0x37, &rc).empty());
+    EXPECT_EQ(rc, ERROR_NO_MORE_FILES);
+    List("C:\\NODIR\\*.*", 0x37, &rc);
+    EXPECT_EQ(rc, ERROR_PATH_NOT_FOUND);
+    List("C:\\DIR\\A.TXT\\*.*", 0x37, &rc);
+    EXPECT_EQ(rc, ERROR_PATH_NOT_FOUND);
+    List("Q:\\*.*", 0x37, &rc);
+    EXPECT_EQ(rc, ERROR_INVALID_DRIVE);
+    // After the last entry, the same answer again; a closed handle is gone.
+    HDIR h = HDIR_CREATE;
+    FILEFINDBUF3 buf;
+    ULONG n = 1;
+    ASSERT_EQ(DosFindFirst("C:\\DIR\\README", &h, 0x27, &buf, sizeof buf, &n, FIL_STANDARD), NO_ERROR);
+    n = 1;
+    EXPECT_EQ(DosFindNext(h, &buf, sizeof buf, &n), ERROR_NO_MORE_FILES);
+    EXPECT_EQ(n, 0u);
+    n = 1;
+    EXPECT_EQ(DosFindNext(h, &buf, sizeof buf, &n), ERROR_NO_MORE_FILES);
+    EXPECT_EQ(DosFindClose(h), NO_ERROR);
+    EXPECT_EQ(DosFindClose(h), ERROR_INVALID_HANDLE);
+    n = 1;
+    EXPECT_EQ(DosFindNext(h, &buf, sizeof buf, &n), ERROR_INVALID_HANDLE);
+    // A failed search hands out no handle.
+    h = HDIR_CREATE;
+    n = 1;
+    EXPECT_EQ(DosFindFirst("C:\\DIR\\*.XYZ", &h, 0x37, &buf, sizeof buf, &n, FIL_STANDARD),
+              ERROR_NO_MORE_FILES);
+    EXPECT_EQ(h, HDIR_CREATE);
+}
+
+TEST_F(Find, DotEntriesInSubdirectoriesOnlyAndFirst) {
+    std::vector<std::string> sub = List("C:\\DIR\\*.*", 0x37);
+    ASSERT_GE(sub.size(), 2u);
+    EXPECT_EQ(sub[0], ".");
+    EXPECT_EQ(sub[1], "..");
+    std::vector<std::string> root = List("C:\\*.*", 0x37);
+    EXPECT_EQ(root, std::vector<std::string>{"dir"});
+    // Relative to the current directory of the drive.
+    ASSERT_EQ(DosSetCurrentDir("C:\\DIR\\SUB"), NO_ERROR);
+    EXPECT_EQ(List("*.*", 0x37), (std::vector<std::string>{".", ".."}));
+    EXPECT_EQ(List("C:*.*", 0x37), (std::vector<std::string>{".", ".."}));
+    EXPECT_EQ(Sorted(List("..\\*.TXT", 0x27)), (std::vector<std::string>{"B.TXT", "a.txt", "ro.txt"}));
+}
+
+TEST_F(Find, EntryFieldsAttributesAndLinks) {
+    ASSERT_EQ(symlink("sub", (c / "dir/tosub").c_str()), 0);
+    ASSERT_EQ(symlink("a.txt", (c / "dir/toa").c_str()), 0);
+    ASSERT_EQ(symlink("missing", (c / "dir/dangling").c_str()), 0);
+    c.write("dir/back\\slash", "");
+    struct Want {
+        const char* name;
+        ULONG attr;
+        ULONGLONG size;
+    };
+    ULONG arch = FILE_ARCHIVED;
+    std::vector<Want> wants = {
+        {"a.txt", arch, 4},
+        {"ro.txt", arch | FILE_READONLY, 0},
+        {".profile", arch | FILE_HIDDEN, 0},
+        {"sub", FILE_DIRECTORY, 0},
+        {"tosub", FILE_DIRECTORY | FILE_LINK, 0},
+        {"toa", arch | FILE_LINK, 4},
+        {"dangling", arch | FILE_LINK, 0},
+    };
+    if (xattrs) wants.push_back({"sys.bin", FILE_SYSTEM | FILE_ARCHIVED, 0});
+    HDIR h = HDIR_CREATE;
+    FILEFINDBUF3 buf;
+    ULONG n = 1;
+    std::map<std::string, FILEFINDBUF3> seen;
+    APIRET rc = DosFindFirst("C:\\DIR\\*", &h, 0x37, &buf, sizeof buf, &n, FIL_STANDARD);
+    while (rc == NO_ERROR) {
+        EXPECT_EQ(buf.cchName, strlen(buf.achName));
+        seen[buf.achName] = buf;
+        n = 1;
+        rc = DosFindNext(h, &buf, sizeof buf, &n);
+    }
+    DosFindClose(h);
+    EXPECT_EQ(seen.count("back\\slash"), 0u);  // cannot appear in a DOS path
+    for (const Want& w : wants) {
+        ASSERT_TRUE(seen.count(w.name)) << w.name;
+        EXPECT_EQ(seen[w.name].attrFile, w.attr) << w.name;
+        EXPECT_EQ(seen[w.name].cbFile, w.size) << w.name;
+    }
+    // The last write date and time are the host's, packed in local time.
+    struct stat st;
+    stat((c / "dir/a.txt").c_str(), &st);
+    struct tm lt;
+    localtime_r(&st.st_mtime, &lt);
+    const FILEFINDBUF3& a = seen["a.txt"];
+    EXPECT_EQ(a.fdateLastWrite.year + 1980, lt.tm_year + 1900);
+    EXPECT_EQ(a.fdateLastWrite.month, lt.tm_mon + 1);
+    EXPECT_EQ(a.fdateLastWrite.day, lt.tm_mday);
+    EXPECT_EQ(a.ftimeLastWrite.hours, lt.tm_hour);
+    EXPECT_EQ(a.ftimeLastWrite.minutes, lt.tm_min);
+    EXPECT_EQ(a.ftimeLastWrite.twosecs, lt.tm_sec / 2);
+}
+
+TEST_F(Find, NeverWritesPastTheBufferAndSeveralEntriesPerCall) {
+    alignas(8) unsigned char raw[sizeof(FILEFINDBUF3) * 4];
+    memset(raw, 0xEE, sizeof raw);
+    HDIR h = HDIR_CREATE;
+    ULONG n = 1;
+    // Room for the fixed fields and a 5-character name only: "a.txt" fits.
+    ULONG cb = offsetof(FILEFINDBUF3, achName) + 6;
+    ASSERT_EQ(DosFindFirst("C:\\DIR\\A.TXT", &h, 0x27, raw, cb, &n, FIL_STANDARD), NO_ERROR);
+    EXPECT_EQ(raw[cb], 0xEE);
+    DosFindClose(h);
+    h = HDIR_CREATE;
+    n = 1;
+    EXPECT_EQ(DosFindFirst("C:\\DIR\\ARCH.TAR.GZ", &h, 0x27, raw, cb, &n, FIL_STANDARD),
+              ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(raw[cb], 0xEE);
+
+    // Several entries in one call, chained by oNextEntryOffset.
+    h = HDIR_CREATE;
+    n = 50;
+    ASSERT_EQ(DosFindFirst("C:\\DIR\\*.TXT", &h, 0x27, raw, sizeof raw, &n, FIL_STANDARD), NO_ERROR);
+    EXPECT_EQ(n, 3u);
+    std::vector<std::string> names;
+    auto* e = reinterpret_cast<FILEFINDBUF3*>(raw);
+    for (ULONG i = 0; i < n; ++i) {
+        names.emplace_back(e->achName);
+        if (i + 1 < n) {
+            ASSERT_NE(e->oNextEntryOffset, 0u);
+            e = reinterpret_cast<FILEFINDBUF3*>(reinterpret_cast<unsigned char*>(e) + e->oNextEntryOffset);
+        }
+    }
+    EXPECT_EQ(e->oNextEntryOffset, 0u);
+    EXPECT_EQ(Sorted(names), (std::vector<std::string>{"B.TXT", "a.txt", "ro.txt"}));
+    DosFindClose(h);
+}
