@@ -1,10 +1,247 @@
+// Start-up, the command line, the message loop and shutdown.
+#include <cstring>
+
+#include "dirlist/dirlist.h"
+#include "dos/dos.h"
+#include "panes/panes.h"
+#include "pathutil/pathutil.h"
+#include "pm/pm.h"
+#include "resources/resources.h"
+#include "shell/config.h"
+#include "shell/msgbox.h"
 #include "shell/shell.h"
 
-#include <cstdio>
+HMQ mainQueue;
 
-// Start-up and shutdown are filled in by the shell's own work; until then the
-// program only says what it is.
-int ShellMain(int, char**) {
-    std::puts("The Panthel");
+namespace {
+
+constexpr ULONG MAIN_FRAME_FLAGS = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON |
+                                   FCF_MAXBUTTON | FCF_SHELLPOSITION | FCF_TASKLIST | FCF_NOBYTEALIGN |
+                                   FCF_ICON | FCF_ACCELTABLE;
+static_assert(MAIN_FRAME_FLAGS == 0xDC3F);
+
+constexpr ULONG CLASS_NAME_BYTES = 20;
+constexpr ULONG PANE_WINDOW_WORDS = 8;
+
+char ToUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Option F: the start directory of the left pane.
+void StartDirectoryOption(const char* path) {
+    size_t n = std::strlen(path);
+    if (n > DIRVIEW_PATH_BYTES - 1) n = DIRVIEW_PATH_BYTES - 1;
+    std::memcpy(leftView->path, path, n);
+    leftView->path[n] = '\0';
+    COUNTRYCODE country = {0, 0};
+    DosMapCase(static_cast<ULONG>(n), &country, leftView->path);
+    DosSetCurrentDir(leftView->path);
+    char letter = leftView->path[0];
+    if (n >= 2 && leftView->path[1] == ':' && letter >= 'A' && letter <= 'Z')
+        DosSetDefaultDisk(static_cast<ULONG>(letter - 'A' + 1));
+}
+
+// Option X: the drives to leave alone.
+void ExcludeDrivesOption(const char* letters) {
+    for (const char* p = letters; *p; ++p) {
+        char c = ToUpper(*p);
+        if (c >= 'A' && c <= 'Z') driveTable[c - 'A'] = DRIVE_EXCLUDED;
+    }
+}
+
+void SetFont(HWND hwnd) {
+    if (hwnd)
+        WinSetPresParam(hwnd, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(configRecord.font) + 1),
+                        configRecord.font);
+}
+
+void SetEntryFieldBackground(HWND hwnd) {
+    LONG colour = SYSCLR_ENTRYFIELD;
+    WinSetPresParam(hwnd, PP_BACKGROUNDCOLORINDEX, sizeof colour, &colour);
+}
+
+// The default placement: three quarters of the screen width and two thirds
+// of its height, centred; the divider in the middle.
+void DefaultPlacement() {
+    LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    LONG width = cx * 3 / 4, height = cy * 2 / 3;
+    configRecord.windowLeft = (cx - width) / 2;
+    configRecord.windowBottom = (cy - height) / 2;
+    configRecord.windowRight = configRecord.windowLeft + width;
+    configRecord.windowTop = configRecord.windowBottom + height;
+    configRecord.dividerPosition = 0;
+}
+
+bool CreatePaneFrame(PANE* pane, const char* paneClass) {
+    ULONG flags = FCF_NOBYTEALIGN;
+    pane->frame = WinCreateStdWindow(mainClient, 0, &flags, paneClass, "", 0, NULLHANDLE, 1, &pane->client);
+    if (!pane->frame || !pane->client) return false;
+    SetFont(pane->client);
+    SetEntryFieldBackground(pane->client);
+    WinSetWindowPtr(pane->client, 0, pane);
+    return true;
+}
+
+}  // namespace
+
+BOOL ShiftHeld() {
+    return (WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000) != 0;
+}
+
+void ReadCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (argument[0] != '/' && argument[0] != '-') continue;
+        char option = ToUpper(argument[1]);
+        const char* rest = argument[1] ? argument + 2 : argument + 1;
+        if (option == 'F') {
+            // "/F path": the path is the next argument, which is then seen
+            // again as an ordinary argument.
+            const char* path = *rest ? rest : (i + 1 < argc ? argv[i + 1] : nullptr);
+            if (path) StartDirectoryOption(path);
+        } else if (option == 'X') {
+            // "/X letters": the next argument is taken up by the option.
+            if (*rest) {
+                ExcludeDrivesOption(rest);
+            } else if (i + 1 < argc) {
+                ExcludeDrivesOption(argv[++i]);
+            }
+        }
+    }
+}
+
+void ProbeDrives() {
+    ULONG remembered = 0, logical = 0;
+    DosQueryCurrentDisk(&remembered, &logical);
+    for (ULONG drive = 0; drive < DRIVE_COUNT; ++drive) {
+        if (driveTable[drive] == DRIVE_EXCLUDED) continue;
+        driveTable[drive] = DRIVE_MISSING;
+        if (DosSetDefaultDisk(drive + 1) == NO_ERROR) driveTable[drive] = DRIVE_PRESENT;
+    }
+    DosSetDefaultDisk(remembered);
+}
+
+void LinkPaneRecords() {
+    leftView->pane = &leftPane;
+    rightView->pane = &rightPane;
+    leftPane.dirview = leftView;
+    rightPane.dirview = rightView;
+    leftPane.paneId = LEFT_PANE_ID;
+    rightPane.paneId = RIGHT_PANE_ID;
+    leftPane.otherPane = &rightPane;
+    rightPane.otherPane = &leftPane;
+}
+
+int ShellStartUp(int argc, char** argv) {
+    // The records start afresh (a test may start the program more than once).
+    leftPane = PANE{};
+    rightPane = PANE{};
+    std::memset(driveTable, 0, sizeof driveTable);
+    mainFrame = mainClient = mainMenu = NULLHANDLE;
+
+    anchorBlock = WinInitialize(0);
+    if (!anchorBlock) return 1;
+    mainQueue = WinCreateMsgQueue(anchorBlock, 0);
+    if (!mainQueue) {
+        WinTerminate(anchorBlock);
+        return 1;
+    }
+    RegisterProgramResources();
+
+    // The program directory: the program's own path cut to its directory.
+    programDirectory[0] = '\0';
+    if (argc > 0 && argv[0]) {
+        std::strncat(programDirectory, argv[0], sizeof programDirectory - 1);
+        PathCutToDir(programDirectory);
+    }
+
+    if (SetUpMemoryPool() != NO_ERROR) {
+        ErrorBox(IDMSG_FATAL);
+        WinDestroyMsgQueue(mainQueue);
+        WinTerminate(anchorBlock);
+        return 1;
+    }
+    LoadConfiguration();
+    ProbeDrives();
+    ReadCommandLine(argc, argv);
+    DosError(FERR_DISABLEHARDERR);
+    LinkPaneRecords();
+    arrowPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+    sizePointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_SIZEWE, FALSE);
+
+    char paneClass[CLASS_NAME_BYTES], mainClass[CLASS_NAME_BYTES];
+    WinLoadString(anchorBlock, NULLHANDLE, IDS_PANECLASS, sizeof paneClass, paneClass);
+    WinLoadString(anchorBlock, NULLHANDLE, IDS_MAINCLASS, sizeof mainClass, mainClass);
+    WinRegisterClass(anchorBlock, paneClass, PaneClientProc, CS_SIZEREDRAW | CS_SYNCPAINT, PANE_WINDOW_WORDS);
+    WinRegisterClass(anchorBlock, mainClass, MainWindowProc, CS_SIZEREDRAW | CS_SYNCPAINT, 0);
+
+    if (ShiftHeld() || configRecord.style == STYLE_NONE) DefaultPlacement();
+    if (configRecord.style == STYLE_NONE) configRecord.style = STYLE_FIRST;
+    if (leftView->mode == VIEW_TREE) rightPane.summaryMode = 1;
+    if (rightView->mode == VIEW_TREE) leftPane.summaryMode = 1;
+
+    ULONG flags = MAIN_FRAME_FLAGS;
+    mainFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, mainClass, textTitle, 0, NULLHANDLE, MENU_PANTHEL,
+                                   &mainClient);
+    if (!mainFrame) {
+        ErrorBox(IDMSG_NO_MAIN_WINDOW);
+        WinDestroyMsgQueue(mainQueue);
+        WinTerminate(anchorBlock);
+        return 1;
+    }
+    if (configRecord.style == STYLE_SECOND) {
+        HWND menu = WinWindowFromID(mainFrame, FID_MENU);
+        if (menu) WinDestroyWindow(menu);
+        WinLoadMenu(mainFrame, NULLHANDLE, MENU_SORVANE);
+        HACCEL accel = WinLoadAccelTable(anchorBlock, NULLHANDLE, ACCEL_SORVANE);
+        WinSetAccelTable(anchorBlock, accel, mainFrame);
+    }
+    mainMenu = WinWindowFromID(mainFrame, FID_MENU);
+
+    SetFont(mainFrame);
+    SetFont(mainClient);
+    SetFont(WinWindowFromID(mainFrame, FID_SYSMENU));
+    SetFont(mainMenu);
+    SetEntryFieldBackground(mainClient);
+
+    WinSetWindowPos(mainFrame, NULLHANDLE, configRecord.windowLeft, configRecord.windowBottom,
+                    configRecord.windowRight - configRecord.windowLeft,
+                    configRecord.windowTop - configRecord.windowBottom, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+
+    CreatePaneFrame(&leftPane, paneClass);
+    CreatePaneFrame(&rightPane, paneClass);
+    LayoutPanes();
+    WinShowWindow(mainFrame, TRUE);
+
+    activePane = &leftPane;
+    inactivePane = &rightPane;
+    CreateHelp();
+    if (leftPane.list) WinSetFocus(HWND_DESKTOP, leftPane.list);
     return 0;
+}
+
+void ShellMessageLoop() {
+    QMSG msg;
+    while (WinGetMsg(anchorBlock, &msg, NULLHANDLE, 0, 0)) WinDispatchMsg(anchorBlock, &msg);
+}
+
+int ShellShutDown() {
+    WinDestroyWindow(mainFrame);
+    mainFrame = mainClient = mainMenu = NULLHANDLE;
+    leftPane.frame = leftPane.client = rightPane.frame = rightPane.client = NULLHANDLE;
+    if (configRecord.saveOnExit) SaveConfiguration();
+    DestroyHelp();
+    WinDestroyMsgQueue(mainQueue);
+    mainQueue = NULLHANDLE;
+    WinTerminate(anchorBlock);
+    anchorBlock = NULLHANDLE;
+    return 0;
+}
+
+int ShellMain(int argc, char** argv) {
+    int rc = ShellStartUp(argc, argv);
+    if (rc != 0) return rc;
+    ShellMessageLoop();
+    return ShellShutDown();
 }

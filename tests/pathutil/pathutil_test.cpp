@@ -246,8 +246,8 @@ TEST(StripQuotes, Table) {
 class PathDrives : public ::testing::Test {
 protected:
     void SetUp() override {
-        driveC.mkdir("work/sub");
-        driveD.mkdir("a/b");
+        driveC.mkdir("WORK/SUB");
+        driveD.mkdir("A/B");
         setenv("PANTHEL_DRIVES", ("C=" + driveC.path() + ";D=" + driveD.path()).c_str(), 1);
         DosHostReset();
         ASSERT_EQ(DosSetDefaultDisk(3), NO_ERROR);
@@ -337,8 +337,8 @@ TEST_F(PathDrives, PathDriveIndex) {
 }
 
 TEST_F(PathDrives, FileExists) {
-    driveC.write("work/a.txt", "x");
-    driveC.write("work/.hidden", "x");
+    driveC.write("WORK/a.txt", "x");
+    driveC.write("WORK/.hidden", "x");
     EXPECT_EQ(FileExists("C:\\WORK\\A.TXT"), 1);
     EXPECT_EQ(FileExists("C:\\WORK\\*.TXT"), 1);
     EXPECT_EQ(FileExists("C:\\WORK\\.hidden"), 1);  // hidden files count

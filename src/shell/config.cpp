@@ -1,0 +1,197 @@
+// The configuration record: defaults, loading from and saving to the user
+// profile, distribution to the pane records; the text buffers and the
+// national settings read once at start-up.
+#include "shell/config.h"
+
+#include <cstring>
+
+#include "dirlist/dirlist.h"
+#include "dos/dos.h"
+#include "panes/panes.h"
+#include "pathutil/pathutil.h"
+#include "pattern/pattern.h"
+#include "pm/pm.h"
+#include "profile/prf.h"
+#include "resources/resources.h"
+#include "shell/shell.h"
+
+CONFIGRECORD configRecord;
+NATIONALSETTINGS nationalSettings;
+
+namespace {
+
+struct TEXTBUFFER {
+    ULONG id;
+    char* buffer;
+    LONG size;
+};
+
+const TEXTBUFFER textBuffers[] = {
+    {IDS_APPNAME, textTitle, sizeof textTitle},
+    {IDS_FILE, textFile, sizeof textFile},
+    {IDS_FILES, textFiles, sizeof textFiles},
+    {IDS_AND, textAnd, sizeof textAnd},
+    {IDS_DIR, textDir, sizeof textDir},
+    {IDS_DIRS, textDirs, sizeof textDirs},
+    {IDS_SEARCH, textSearch, sizeof textSearch},
+    {IDS_SUBDIR, textSubDir, sizeof textSubDir},
+    {IDS_SELECTED, textSelected, sizeof textSelected},
+    {IDS_BYTES_IN, textBytesIn, sizeof textBytesIn},
+    {IDS_BYTES_FREE, textStatusBytesFree, sizeof textStatusBytesFree},
+    {IDS_INFO_VOLUME, textDriveLabel, sizeof textDriveLabel},
+    {IDS_INFO_TOTAL, textTotalBytes, sizeof textTotalBytes},
+    {IDS_INFO_FREE, textInfoBytesFree, sizeof textInfoBytesFree},
+    {IDS_INFO_USED, textBytesUsed, sizeof textBytesUsed},
+    {IDS_INFO_FILES, textFilesUseBytes, sizeof textFilesUseBytes},
+    {IDS_TOTAL_FILES, textBytesInFiles, sizeof textBytesInFiles},
+    {IDS_TOTAL_ONE, textBytesInOneFile, sizeof textBytesInOneFile},
+    {IDS_FIND, textFind, sizeof textFind},
+    {IDS_STOP, textStop, sizeof textStop},
+    {IDS_INFO_FSTYPE, textFileSystemType, sizeof textFileSystemType},
+    {IDS_PROGRAMS, textPrograms, sizeof textPrograms},
+};
+
+// Copies a text into a field of cb bytes, cut to fit and always ended.
+void CopyText(char* field, const char* text, size_t cb) {
+    size_t n = std::strlen(text);
+    if (n > cb - 1) n = cb - 1;
+    std::memmove(field, text, n);
+    field[n] = '\0';
+}
+
+// A record read from the profile may come from anywhere: every text field
+// is ended within its size before anyone reads it as a string.
+void EndTextFields(CONFIGRECORD* record) {
+    record->rightPath[sizeof record->rightPath - 1] = '\0';
+    record->leftPath[sizeof record->leftPath - 1] = '\0';
+    record->editor[sizeof record->editor - 1] = '\0';
+    record->filterDialogPattern[sizeof record->filterDialogPattern - 1] = '\0';
+    record->leftFilterText[sizeof record->leftFilterText - 1] = '\0';
+    record->rightFilterText[sizeof record->rightFilterText - 1] = '\0';
+    record->font[sizeof record->font - 1] = '\0';
+    record->viewerFont[sizeof record->viewerFont - 1] = '\0';
+    for (auto& line : record->runHistory) line[sizeof line - 1] = '\0';
+    record->dosCommandLine[sizeof record->dosCommandLine - 1] = '\0';
+}
+
+void QueryNationalItem(const char* key, char* item) {
+    item[0] = item[1] = '\0';
+    PrfQueryProfileString(HINI_PROFILE, "PM_National", key, nullptr, item, 2);
+}
+
+}  // namespace
+
+void LoadTextBuffers() {
+    for (const TEXTBUFFER& text : textBuffers)
+        WinLoadString(anchorBlock, NULLHANDLE, text.id, text.size, text.buffer);
+}
+
+void LoadNationalSettings() {
+    COUNTRYCODE country = {0, 0};
+    char table[256];
+    ULONG length = 0;
+    if (DosQueryCollate(sizeof table, &country, table, &length) == NO_ERROR && length == sizeof table)
+        std::memcpy(collatingTable, table, sizeof table);
+    QueryNationalItem("iDate", nationalSettings.dateOrder);
+    QueryNationalItem("sDate", nationalSettings.dateSeparator);
+    QueryNationalItem("sDecimal", nationalSettings.decimalSeparator);
+    QueryNationalItem("sThousand", nationalSettings.thousandsSeparator);
+    QueryNationalItem("sTime", nationalSettings.timeSeparator);
+}
+
+void SetConfigurationDefaults() {
+    std::memset(&configRecord, 0, sizeof configRecord);
+
+    // The default path: the current drive and its current directory.
+    char path[CONFIG_PATH_BYTES] = "C:\\";
+    ULONG disk = 0, logical = 0;
+    if (DosQueryCurrentDisk(&disk, &logical) == NO_ERROR && disk >= 1 && disk <= 26)
+        path[0] = static_cast<char>('A' + disk - 1);
+    char directory[258] = "";
+    ULONG length = sizeof directory;
+    if (DosQueryCurrentDir(disk, reinterpret_cast<PBYTE>(directory), &length) != NO_ERROR)
+        directory[0] = '\0';
+    const char* rest = directory[0] == '\\' ? directory + 1 : directory;
+    std::strncat(path, rest, sizeof path - std::strlen(path) - 1);
+    CopyText(configRecord.rightPath, path, sizeof configRecord.rightPath);
+    CopyText(configRecord.leftPath, path, sizeof configRecord.leftPath);
+
+    configRecord.confirmExit = 1;
+    configRecord.confirmDelete = 1;
+    configRecord.confirmSubtreeDelete = 1;
+    configRecord.confirmMouseOperation = 1;
+    configRecord.confirmReplace = 1;
+    configRecord.leftMode = VIEW_FILES;
+    configRecord.rightMode = VIEW_FILES;
+    configRecord.leftDetails = DETAILS_DEFAULT;
+    configRecord.rightDetails = DETAILS_DEFAULT;
+    WinLoadString(anchorBlock, NULLHANDLE, IDS_DEFAULT_EDITOR, sizeof configRecord.editor,
+                  configRecord.editor);
+    WinLoadString(anchorBlock, NULLHANDLE, IDS_DEFAULT_DOSCMD, sizeof configRecord.dosCommandLine,
+                  configRecord.dosCommandLine);
+    CopyText(configRecord.filterDialogPattern, "*.*", sizeof configRecord.filterDialogPattern);
+    CopyText(configRecord.leftFilterText, "*.*", sizeof configRecord.leftFilterText);
+    CopyText(configRecord.rightFilterText, "*.*", sizeof configRecord.rightFilterText);
+    CopyText(configRecord.font, "8.Helv", sizeof configRecord.font);
+    CopyText(configRecord.viewerFont, "10.Courier", sizeof configRecord.viewerFont);
+}
+
+BOOL ReadStoredConfiguration() {
+    // Read into a copy, so that a shorter item fills only the start and the
+    // rest keeps its defaults.
+    CONFIGRECORD stored = configRecord;
+    ULONG length = sizeof stored;
+    if (!PrfQueryProfileData(HINI_USERPROFILE, textTitle, textTitle, &stored, &length) || length == 0)
+        return FALSE;
+    EndTextFields(&stored);
+    configRecord = stored;
+    return TRUE;
+}
+
+void DistributeConfiguration() {
+    filterDialogMode = configRecord.filterDialogMode;
+    CopyText(filterDialogPattern, configRecord.filterDialogPattern, sizeof filterDialogPattern);
+    leftView->filterMode = configRecord.leftFilterMode;
+    CopyText(leftView->filterText, configRecord.leftFilterText, sizeof leftView->filterText);
+    rightView->filterMode = configRecord.rightFilterMode;
+    CopyText(rightView->filterText, configRecord.rightFilterText, sizeof rightView->filterText);
+    leftPane.details = configRecord.leftDetails;
+    rightPane.details = configRecord.rightDetails;
+    leftView->mode = configRecord.leftMode;
+    rightView->mode = configRecord.rightMode;
+    CopyText(rightView->path, configRecord.rightPath, sizeof rightView->path);
+    CopyText(leftView->path, configRecord.leftPath, sizeof leftView->path);
+}
+
+void LoadConfiguration() {
+    LoadTextBuffers();
+    LoadNationalSettings();
+    SetConfigurationDefaults();
+    if (!ShiftHeld()) ReadStoredConfiguration();
+    DistributeConfiguration();
+
+    DosSetCurrentDir(leftView->path);
+    char letter = leftView->path[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter >= 'A' && letter <= 'Z') DosSetDefaultDisk(static_cast<ULONG>(letter - 'A' + 1));
+
+    CopyText(selectionPattern, "*.*", sizeof selectionPattern);
+}
+
+void SaveConfiguration() {
+    CopyText(configRecord.rightPath, rightView->path, sizeof configRecord.rightPath);
+    CopyText(configRecord.leftPath, leftView->path, sizeof configRecord.leftPath);
+    configRecord.leftMode = leftView->mode;
+    configRecord.rightMode = rightView->mode;
+    configRecord.leftDetails = leftPane.details;
+    configRecord.rightDetails = rightPane.details;
+    configRecord.writtenMarker = 1;
+    configRecord.reserved1 = 0;
+    configRecord.filterDialogMode = filterDialogMode;
+    CopyText(configRecord.filterDialogPattern, filterDialogPattern, sizeof configRecord.filterDialogPattern);
+    configRecord.leftFilterMode = leftView->filterMode;
+    CopyText(configRecord.leftFilterText, leftView->filterText, sizeof configRecord.leftFilterText);
+    configRecord.rightFilterMode = rightView->filterMode;
+    CopyText(configRecord.rightFilterText, rightView->filterText, sizeof configRecord.rightFilterText);
+    PrfWriteProfileData(HINI_USERPROFILE, textTitle, textTitle, &configRecord, sizeof configRecord);
+}

@@ -1,0 +1,109 @@
+// Message boxes: the program's own modal boxes with a system icon, and the
+// help instance.
+#include "shell/msgbox.h"
+
+#include <cstring>
+
+#include "dirlist/dirlist.h"
+#include "fileops/progress.h"
+#include "pathutil/pathutil.h"
+#include "pm/pm.h"
+#include "resources/resources.h"
+
+HWND helpInstance;
+
+namespace {
+
+// The system icon the box painter draws: set before each box is shown.
+LONG boxIconId = SPTR_ICONWARNING;
+// The dialog procedure the painter hands everything but WM_PAINT to.
+PFNWP boxDialogProc;
+
+// Paints the box: its background, a border and the icon in the left part.
+MRESULT EXPENTRY BoxPaintProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg != WM_PAINT)
+        return boxDialogProc ? boxDialogProc(hwnd, msg, mp1, mp2) : WinDefDlgProc(hwnd, msg, mp1, mp2);
+    RECTL rect;
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    WinQueryWindowRect(hwnd, &rect);
+    WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
+    WinDrawBorder(hps, &rect, 4, 4, SYSCLR_ACTIVETITLETEXTBGND, SYSCLR_DIALOGBACKGROUND, DB_STANDARD);
+    WinInflateRect(anchorBlock, &rect, -4, -4);
+    HPOINTER icon = WinQuerySysPointer(HWND_DESKTOP, boxIconId, FALSE);
+    WinDrawPointer(hps, rect.xLeft + 10, rect.yBottom + 60, icon, DP_NORMAL);
+    WinEndPaint(hps);
+    return nullptr;
+}
+
+// Shared by every box template.
+MRESULT EXPENTRY BoxDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_INITDLG: {
+            LONG background = SYSCLR_DIALOGBACKGROUND, foreground = SYSCLR_OUTPUTTEXT;
+            HWND text = WinWindowFromID(hwnd, IDC_BOX_TEXT);
+            WinSetPresParam(hwnd, PP_BACKGROUNDCOLORINDEX, sizeof background, &background);
+            WinSetPresParam(text, PP_BACKGROUNDCOLORINDEX, sizeof background, &background);
+            WinSetPresParam(text, PP_FOREGROUNDCOLORINDEX, sizeof foreground, &foreground);
+            boxDialogProc = WinSubclassWindow(hwnd, BoxPaintProc);
+            WinSetWindowText(text, static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+            return nullptr;
+        }
+        case WM_COMMAND: WinDismissDlg(hwnd, SHORT1FROMMP(mp1)); return nullptr;
+    }
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+ULONG ShowBox(HWND owner, ULONG messageId, ULONG templateId, LONG iconId) {
+    char text[MESSAGE_BUFFER_BYTES];
+    if (WinLoadMessage(anchorBlock, NULLHANDLE, messageId, sizeof text, text) <= 0) return BOX_NO_MESSAGE;
+    boxIconId = iconId;
+    // The box procedure saved by one box must not leak into the next one
+    // (boxes may nest: a box shown while another is open).
+    PFNWP saved = boxDialogProc;
+    ULONG result = WinDlgBox(HWND_DESKTOP, owner, BoxDlgProc, NULLHANDLE, templateId, text);
+    boxDialogProc = saved;
+    return result;
+}
+
+}  // namespace
+
+HWND MessageBoxOwner() {
+    if (hwndProgressWindow) return hwndProgressWindow;
+    if (hwndScanWindow) return hwndScanWindow;
+    return activePane ? activePane->client : NULLHANDLE;
+}
+
+ULONG ErrorBox(ULONG messageId) {
+    return ShowBox(MessageBoxOwner(), messageId, DLG_ERRORBOX, SPTR_ICONWARNING);
+}
+
+ULONG ErrorBoxOkCancel(ULONG messageId) {
+    return ShowBox(MessageBoxOwner(), messageId, DLG_ERRORBOX_OKCANCEL, SPTR_ICONWARNING);
+}
+
+ULONG ErrorBoxOwned(HWND owner, ULONG messageId) {
+    return ShowBox(owner, messageId, DLG_ERRORBOX, SPTR_ICONWARNING);
+}
+
+ULONG InfoBox(HWND owner, ULONG messageId) {
+    return ShowBox(owner, messageId, DLG_INFOBOX, SPTR_ICONINFORMATION);
+}
+
+void CreateHelp() {
+    helpInstance = NULLHANDLE;
+    char title[100], library[100];
+    if (WinLoadString(anchorBlock, NULLHANDLE, IDS_HELP_TITLE, sizeof title, title) <= 0 ||
+        WinLoadString(anchorBlock, NULLHANDLE, IDS_HELP_LIBRARY, sizeof library, library) <= 0) {
+        ErrorBox(IDMSG_FATAL);
+        return;
+    }
+    char path[PATH_BUFFER_BYTES];
+    std::strncpy(path, programDirectory, sizeof path - 1);
+    path[sizeof path - 1] = '\0';
+    if (PathJoin(path, library) != 0 || !FileExists(path)) return;  // the program runs without help
+    // The help manager's instance is created here once the platform offers it.
+}
+
+void DestroyHelp() {
+    helpInstance = NULLHANDLE;
+}

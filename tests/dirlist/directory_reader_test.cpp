@@ -1,0 +1,260 @@
+// The directory reader: what a read puts into a DIRVIEW's entry store,
+// index array and name heap, its fall-backs, and its capacity limits.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dirlist/dirlist.h"
+#include "dos/dos.h"
+#include "dos/dos_host.h"
+#include "panes/panes.h"
+#include "support/temp_drives.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DirectoryReader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driveC.mkdir("work/sub");
+        driveC.write("work/b.txt", "0123456789");
+        driveC.write("work/a.dat", "x");
+        driveC.write("top.txt", "t");
+        driveC.mkdir("empty");
+        setenv("PANTHEL_DRIVES", ("C=" + driveC.path() + ";D=" + driveD.path() + ":FAT:DATA").c_str(), 1);
+        DosHostReset();
+        ASSERT_EQ(SetUpMemoryPool(), NO_ERROR);
+        view = leftView;
+        view->mode = VIEW_FILES;
+        view->pane = &leftPane;
+        leftPane.dirview = leftView;
+        std::strcpy(view->filterText, "*.*");
+    }
+    void TearDown() override {
+        unsetenv("PANTHEL_DRIVES");
+        DosHostReset();
+    }
+
+    void Read(const char* path) {
+        std::strcpy(view->path, path);
+        ReadDirView(view);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (LONG i = 0; i < view->count; ++i) names.emplace_back(view->indexArray[i]->name);
+        return names;
+    }
+    const FILEENTRY* Find(const std::string& name) const {
+        for (LONG i = 0; i < view->count; ++i)
+            if (name == view->indexArray[i]->name) return view->indexArray[i];
+        return nullptr;
+    }
+
+    panthel_test::TempDir driveC, driveD;
+    DIRVIEW* view = nullptr;
+};
+
+TEST_F(DirectoryReader, RootListsNoDotEntries) {
+    Read("C:\\");
+    EXPECT_EQ(Find("."), nullptr);
+    EXPECT_EQ(Find(".."), nullptr);
+    EXPECT_NE(Find("top.txt"), nullptr);
+    EXPECT_NE(Find("work"), nullptr);
+    EXPECT_EQ(view->indexArray[view->count], nullptr);
+}
+
+TEST_F(DirectoryReader, SubdirectoryListsDotDotFirstAndNoDot) {
+    Read("C:\\WORK");
+    std::vector<std::string> names = Names();
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], "..");
+    EXPECT_EQ(Find("."), nullptr);
+    EXPECT_TRUE(EntryIsDirectory(Find("..")));
+    EXPECT_TRUE(EntryIsDirectory(Find("sub")));
+    EXPECT_EQ(view->indexArray[4], nullptr);
+}
+
+TEST_F(DirectoryReader, SizesTotalsAndMarks) {
+    Read("C:\\WORK");
+    const FILEENTRY* b = Find("b.txt");
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(EntryIsDirectory(b));
+    EXPECT_EQ(EntryByteSize(b), 10u);
+    EXPECT_EQ(b->marked, 0u);
+    EXPECT_EQ(view->totalBytes, 11u);  // directories count nothing
+    EXPECT_EQ(view->markedFiles, 0);
+    EXPECT_EQ(view->markedBytes, 0u);
+}
+
+TEST_F(DirectoryReader, HiddenEntriesStandOutAndKeepTheirSize) {
+    driveC.write("work/secret.txt", "0123456789");
+    driveC.mkdir("work/hiddendir");
+    driveC.write("work/.profile", "abc");
+    FILESTATUS3 status;
+    ASSERT_EQ(DosQueryPathInfo("C:\\WORK\\SECRET.TXT", FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    status.attrFile |= FILE_HIDDEN;
+    APIRET rc = DosSetPathInfo("C:\\WORK\\SECRET.TXT", FIL_STANDARD, &status, sizeof status, 0);
+    ASSERT_EQ(DosQueryPathInfo("C:\\WORK\\HIDDENDIR", FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    status.attrFile |= FILE_HIDDEN;
+    DosSetPathInfo("C:\\WORK\\HIDDENDIR", FIL_STANDARD, &status, sizeof status, 0);
+
+    Read("C:\\WORK");
+    // A name beginning with a dot is hidden; its first byte is no letter.
+    const FILEENTRY* dotted = Find(".profile");
+    ASSERT_NE(dotted, nullptr);
+    EXPECT_TRUE(EntryIsHidden(dotted));
+    EXPECT_EQ(EntryByteSize(dotted), 3u);
+    EXPECT_EQ(view->totalBytes, 11u + 10u + 3u);
+
+    ASSERT_EQ(DosQueryPathInfo("C:\\WORK\\SECRET.TXT", FIL_STANDARD, &status, sizeof status), NO_ERROR);
+    if (rc != NO_ERROR || !(status.attrFile & FILE_HIDDEN)) GTEST_SKIP() << "no stored attributes here";
+    const FILEENTRY* secret = Find("Secret.txt");  // first letter upper-cased, the rest as stored
+    ASSERT_NE(secret, nullptr);
+    EXPECT_TRUE(EntryIsHidden(secret));
+    EXPECT_FALSE(EntryIsDirectory(secret));
+    EXPECT_EQ(EntryByteSize(secret), 10u);
+    const FILEENTRY* dir = Find("Hiddendir");
+    ASSERT_NE(dir, nullptr);
+    EXPECT_TRUE(EntryIsDirectory(dir));
+    EXPECT_TRUE(EntryIsHidden(dir));
+}
+
+TEST_F(DirectoryReader, FilterNeverHidesDirectories) {
+    view->filterMode = FILTER_PATTERN;
+    std::strcpy(view->filterText, "*.TXT");
+    Read("C:\\WORK");
+    EXPECT_NE(Find("b.txt"), nullptr);
+    EXPECT_EQ(Find("a.dat"), nullptr);
+    EXPECT_NE(Find("sub"), nullptr);
+    EXPECT_NE(Find(".."), nullptr);
+
+    view->filterMode = FILTER_PROGRAMS;
+    Read("C:\\WORK");
+    EXPECT_EQ(Find("b.txt"), nullptr);
+    EXPECT_NE(Find("sub"), nullptr);
+}
+
+TEST_F(DirectoryReader, MissingDirectoryFallsBackToDriveC) {
+    ASSERT_EQ(DosSetCurrentDir("C:\\WORK"), NO_ERROR);
+    Read("C:\\GONE");
+    EXPECT_EQ(view->count, 0);
+    EXPECT_EQ(view->indexArray[0], nullptr);
+    EXPECT_EQ(CurrentEntry(view), nullptr);
+    EXPECT_STREQ(view->path, "C:\\work");
+    // The next read lists the new path.
+    ReadDirView(view);
+    EXPECT_NE(Find("b.txt"), nullptr);
+}
+
+TEST_F(DirectoryReader, InvalidDriveFallsBackToDriveC) {
+    std::strcpy(view->fileSystem, "old");
+    Read("Q:\\X");
+    EXPECT_STREQ(view->path, "C:\\");
+    EXPECT_STREQ(view->fileSystem, "HPFS");  // drive C's
+    EXPECT_NE(Find("top.txt"), nullptr);
+}
+
+TEST_F(DirectoryReader, DriveFigures) {
+    Read("D:\\");
+    EXPECT_STREQ(view->fileSystem, "FAT");
+    EXPECT_STREQ(view->volumeLabel, "DATA");
+    EXPECT_GT(view->driveTotal, 0u);
+    EXPECT_EQ(view->driveUsed, view->driveTotal - view->driveFree);
+    EXPECT_EQ(view->count, 0);
+}
+
+TEST_F(DirectoryReader, AThousandRereadsNeverExhaustTheHeap) {
+    for (int i = 0; i < 50; ++i) driveC.write("work/file" + std::to_string(i) + ".txt");
+    Read("C:\\WORK");
+    LONG count = view->count;
+    char* cursor = view->heapCursor;
+    for (int i = 0; i < 1000; ++i) RereadDirView(view);
+    EXPECT_EQ(view->count, count);
+    EXPECT_EQ(view->heapCursor, cursor);
+    for (int i = 0; i < 1000; ++i) ReadDirView(view);
+    EXPECT_EQ(view->heapCursor, cursor);
+}
+
+TEST_F(DirectoryReader, LongestNameAndTheNameAfterIt) {
+    std::string longName(255, 'n');
+    driveC.mkdir("long");
+    driveC.write("long/" + longName, "L");
+    driveC.write("long/z.txt", "z");
+    Read("C:\\LONG");
+    ASSERT_EQ(view->count, 2);
+    // Entries sit in the store in the order of the file system; in the heap
+    // each name has its two header bytes and its NUL.
+    for (LONG i = 0; i < view->count; ++i) {
+        const char* name = view->entryStore[i].name;
+        size_t length = std::strlen(name);
+        EXPECT_EQ(name[-2], 1);
+        EXPECT_EQ(static_cast<UCHAR>(name[-1]), (length + 1) & 0xFF);
+    }
+    const FILEENTRY* l = Find(longName);
+    const FILEENTRY* z = Find("z.txt");
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(static_cast<size_t>(view->heapCursor - view->nameHeap), 255u + 3 + 5 + 3);
+    EXPECT_EQ(EntryByteSize(z), 1u);
+}
+
+TEST_F(DirectoryReader, FiveGibibyteFileIsAFile) {
+    std::string path = driveC.write("work/big.img");
+    fs::resize_file(path, 5ull << 30);
+    Read("C:\\WORK");
+    const FILEENTRY* big = Find("big.img");
+    ASSERT_NE(big, nullptr);
+    EXPECT_FALSE(EntryIsDirectory(big));
+    EXPECT_EQ(EntryByteSize(big), 5ull << 30);
+    EXPECT_EQ(view->totalBytes, (5ull << 30) + 11u);
+}
+
+TEST_F(DirectoryReader, StopsCleanlyAtTheEntryCapacity) {
+    std::string dir = driveC.mkdir("many");
+    for (int i = 0; i < 70000; ++i) std::ofstream(dir + "/f" + std::to_string(i));
+    Read("C:\\MANY");
+    EXPECT_EQ(static_cast<ULONG>(view->count), DIRVIEW_MAX_ENTRIES);
+    EXPECT_EQ(view->indexArray[DIRVIEW_MAX_ENTRIES], nullptr);
+    EXPECT_LE(view->heapCursor, view->nameHeap + DIRVIEW_HEAP_BYTES);
+    // The other pane's arrays are untouched.
+    EXPECT_EQ(rightView->heapCursor, rightView->nameHeap);
+    EXPECT_EQ(rightView->indexArray[0], nullptr);
+}
+
+TEST_F(DirectoryReader, StopsCleanlyWhenTheNameHeapIsFull) {
+    std::string dir = driveC.mkdir("names");
+    const size_t length = 250;
+    const size_t fit = DIRVIEW_HEAP_BYTES / (length + NAME_HEAP_OVERHEAD);
+    for (size_t i = 0; i < fit + 100; ++i) {
+        std::string number = std::to_string(i);
+        std::ofstream(dir + "/" + std::string(length - number.size(), 'x') + number);
+    }
+    Read("C:\\NAMES");
+    EXPECT_EQ(static_cast<size_t>(view->count), fit);
+    EXPECT_EQ(view->indexArray[view->count], nullptr);
+    EXPECT_LE(view->heapCursor, view->nameHeap + DIRVIEW_HEAP_BYTES);
+    for (LONG i = 0; i < view->count; ++i) ASSERT_EQ(std::strlen(view->indexArray[i]->name), length);
+}
+
+TEST_F(DirectoryReader, HeapAppendNameRefusesWhatDoesNotFit) {
+    view->heapCursor = view->nameHeap + DIRVIEW_HEAP_BYTES - 6;
+    EXPECT_NE(HeapAppendName(view, "abc"), nullptr);  // exactly fills the heap
+    EXPECT_EQ(view->heapCursor, view->nameHeap + DIRVIEW_HEAP_BYTES);
+    EXPECT_EQ(HeapAppendName(view, ""), nullptr);
+}
+
+TEST_F(DirectoryReader, RefreshRedisplaysThePane) {
+    ULONG fills = paneActivity[0].fills;
+    std::strcpy(view->path, "C:\\WORK");
+    RefreshView(view);
+    EXPECT_EQ(paneActivity[0].fills, fills + 1);
+    EXPECT_EQ(view->count, 4);
+}
+
+}  // namespace
