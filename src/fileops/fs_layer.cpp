@@ -121,12 +121,9 @@ APIRET FsMakePath(PCSZ path) {
     while (length > 1 && work[length - 1] == '\\' && work[length - 2] != ':' && work[length - 2] != '\\') {
         work[--length] = 0;
     }
-    ULONG backslashes = 0;
-    for (const char* p = work; *p; ++p) backslashes += (*p == '\\');
-    if (backslashes == 1) return FsMakeDir(work);
-
     // Each prefix up to a backslash in turn; prefixes that exist already,
-    // and a bare drive prefix such as "C:", do no harm.
+    // and a bare drive prefix such as "C:", do no harm. A relative name
+    // with one backslash ("NEW\SUB") gets its first level made too.
     for (char* p = work; *p; ++p) {
         if (*p != '\\' || p == work) continue;
         *p = 0;
