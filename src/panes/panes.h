@@ -1,6 +1,8 @@
 #pragma once
 // The pane windows: filling a pane's list window from its DIRVIEW, moving
 // its cursor, and its status texts.
+#include <string>
+
 #include "dirlist/dirlist.h"
 #include "os2def.h"
 
@@ -39,3 +41,15 @@ struct PANEACTIVITY {
     ULONG statusUpdates;
 };
 extern PANEACTIVITY paneActivity[2];  // [0] left pane, [1] right pane
+
+// Row texts of a file entry in the national formats: the date as the date
+// order gives it (years counted from 1900, so 2003 shows as 103; empty for
+// an unknown order), the time as hours, separator and two-digit minutes.
+// Each buffer holds at least 16 bytes.
+void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb);
+void FormatEntryTime(const FILEENTRY* entry, char* text, ULONG cb);
+// The attributes as four letters: r, s, h, a or -.
+void FormatEntryAttributes(const FILEENTRY* entry, char* text, ULONG cb);
+
+// Both panes as the driver script's `dump` command prints them.
+std::string PaneDumpText();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dirlist/dirlist.h"
+#include "dirlist/navigation.h"
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
@@ -100,7 +101,7 @@ void CreateHelp() {
     char path[PATH_BUFFER_BYTES];
     std::strncpy(path, programDirectory, sizeof path - 1);
     path[sizeof path - 1] = '\0';
-    if (PathJoin(path, library) != 0 || !FileExists(path)) return;  // the program runs without help
+    if (!programDirectory[0] || !PathAppend(path, library) || !FileExists(path)) return;  // the program runs without help
     // The help manager's instance is created here once the platform offers it.
 }
 
