@@ -9,13 +9,10 @@
 #include "pm/menu_template.h"
 #include "pm/pm.h"
 
-// The window procedure type (also declared, identically, by the window system).
-using PFNWP = MRESULT (*)(HWND, ULONG, MPARAM, MPARAM);
-
 // ---------------------------------------------------------------------------
 // Window classes of the standard controls. A class is named by a text, as
-// every registered class is; these are registered by the window system when
-// the anchor block is made (PlatformRegisterControlClasses).
+// every registered class is; PmInitControls (called by WinInitialize)
+// registers them.
 inline constexpr PCSZ WC_COMBOBOX = "#2";
 inline constexpr PCSZ WC_BUTTON = "#3";
 inline constexpr PCSZ WC_MENU = "#4";
@@ -25,14 +22,24 @@ inline constexpr PCSZ WC_LISTBOX = "#7";
 inline constexpr PCSZ WC_SCROLLBAR = "#8";
 inline constexpr PCSZ WC_MLE = "#10";
 
-// Registers the classes above for an anchor block (idempotent).
-BOOL PlatformRegisterControlClasses(HAB hab);
-
 // ---------------------------------------------------------------------------
 // Dialog results and common control ids.
 constexpr USHORT DID_OK = 1;
 constexpr USHORT DID_CANCEL = 2;
 constexpr USHORT DID_ERROR = 0xFFFF;
+
+// WM_QUERYDLGCODE answers: what kind of dialog item a control is.
+constexpr ULONG DLGC_ENTRYFIELD = 0x0001;
+constexpr ULONG DLGC_BUTTON = 0x0002;
+constexpr ULONG DLGC_RADIOBUTTON = 0x0004;
+constexpr ULONG DLGC_STATIC = 0x0008;
+constexpr ULONG DLGC_DEFAULT = 0x0010;
+constexpr ULONG DLGC_PUSHBUTTON = 0x0020;
+constexpr ULONG DLGC_CHECKBOX = 0x0040;
+constexpr ULONG DLGC_SCROLLBAR = 0x0080;
+constexpr ULONG DLGC_MENU = 0x0100;
+constexpr ULONG DLGC_TABONCLICK = 0x0200;
+constexpr ULONG DLGC_MLE = 0x0400;
 
 // ---------------------------------------------------------------------------
 // Buttons.
@@ -359,8 +366,10 @@ HWND WinCreateMenu(HWND hwndParent, const MENUTEMPLATE* pmt);
 
 // ---------------------------------------------------------------------------
 // Accelerator tables. A frame's table turns key presses into WM_COMMAND (or
-// WM_SYSCOMMAND, WM_HELP) posted to the frame before the focus window sees
-// the key.
+// WM_SYSCOMMAND, WM_HELP) for the frame before the focus window sees the
+// key: the frame's WM_TRANSLATEACCEL calls WinTranslateAccel (pm/pm.h),
+// which also gives F10 and a lone Alt (SC_APPMENU), Alt+F4 (SC_CLOSE) and
+// Alt with a menu bar mnemonic to the frame's menu.
 HACCEL WinLoadAccelTable(HAB hab, HMODULE hmod, ULONG idAccelTable);
 HACCEL WinCreateAccelTable(HAB hab, const ACCELTABLE* pAccelTable);
 BOOL WinDestroyAccelTable(HACCEL haccel);
@@ -369,8 +378,8 @@ BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
 HACCEL WinQueryAccelTable(HAB hab, HWND hwndFrame);
 
 // ---------------------------------------------------------------------------
-// Dialogs. A dialog's window id is its template id.
-BOOL PlatformQueryDialog(HWND hwnd, PULONG pidTemplate);  // TRUE when hwnd is a dialog frame
+// Dialogs. A dialog's window id is its template id, and the dialog manager
+// marks it with WinSetDialogTemplateId (WinQueryDialogTemplateId reads it).
 
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
                 PVOID pCreateParams);
@@ -405,12 +414,9 @@ constexpr ULONG EDI_PREVGROUPITEM = 7;
 // Dialog units to pixels for a dialog font text such as "8.Helv".
 void PlatformDialogUnits(PCSZ pszFont, LONG* pcxUnit4, LONG* pcyUnit8);
 
-// ---------------------------------------------------------------------------
-// String and message resources: copy the text of RT_STRING / RT_MESSAGE id
-// into the buffer (at most cchBufferMax - 1 bytes and a zero); answer the
-// length copied, 0 when there is no such resource.
-LONG WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchBufferMax, PSZ pchBuffer);
-LONG WinLoadMessage(HAB hab, HMODULE hmod, ULONG id, LONG cchBufferMax, PSZ pchBuffer);
+// String and message resources (WinLoadString, WinLoadMessage, declared in
+// pm/pm.h) read RT_STRING and RT_MESSAGE texts; a missing id answers 0 and
+// an empty buffer.
 
 // ---------------------------------------------------------------------------
 // The clipboard, on the host's clipboard. Text is a zero-terminated byte
