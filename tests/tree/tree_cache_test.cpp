@@ -365,3 +365,48 @@ TEST_F(TreeLoaderTest, HpfsFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string LongName(int k) {
+    std::string name = std::to_string(k) + "_";
+    name.resize(250, 'x');
+    return name;
+}
+
+// Names beyond what the HPFS file's 16-bit length can announce: the tree is
+// shown but not written, and a stale file of the drive is deleted.
+TEST(TreeHpfsLimits, NamesBeyondTheFileAreNotCached) {
+    panthel_test::TempDir d;
+    for (int k = 0; k < 300; ++k) std::filesystem::create_directory(d / LongName(k));
+    MapDrives("C=" + d.path() + ":HPFS");
+    WriteBytes(d / "hpfstree.trx", HpfsCacheFile(kFive));
+    ASSERT_EQ(TreeShowDrive(nullptr, 1), 1);
+    EXPECT_EQ(tree.count, 301);
+    EXPECT_GT(tree.nameCursor - tree.nameArea, 65535);
+    EXPECT_FALSE(HostExists(d / "hpfstree.trx"));
+    EXPECT_EQ(tree.dirty, 0u);
+}
+
+// A full name area ends the walk like a full entry block; after that failed
+// forced rescan the tree of the cache file is shown, and the file stays.
+TEST(TreeHpfsLimits, FullNameAreaEndsTheScan) {
+    panthel_test::TempDir d;
+    const int dirs = static_cast<int>(TREE_HPFS_NAME_AREA / 253) + 10;
+    for (int k = 0; k < dirs; ++k) std::filesystem::create_directory(d / LongName(k));
+    MapDrives("C=" + d.path() + ":HPFS");
+    std::string cached = HpfsCacheFile(kFive);
+    WriteBytes(d / "hpfstree.trx", cached);
+    TreeShowDrive(nullptr, 1);
+    EXPECT_EQ(scanWindow.closes, 1);
+    EXPECT_EQ(tree.count, 5);
+    EXPECT_STREQ(TreeEntryName(2), "SYSTEM");
+    EXPECT_EQ(ReadBytes(d / "hpfstree.trx"), cached);
+    // Without a cache file: no tree rather than the partial walk.
+    std::filesystem::remove(d / "hpfstree.trx");
+    TreeShowDrive(nullptr, 1);
+    EXPECT_EQ(tree.count, 0);
+    EXPECT_FALSE(HostExists(d / "hpfstree.trx"));
+}
+
+}  // namespace

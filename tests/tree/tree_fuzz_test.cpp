@@ -12,9 +12,30 @@
 #include "tree/tree.h"
 #include "tree_fixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 using namespace tree_test;
 
 namespace {
+
+// The blocks come from DosAllocMem in whole pages, which the sanitizer does
+// not watch: the bytes between a block's end and its page's end are marked
+// out of bounds, so a step past a block is reported.
+void GuardBlockEnds() {
+#if defined(__SANITIZE_ADDRESS__)
+    const uintptr_t page = 4096;
+    auto guard = [&](const void* block, size_t size) {
+        uintptr_t end = reinterpret_cast<uintptr_t>(block) + size;
+        uintptr_t pageEnd = (end + page - 1) & ~(page - 1);
+        if (pageEnd > end) ASAN_POISON_MEMORY_REGION(reinterpret_cast<void*>(end), pageEnd - end);
+    };
+    guard(tree.fatBlock, TREE_CAPACITY * sizeof(TREEENTRY) + 2);
+    guard(tree.hpfsBlock, TREE_CAPACITY * sizeof(HPFSTREEENTRY));
+    guard(tree.nameArea, TREE_HPFS_NAME_AREA);
+#endif
+}
 
 std::vector<Dir> SampleTree(std::mt19937& rng) {
     std::vector<Dir> dirs = {{"\\", 0}};
@@ -92,6 +113,11 @@ TEST(TreeFuzz, LoadersNeverTrustAFile) {
     panthel_test::TempDir fat;
     panthel_test::TempDir hpfs;
     MapDrives("C=" + fat.path() + ":FAT;D=" + hpfs.path() + ":HPFS");
+    // Both blocks exist after a first load of each layout.
+    TreeLoadCache();
+    DosSetDefaultDisk(4);
+    HpfsTreeLoadCache();
+    GuardBlockEnds();
     std::mt19937 rng(20260101);
     int accepted[2] = {0, 0};
     for (int round = 0; round < 1500; ++round) {
@@ -124,3 +150,18 @@ TEST(TreeFuzz, LoadersNeverTrustAFile) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+// The guard itself: a step past the entry block is caught.
+TEST(TreeFuzzDeathTest, StepPastTheBlockIsReported) {
+    panthel_test::TempDir fat;
+    MapDrives("C=" + fat.path() + ":FAT");
+    TreeLoadCache();
+    GuardBlockEnds();
+    volatile const BYTE* end =
+        reinterpret_cast<const BYTE*>(tree.fatBlock) + TREE_CAPACITY * sizeof(TREEENTRY) + 2;
+    EXPECT_DEATH((void)*end, "");
+}
+}  // namespace
+#endif
