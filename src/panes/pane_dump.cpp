@@ -14,17 +14,19 @@ void AppendPane(std::string& out, const char* side, const PANE* pane) {
     const DIRVIEW* view = pane->dirview;
     if (!view) return;
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "PANE %s path=%s mode=%d sort=%d filter=%d count=%d cursor=%d marked_files=%d marked_dirs=%d "
-                  "marked_bytes=%" PRIu64 "\n",
-                  side, view->path, static_cast<int>(view->mode), static_cast<int>(view->sortOrder),
-                  static_cast<int>(view->filterMode), static_cast<int>(view->count), static_cast<int>(view->cursor),
-                  static_cast<int>(view->markedFiles), static_cast<int>(view->markedDirs),
-                  static_cast<uint64_t>(view->markedBytes));
+    std::snprintf(
+        line, sizeof line,
+        "PANE %s path=%s mode=%d sort=%d filter=%d count=%d cursor=%d marked_files=%d marked_dirs=%d "
+        "marked_bytes=%" PRIu64 "\n",
+        side, view->path, static_cast<int>(view->mode), static_cast<int>(view->sortOrder),
+        static_cast<int>(view->filterMode), static_cast<int>(view->count), static_cast<int>(view->cursor),
+        static_cast<int>(view->markedFiles), static_cast<int>(view->markedDirs),
+        static_cast<uint64_t>(view->markedBytes));
     out += line;
     if (view->mode == VIEW_TREE) {
         for (LONG i = 0; i < tree.count; ++i) {
-            std::snprintf(line, sizeof line, "TREE %d %d ", static_cast<int>(i), static_cast<int>(TreeEntryDepth(i)));
+            std::snprintf(line, sizeof line, "TREE %d %d ", static_cast<int>(i),
+                          static_cast<int>(TreeEntryDepth(i)));
             out += line;
             out += TreeEntryName(i);
             out += '\n';
@@ -43,8 +45,8 @@ void AppendPane(std::string& out, const char* side, const PANE* pane) {
         FormatEntryAttributes(entry, attributes, sizeof attributes);
         const char* t = time;
         while (*t == ' ') ++t;  // without padding
-        std::snprintf(line, sizeof line, "ENTRY %d %s %s %s %s %u ", static_cast<int>(i), size, date[0] ? date : "-",
-                      t, attributes, static_cast<unsigned>(entry->marked));
+        std::snprintf(line, sizeof line, "ENTRY %d %s %s %s %s %u ", static_cast<int>(i), size,
+                      date[0] ? date : "-", t, attributes, static_cast<unsigned>(entry->marked));
         out += line;
         out += entry->name;
         out += '\n';

@@ -11,15 +11,9 @@ void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb) {
     unsigned year = ((entry->date >> 9) & 0x7F) + 80;  // years since 1900
     const char* sep = nationalSettings.dateSeparator;
     switch (nationalSettings.dateOrder[0]) {
-        case DATE_ORDER_MDY:
-            std::snprintf(text, cb, "%u%s%02u%s%02u", month, sep, day, sep, year);
-            break;
-        case DATE_ORDER_DMY:
-            std::snprintf(text, cb, "%u%s%02u%s%02u", day, sep, month, sep, year);
-            break;
-        case DATE_ORDER_YMD:
-            std::snprintf(text, cb, "%u%s%02u%s%02u", year, sep, month, sep, day);
-            break;
+        case DATE_ORDER_MDY: std::snprintf(text, cb, "%u%s%02u%s%02u", month, sep, day, sep, year); break;
+        case DATE_ORDER_DMY: std::snprintf(text, cb, "%u%s%02u%s%02u", day, sep, month, sep, year); break;
+        case DATE_ORDER_YMD: std::snprintf(text, cb, "%u%s%02u%s%02u", year, sep, month, sep, day); break;
         default:
             if (cb) text[0] = '\0';
             break;

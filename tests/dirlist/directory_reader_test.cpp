@@ -187,7 +187,7 @@ TEST_F(DirectoryReader, LongestNameAndTheNameAfterIt) {
     driveC.write("long/" + longName, "L");
     driveC.write("long/z.txt", "z");
     Read("C:\\LONG");
-    ASSERT_EQ(view->count, 2);
+    ASSERT_EQ(view->count, 3);  // "..", the long name, z.txt
     // Entries sit in the store in the order of the file system; in the heap
     // each name has its two header bytes and its NUL.
     for (LONG i = 0; i < view->count; ++i) {
@@ -200,7 +200,8 @@ TEST_F(DirectoryReader, LongestNameAndTheNameAfterIt) {
     const FILEENTRY* z = Find("z.txt");
     ASSERT_NE(l, nullptr);
     ASSERT_NE(z, nullptr);
-    EXPECT_EQ(static_cast<size_t>(view->heapCursor - view->nameHeap), 255u + 3 + 5 + 3);
+    EXPECT_EQ(static_cast<size_t>(view->heapCursor - view->nameHeap), (2u + 3) + (255u + 3) + (5u + 3));
+    EXPECT_EQ(std::string(z->name), "z.txt");
     EXPECT_EQ(EntryByteSize(z), 1u);
 }
 
@@ -230,16 +231,18 @@ TEST_F(DirectoryReader, StopsCleanlyAtTheEntryCapacity) {
 TEST_F(DirectoryReader, StopsCleanlyWhenTheNameHeapIsFull) {
     std::string dir = driveC.mkdir("names");
     const size_t length = 250;
-    const size_t fit = DIRVIEW_HEAP_BYTES / (length + NAME_HEAP_OVERHEAD);
+    // ".." comes first and takes 5 bytes; then as many long names as fit.
+    const size_t fit = (DIRVIEW_HEAP_BYTES - 5) / (length + NAME_HEAP_OVERHEAD);
     for (size_t i = 0; i < fit + 100; ++i) {
         std::string number = std::to_string(i);
         std::ofstream(dir + "/" + std::string(length - number.size(), 'x') + number);
     }
     Read("C:\\NAMES");
-    EXPECT_EQ(static_cast<size_t>(view->count), fit);
+    EXPECT_EQ(static_cast<size_t>(view->count), fit + 1);
     EXPECT_EQ(view->indexArray[view->count], nullptr);
     EXPECT_LE(view->heapCursor, view->nameHeap + DIRVIEW_HEAP_BYTES);
-    for (LONG i = 0; i < view->count; ++i) ASSERT_EQ(std::strlen(view->indexArray[i]->name), length);
+    EXPECT_STREQ(view->indexArray[0]->name, "..");
+    for (LONG i = 1; i < view->count; ++i) ASSERT_EQ(std::strlen(view->indexArray[i]->name), length);
 }
 
 TEST_F(DirectoryReader, HeapAppendNameRefusesWhatDoesNotFit) {
