@@ -83,6 +83,8 @@ LONG TreeScanDrive() {
     tree.fatBlock[0].achName[0] = '\\';
     LONG result = TreeScanWalk(TREE_VARIANT_FAT);
     if (result != 1) return result;
+    tree.variant = TREE_VARIANT_FAT;
+    tree.entrySize = TREE_FAT_ENTRY_SIZE;
     tree.count = TreeHeaderCount();
     tree.cursor = 0;
     tree.dirty = 1;

@@ -33,7 +33,7 @@ static void TreeUpperCase(PSZ text) {
 // written, the tree a pane shows when it is that drive's own, or else the
 // drive's cache file. false when there is nothing to keep up.
 static bool TreeTakeCurrentTree(ULONG variant, ULONG drive) {
-    if (treeSaving) return tree.count > 0;
+    if (treeSaving) return tree.count > 0 && tree.variant == variant;
     if (TreeShownInPane()) return tree.count > 0 && tree.drive == drive && tree.variant == variant;
     if (TreeLoadLayout(variant) != 1) return false;
     tree.drive = drive;

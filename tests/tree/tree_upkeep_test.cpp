@@ -158,4 +158,18 @@ TEST_F(TreeUpkeepTest, CacheDirectoryEntersTheTree) {
     EXPECT_GT(TreeFindPath(path), 0);
 }
 
+// An out-of-date tree still lists a subdirectory of the directory removed:
+// it goes too, rather than fall to the entry before it.
+TEST_F(TreeUpkeepTest, RemovedDirectoryTakesStaleEntriesWithIt) {
+    for (const char* dir : {"A", "C", "D", "E"}) c.mkdir(dir);
+    WriteBytes(c / "treeinfo.trx",
+               FatCacheFile({{"\\", 0}, {"A", 1}, {"B", 2}, {"OLD", 3}, {"C", 1}, {"D", 1}, {"E", 1}}));
+    ASSERT_EQ(FsRemoveDir("C:\\A"), NO_ERROR);
+    // The tree read from the file and changed: four entries, so the file goes.
+    ASSERT_EQ(tree.count, 4);
+    EXPECT_FALSE(HostExists(c / "treeinfo.trx"));
+    EXPECT_STREQ(TreeEntryName(1), "C");
+    EXPECT_EQ(TreeEntryDepth(1), 1);
+}
+
 }  // namespace
