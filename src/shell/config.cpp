@@ -81,6 +81,10 @@ void QueryNationalItem(const char* key, char* item) {
 
 }  // namespace
 
+BOOL ShiftHeld() {
+    return (WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000) != 0;
+}
+
 void LoadTextBuffers() {
     for (const TEXTBUFFER& text : textBuffers)
         WinLoadString(anchorBlock, NULLHANDLE, text.id, text.size, text.buffer);

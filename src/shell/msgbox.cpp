@@ -101,7 +101,8 @@ void CreateHelp() {
     char path[PATH_BUFFER_BYTES];
     std::strncpy(path, programDirectory, sizeof path - 1);
     path[sizeof path - 1] = '\0';
-    if (!programDirectory[0] || !PathAppend(path, library) || !FileExists(path)) return;  // the program runs without help
+    if (!programDirectory[0] || !PathAppend(path, library) || !FileExists(path))
+        return;  // the program runs without help
     // The help manager's instance is created here once the platform offers it.
 }
 
