@@ -52,10 +52,10 @@ const DLGTITEM kDiskErrorItems[] = {
 
 const DLGTITEM kConfirmActionItems[] = {
     BoxText(),
-    DefaultButton(IDC_BOX_YES, "~Yes", 26),
-    Button(IDC_BOX_YES_TO_ALL, "Yes to ~All", 70, kButtonY, 56),
-    Button(IDC_BOX_NO, "~No", 130),
-    Button(DID_CANCEL, "~Cancel", 174),
+    DefaultButton(IDC_BOX_YES, "~Yes", 24),
+    Button(IDC_BOX_YES_TO_ALL, "Yes to ~All", 68, kButtonY, 60),
+    Button(IDC_BOX_NO, "~No", 132),
+    Button(DID_CANCEL, "~Cancel", 176),
 };
 const DLGTITEM kConfirmYesNoItems[] = {
     BoxText(),
@@ -81,8 +81,8 @@ const DLGTITEM kScanningItems[] = {
     DefaultButton(DID_CANCEL, "Cancel", (kProgressCx - kButtonCx) / 2),
 };
 const DLGTITEM kSearchingItems[] = {
-    Text("Percent Complete:", 10, 30, 76, DT_RIGHT, IDC_SEARCHING_LABEL),
-    Line(IDC_SEARCHING_PERCENT, 90, 30, 40),
+    Text("Percent Complete:", 6, 30, 88, DT_RIGHT, IDC_SEARCHING_LABEL),
+    Line(IDC_SEARCHING_PERCENT, 98, 30, 40),
     DefaultButton(DID_CANCEL, "Cancel", (150 - kButtonCx) / 2),
 };
 

@@ -1,7 +1,7 @@
 // The file operation dialogs: Select and Deselect Files, Copy, Move and
 // Delete with a typed source, their "Selected" forms, Make Directory and the
 // two File Attributes dialogs. All share one column layout: labels at the
-// left edge, fields from x = 60, the directory line on top, OK, Cancel and
+// left edge, fields from x = 68, the directory line on top, OK, Cancel and
 // Help at the bottom.
 #include <iterator>
 
@@ -13,16 +13,16 @@ namespace {
 using namespace dlgitems;
 
 constexpr SHORT kCx = 260;      // dialog width
-constexpr SHORT kLabelCx = 52;  // label column
-constexpr SHORT kFieldX = 60;   // field column (entry fields sit 2 in for their margin)
+constexpr SHORT kLabelCx = 60;  // label column
+constexpr SHORT kFieldX = 68;   // field column (entry fields sit 2 in for their margin)
 constexpr SHORT kFieldCx = kCx - kFieldX - 6;
-constexpr SHORT kPickX = kCx - 6 - 50;  // the "~Select..." button right of the target
+constexpr SHORT kPickX = kCx - 6 - 54;  // the "~Select..." button right of the target
 constexpr SHORT kOk = 6, kCancel = 6 + kButtonStep, kHelp = 6 + 2 * kButtonStep;
 
 #define DIRECTORY_ROW(y) Text("Directory:", 6, y, kLabelCx), Line(IDC_OP_DIRECTORY, kFieldX, y, kFieldCx)
 #define TARGET_ROW(y)                                                                           \
     Label("~To:", 6, y, kLabelCx), Entry(IDC_OP_TARGET, kFieldX + 2, y, kPickX - kFieldX - 10), \
-        Button(IDC_OP_PICK, "~Select...", kPickX, y - 3, 50, DIF_TABSTOP | DIF_GROUP)
+        Button(IDC_OP_PICK, "~Select...", kPickX, y - 3, 54, DIF_TABSTOP | DIF_GROUP)
 #define BUTTON_ROW \
     DefaultButton(DID_OK, "OK", kOk), Button(DID_CANCEL, "Cancel", kCancel), HelpButton(IDC_OP_HELP, kHelp)
 
@@ -40,7 +40,7 @@ const DLGTITEM kCopyItems[] = {
     Label("~Copy:", 6, 68, kLabelCx),
     Entry(IDC_OP_SOURCE, kFieldX + 2, 68, kFieldCx - 4),
     TARGET_ROW(52),
-    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 120),
+    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 130),
     BUTTON_ROW,
 };
 const DLGTITEM kMoveItems[] = {
@@ -48,14 +48,14 @@ const DLGTITEM kMoveItems[] = {
     Label("~Move:", 6, 68, kLabelCx),
     Entry(IDC_OP_SOURCE, kFieldX + 2, 68, kFieldCx - 4),
     TARGET_ROW(52),
-    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 120),
+    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 130),
     BUTTON_ROW,
 };
 const DLGTITEM kDeleteItems[] = {
     DIRECTORY_ROW(68),
     Label("~Delete:", 6, 52, kLabelCx),
     Entry(IDC_OP_SOURCE, kFieldX + 2, 52, kFieldCx - 4),
-    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 120),
+    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 130),
     BUTTON_ROW,
 };
 
@@ -65,7 +65,7 @@ const DLGTITEM kCopySelectedItems[] = {
     Text("Copy", 6, 68, kLabelCx),
     Line(IDC_OP_SELECTION, kFieldX, 68, kFieldCx),
     TARGET_ROW(52),
-    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 120),
+    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 130),
     BUTTON_ROW,
 };
 const DLGTITEM kMoveSelectedItems[] = {
@@ -73,23 +73,23 @@ const DLGTITEM kMoveSelectedItems[] = {
     Text("Move", 6, 68, kLabelCx),
     Line(IDC_OP_SELECTION, kFieldX, 68, kFieldCx),
     TARGET_ROW(52),
-    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 120),
+    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 130),
     BUTTON_ROW,
 };
 const DLGTITEM kDeleteSelectedItems[] = {
     DIRECTORY_ROW(68),
     Text("Delete", 6, 52, kLabelCx),
     Line(IDC_OP_SELECTION, kFieldX, 52, kFieldCx),
-    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 120),
+    Check(IDC_OP_SUBDIRS, "~Include Subdirectories", kFieldX, 32, 130),
     BUTTON_ROW,
 };
 
 // Make Directory: the label is longer, so its field starts further right.
 const DLGTITEM kMakeDirectoryItems[] = {
-    Text("Directory:", 6, 54, 64),
-    Line(IDC_OP_DIRECTORY, 72, 54, kCx - 72 - 6),
-    Label("~New Directory:", 6, 38, 64),
-    Entry(IDC_MKDIR_NAME, 74, 38, kCx - 74 - 8),
+    Text("Directory:", 6, 54, 74),
+    Line(IDC_OP_DIRECTORY, 82, 54, kCx - 82 - 6),
+    Label("~New Directory:", 6, 38, 74),
+    Entry(IDC_MKDIR_NAME, 84, 38, kCx - 84 - 8),
     BUTTON_ROW,
 };
 

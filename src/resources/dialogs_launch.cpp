@@ -9,6 +9,8 @@ namespace {
 
 using namespace dlgitems;
 
+constexpr SHORT kBrowseButtonCx = 54;  // "~Browse..."
+
 // --- Run ---
 // The command's history drops down over the Run Style group.
 constexpr SHORT kRunCx = 240;
@@ -21,9 +23,9 @@ const DLGTITEM kRunItems[] = {
     Radio(IDC_RUN_MAXIMIZED, "Ma~ximized", 14, 28, 90),
     Check(IDC_RUN_SEAMLESS, "Seamless ~Windows", 124, 52, 110),
     DefaultButton(DID_OK, "OK", 6),
-    Button(IDC_RUN_BROWSE, "~Browse...", 6 + kButtonStep, kButtonY, 48),
-    Button(DID_CANCEL, "Cancel", 6 + kButtonStep + 52),
-    HelpButton(IDC_RUN_HELP, 6 + 2 * kButtonStep + 52),
+    Button(IDC_RUN_BROWSE, "~Browse...", 6 + kButtonStep, kButtonY, kBrowseButtonCx),
+    Button(DID_CANCEL, "Cancel", 6 + kButtonStep + kBrowseButtonCx + 4),
+    HelpButton(IDC_RUN_HELP, 6 + 2 * kButtonStep + kBrowseButtonCx + 4),
 };
 
 // --- View and Edit by name ---
@@ -31,12 +33,12 @@ constexpr SHORT kNameCx = 240;
 const DLGTITEM kNameItems[] = {
     Label("~File", 6, 70, 60),
     Entry(IDC_NAME_FILE, 8, 58, kNameCx - 16),
-    Text("Directory:", 6, 42, 44),
-    Line(IDC_NAME_DIRECTORY, 52, 42, kNameCx - 52 - 6),
+    Text("Directory:", 6, 42, 50),
+    Line(IDC_NAME_DIRECTORY, 58, 42, kNameCx - 58 - 6),
     DefaultButton(DID_OK, "OK", 6),
-    Button(IDC_NAME_BROWSE, "~Browse...", 6 + kButtonStep, kButtonY, 48),
-    Button(DID_CANCEL, "Cancel", 6 + kButtonStep + 52),
-    HelpButton(IDC_NAME_HELP, 6 + 2 * kButtonStep + 52, kButtonY, "~Help"),
+    Button(IDC_NAME_BROWSE, "~Browse...", 6 + kButtonStep, kButtonY, kBrowseButtonCx),
+    Button(DID_CANCEL, "Cancel", 6 + kButtonStep + kBrowseButtonCx + 4),
+    HelpButton(IDC_NAME_HELP, 6 + 2 * kButtonStep + kBrowseButtonCx + 4, kButtonY, "~Help"),
 };
 
 // --- The standard file dialog's templates ---

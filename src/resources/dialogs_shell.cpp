@@ -13,7 +13,7 @@ using namespace dlgitems;
 // Style and Confirmations side by side at the top, the two command fields
 // under them, then the remaining switches, one a line.
 constexpr SHORT kCfgCx = 300;
-constexpr SHORT kCfgFieldX = 104;
+constexpr SHORT kCfgFieldX = 114;
 const DLGTITEM kConfigItems[] = {
     GroupBox("Style", 6, 150, 90, 42),
     Radio(IDC_CFG_STYLE_PANTHEL, "~Panthel", 14, 168, 76, DIF_GROUP | DIF_TABSTOP),

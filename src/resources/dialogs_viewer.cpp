@@ -36,10 +36,10 @@ const DLGTITEM kFindItems[] = {
 constexpr SHORT kFfCx = 264;
 constexpr SHORT kFfStep = 42, kFfButtonCx = 38;
 const DLGTITEM kFindFilesItems[] = {
-    Label("Fi~le:", 6, 150, 24, IDC_FF_FILELABEL),
-    Entry(IDC_FF_PATTERN, 34, 150, 120),
-    Label("~Drive:", 164, 150, 28, IDC_FF_DRIVELABEL),
-    {WC_COMBOBOX, "", IDC_FF_DRIVE, 194, 88, kFfCx - 194 - 6, 72, CBS_DROPDOWNLIST, DIF_TABSTOP | DIF_GROUP},
+    Label("Fi~le:", 6, 150, 28, IDC_FF_FILELABEL),
+    Entry(IDC_FF_PATTERN, 38, 150, 116),
+    Label("~Drive:", 162, 150, 32, IDC_FF_DRIVELABEL),
+    {WC_COMBOBOX, "", IDC_FF_DRIVE, 196, 88, kFfCx - 196 - 6, 72, CBS_DROPDOWNLIST, DIF_TABSTOP | DIF_GROUP},
     {WC_LISTBOX, "", IDC_FF_LIST, 6, 26, kFfCx - 12, 118, LS_OWNERDRAW | LS_NOADJUSTPOS,
      DIF_TABSTOP | DIF_GROUP},
     DefaultButton(IDC_FF_FIND, "~Find", 6, kButtonY, kFfButtonCx),
