@@ -6,6 +6,7 @@
 // Linux; a name that begins with a dot is hidden as well. Without a stored
 // value (or without extended attributes) a file reports archived.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "dos/dos_host.h"
 #include "dos/dos_internal.h"
@@ -89,6 +92,69 @@ ULONG StoredAttributeBits(int dirfd, const char* rel, bool followLink, bool isDi
                        : lgetxattr(full.c_str(), kAttrName, buf, sizeof buf);
     }
     return ParseStored(buf, n, isDir);
+}
+
+namespace {
+
+// Stored bits of the entries listed lately, by device and inode. Changing
+// an extended attribute changes the inode's ctime, so an entry whose ctime
+// is unchanged still has the bits remembered. Entries changed within the
+// last moments are not remembered: a change made in the same clock tick
+// would not move ctime on hosts with coarse timestamps.
+struct CachedBits {
+    uint64_t ino;
+    uint64_t dev;
+    int64_t ctimeSec;
+    uint32_t ctimeNsec;
+    ULONG bits;
+};
+
+struct BitsCache {
+    std::mutex lock;
+    std::unordered_map<uint64_t, CachedBits> entries;
+};
+
+BitsCache& Cache() {
+    static BitsCache c;
+    return c;
+}
+
+constexpr size_t kCacheLimit = 1u << 20;
+constexpr int64_t kSettleNs = 100'000'000;  // 100 ms
+
+uint64_t Key(uint64_t dev, uint64_t ino) {
+    return ino * 0x9E3779B97F4A7C15ull ^ dev;
+}
+
+}  // namespace
+
+int64_t NowNs() {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct statx& sx, int64_t nowNs) {
+    bool isDir = S_ISDIR(sx.stx_mode);
+    uint64_t dev = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    uint64_t key = Key(dev, sx.stx_ino);
+    BitsCache& c = Cache();
+    {
+        std::lock_guard<std::mutex> g(c.lock);
+        auto it = c.entries.find(key);
+        if (it != c.entries.end() && it->second.ino == sx.stx_ino && it->second.dev == dev &&
+            it->second.ctimeSec == sx.stx_ctime.tv_sec && it->second.ctimeNsec == sx.stx_ctime.tv_nsec) {
+            return it->second.bits;
+        }
+    }
+    ULONG bits = StoredAttributeBits(dirfd, rel, followLink, isDir);
+    int64_t ctimeNs = static_cast<int64_t>(sx.stx_ctime.tv_sec) * 1'000'000'000 + sx.stx_ctime.tv_nsec;
+    if (nowNs - ctimeNs > kSettleNs) {
+        std::lock_guard<std::mutex> g(c.lock);
+        if (c.entries.size() >= kCacheLimit) c.entries.clear();
+        c.entries[key] = CachedBits{sx.stx_ino, dev, sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec, bits};
+    }
+    return bits;
 }
 
 ULONG ReadStoredBits(const char* path, bool followLink, bool isDir) {

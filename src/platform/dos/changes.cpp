@@ -65,18 +65,7 @@ int CopyData(int in, int out, off_t size) {
         if (n == 0) break;  // the source got shorter
         left -= n;
     }
-    if (kernel) {
-        // Anything the source grew by since it was measured.
-        for (;;) {
-            ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 20, 0);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
-                return errno;
-            }
-            if (n == 0) return 0;
-        }
-    }
+    if (kernel) return 0;
     constexpr size_t kBuf = 1 << 20;
     std::unique_ptr<char[]> buf(new char[kBuf]);
     for (;;) {
@@ -115,10 +104,10 @@ void CopyStoredAttributes(const char* from, const char* to) {
 
 APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt);
 
-// A regular file: written beside the target under a temporary name and
-// renamed over it when complete, so a failure leaves neither a partial
-// target nor a damaged old one.
-APIRET CopyFile(const std::string& src, const struct stat& sst, const std::string& dst, bool append) {
+// A regular file. A failure leaves neither a partial target nor a damaged
+// old one.
+APIRET CopyFile(const std::string& src, const struct stat& sst, const std::string& dst, bool append,
+                bool replace) {
     Fd in(open(src.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) return ErrorFromErrno(errno, 'r');
     mode_t mode = sst.st_mode & 07777;
@@ -136,7 +125,10 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
         }
         return NO_ERROR;
     }
-    std::string tmp = TempNameBeside(dst);
+    // A new target is written in place and removed again if the copy
+    // fails; an existing one is replaced only by a complete copy written
+    // beside it under a temporary name.
+    std::string tmp = replace ? TempNameBeside(dst) : dst;
     Fd out(open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.fd < 0) return ErrorFromErrno(errno, 'w');
     int e = CopyData(in.fd, out.fd, sst.st_size);
@@ -149,7 +141,7 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
     out.fd = -1;
     if (!e) {
         CopyStoredAttributes(src.c_str(), tmp.c_str());
-        if (rename(tmp.c_str(), dst.c_str()) != 0) e = errno;
+        if (replace && rename(tmp.c_str(), dst.c_str()) != 0) e = errno;
     }
     if (e) {
         unlink(tmp.c_str());
@@ -215,7 +207,9 @@ APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string
     }
     if (S_ISLNK(sst.st_mode)) return CopyLink(src, dst);
     if (!S_ISREG(sst.st_mode)) return ERROR_ACCESS_DENIED;  // devices, pipes, sockets
-    return CopyFile(src, sst, dst, exists && (opt & DCPY_APPEND) && S_ISREG(dstSt.st_mode));
+    if (exists && S_ISLNK(dstSt.st_mode) && unlink(dst.c_str()) != 0) return ErrorFromErrno(errno);
+    bool append = exists && (opt & DCPY_APPEND) && S_ISREG(dstSt.st_mode);
+    return CopyFile(src, sst, dst, append, exists && !append && !S_ISLNK(dstSt.st_mode));
 }
 
 bool IsInside(const std::string& inner, const std::string& outer) {

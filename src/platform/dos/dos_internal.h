@@ -61,6 +61,11 @@ APIRET ErrorFromErrno(int err, char io = 0);
 // (for the dot-name rule); `dirfd`/`rel` or `path` address the object for
 // the stored attributes.
 ULONG StoredAttributeBits(int dirfd, const char* rel, bool followLink, bool isDir);
+// The same for an entry being listed, whose statx (the target's, for a
+// followed link) is at hand: remembered across listings while the entry's
+// ctime stays the same.
+ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct statx& sx, int64_t nowNs);
+int64_t NowNs();
 ULONG AttributesFrom(mode_t mode, bool isLink, std::string_view name, ULONG stored);
 
 // Stored (hidden, system, archived) attribute bits of a path, or the default

@@ -71,6 +71,8 @@ struct Search {
     std::string pattern;
     bool single = false;  // a plain name that exists as spelt: that entry only
     bool singleDone = false;
+    bool matchAll = false;  // "*" or "*.*"
+    int64_t nowNs = 0;
     ULONG mask = 0;
     int dotsLeft = 0;     // "." and ".." still to give
     std::string hostDir;  // for "." and ".."
@@ -125,7 +127,7 @@ bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e) {
     struct statx sx;
     std::string_view name(nm);
     if (name.size() > kMaxNameBytes || name.find('\\') != std::string_view::npos) return false;
-    if (!MatchDosPattern(s.pattern, name)) return false;
+    if (!s.matchAll && !MatchDosPattern(s.pattern, name)) return false;
     // The mask can refuse a hidden name before anything is asked of the host.
     if (nm[0] == '.' && !(s.mask & FILE_HIDDEN)) return false;
     if (statx(s.dfd, nm, AT_SYMLINK_NOFOLLOW, kStatxMask, &sx) != 0) return false;
@@ -143,7 +145,7 @@ bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e) {
     }
     bool isDir = S_ISDIR(sx.stx_mode);
     if (isDir && !(s.mask & FILE_DIRECTORY)) return false;
-    ULONG stored = StoredAttributeBits(s.dfd, nm, isLink, isDir);
+    ULONG stored = ListedStoredBits(s.dfd, nm, isLink, sx, s.nowNs);
     ULONG attr = AttributesFrom(sx.stx_mode, isLink, name, stored);
     if (!Wanted(attr, s.mask)) return false;
     FillEntry(e, sx, name, attr);
@@ -260,6 +262,8 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     auto s = std::make_shared<Search>();
     s->pattern = pattern;
     s->mask = flAttribute;
+    s->matchAll = pattern == "*" || pattern == "*.*";
+    s->nowNs = NowNs();
     int fd = open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         APIRET rc = ErrorFromErrno(errno);
