@@ -28,7 +28,10 @@ struct Library {
 Library ReadLibrary() {
     Library lib;
     const char* src = std::getenv("PANTHEL_SOURCE_DIR");
-    EXPECT_NE(src, nullptr) << "PANTHEL_SOURCE_DIR is set by the test registration";
+#ifdef RESOURCES_TEST_SOURCE_DIR
+    if (!src) src = RESOURCES_TEST_SOURCE_DIR;
+#endif
+    EXPECT_NE(src, nullptr) << "PANTHEL_SOURCE_DIR names the source tree";
     if (!src) return lib;
     std::filesystem::path dir = std::filesystem::path(src) / "help";
     const std::regex heading(R"(^:h1 res=(\d+)\.(.*)$)");
