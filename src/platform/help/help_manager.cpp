@@ -1,0 +1,447 @@
+// Help instances and the help window: one panel at a time, its links, an
+// index of every panel, and a way back.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dos/dos_host.h"
+#include "help/help.h"
+#include "help/help_library.h"
+#include "pm/resource.h"
+#include "session/session_args.h"
+
+namespace help {
+
+namespace {
+
+constexpr PCSZ kInstanceClass = "#HelpInstance";
+constexpr PCSZ kClientClass = "#HelpClient";
+constexpr USHORT kIndexPanel = 0;  // the generated index is shown as panel 0
+constexpr LONG kMargin = 8;
+
+// One laid-out word of a panel: where it stands and where it leads.
+struct Word {
+    std::string text;
+    USHORT link;
+    LONG x, line;
+    LONG cx;
+};
+
+struct Instance {
+    Library library;
+    const HELPTABLE* table = nullptr;
+    std::string title;
+    std::vector<HWND> associated;
+    HWND frame = NULLHANDLE;
+    HWND client = NULLHANDLE;
+    USHORT panel = 0;  // on show; kIndexPanel for the index
+    bool showing = false;
+    std::vector<USHORT> back;  // panels to go back to
+    std::vector<Word> words;   // layout of the panel on show
+    LONG lines = 0;
+    LONG topLine = 0;
+    int focusLink = -1;  // index into words of the selected link
+};
+
+std::map<HWND, std::unique_ptr<Instance>>& Instances() {
+    static std::map<HWND, std::unique_ptr<Instance>> m;
+    return m;
+}
+
+Instance* Find(HWND h) {
+    auto it = Instances().find(h);
+    return it == Instances().end() ? nullptr : it->second.get();
+}
+
+Instance* FindByClient(HWND client) {
+    for (auto& [h, inst] : Instances())
+        if (inst->client == client) return inst.get();
+    return nullptr;
+}
+
+const Panel* PanelOf(const Instance& inst, USHORT id) {
+    auto it = inst.library.panels.find(id);
+    return it == inst.library.panels.end() ? nullptr : &it->second;
+}
+
+// The index: every panel, by title.
+Panel IndexPanel(const Instance& inst) {
+    Panel p;
+    p.title = "Help Index";
+    std::vector<const Panel*> all;
+    for (auto& [id, panel] : inst.library.panels) all.push_back(&panel);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Panel* a, const Panel* b) { return a->title < b->title; });
+    for (const Panel* q : all) p.paragraphs.push_back({Run{q->title, q->id}});
+    return p;
+}
+
+void Layout(Instance& inst, HPS hps, LONG width, const Panel& panel) {
+    inst.words.clear();
+    LONG line = 0;
+    LONG spaceCx = 0;
+    {
+        POINTL box[TXTBOX_COUNT];
+        GpiQueryTextBox(hps, 1, " ", TXTBOX_COUNT, box);
+        spaceCx = box[TXTBOX_CONCAT].x;
+    }
+    for (const auto& para : panel.paragraphs) {
+        LONG x = kMargin;
+        for (const Run& run : para) {
+            size_t i = 0;
+            while (i < run.text.size()) {
+                size_t j = run.text.find(' ', i);
+                if (j == std::string::npos) j = run.text.size();
+                std::string w = run.text.substr(i, j - i);
+                i = j + 1;
+                if (w.empty()) continue;
+                POINTL box[TXTBOX_COUNT];
+                GpiQueryTextBox(hps, static_cast<LONG>(w.size()), w.c_str(), TXTBOX_COUNT, box);
+                LONG cx = box[TXTBOX_CONCAT].x;
+                if (x > kMargin && x + cx > width - kMargin) {
+                    ++line;
+                    x = kMargin;
+                }
+                inst.words.push_back(Word{w, run.link, x, line, cx});
+                x += cx + spaceCx;
+            }
+        }
+        line += 2;  // a blank line between paragraphs
+    }
+    inst.lines = line;
+}
+
+void Show(Instance& inst, USHORT panel, bool remember);
+
+MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Instance* inst = FindByClient(hwnd);
+    switch (msg) {
+        case WM_PAINT: {
+            RECTL upd;
+            HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &upd);
+            RECTL rc;
+            WinQueryWindowRect(hwnd, &rc);
+            WinFillRect(hps, &rc, SYSCLR_HELPBACKGROUND);
+            if (inst) {
+                Panel index;
+                const Panel* p =
+                    inst->panel == kIndexPanel ? &(index = IndexPanel(*inst)) : PanelOf(*inst, inst->panel);
+                if (p) {
+                    FONTMETRICS fm;
+                    GpiQueryFontMetrics(hps, sizeof fm, &fm);
+                    LONG lineCy = fm.lMaxAscender + fm.lMaxDescender + 2;
+                    // The title stands above the text, in the highlight colour.
+                    POINTL at{kMargin, rc.yTop - kMargin - fm.lMaxAscender};
+                    GpiSetColor(hps, SYSCLR_HELPHILITE);
+                    GpiCharStringAt(hps, &at, static_cast<LONG>(p->title.size()), p->title.c_str());
+                    Layout(*inst, hps, rc.xRight, *p);
+                    LONG top = rc.yTop - kMargin - 2 * lineCy;
+                    for (size_t i = 0; i < inst->words.size(); ++i) {
+                        const Word& w = inst->words[i];
+                        LONG y = top - (w.line - inst->topLine) * lineCy - fm.lMaxAscender;
+                        if (w.line < inst->topLine || y < -lineCy) continue;
+                        POINTL pt{w.x, y};
+                        bool selected = static_cast<int>(i) == inst->focusLink;
+                        if (selected) {
+                            RECTL hl{w.x - 1, y - fm.lMaxDescender, w.x + w.cx + 1, y + fm.lMaxAscender};
+                            WinFillRect(hps, &hl, SYSCLR_HILITEBACKGROUND);
+                        }
+                        GpiSetColor(hps, selected ? SYSCLR_HILITEFOREGROUND
+                                         : w.link ? CLR_BLUE
+                                                  : SYSCLR_HELPTEXT);
+                        GpiCharStringAt(hps, &pt, static_cast<LONG>(w.text.size()), w.text.c_str());
+                        if (w.link) {
+                            POINTL a{w.x, y - 2}, b{w.x + w.cx - 1, y - 2};
+                            GpiMove(hps, &a);
+                            GpiLine(hps, &b);
+                        }
+                    }
+                }
+            }
+            WinEndPaint(hps);
+            return nullptr;
+        }
+        case WM_BUTTON1DOWN:
+            if (inst) {
+                WinSetFocus(HWND_DESKTOP, hwnd);
+                RECTL rc;
+                WinQueryWindowRect(hwnd, &rc);
+                HPS hps = WinGetPS(hwnd);
+                FONTMETRICS fm;
+                GpiQueryFontMetrics(hps, sizeof fm, &fm);
+                WinReleasePS(hps);
+                LONG lineCy = fm.lMaxAscender + fm.lMaxDescender + 2;
+                LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+                LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+                LONG top = rc.yTop - kMargin - 2 * lineCy;
+                for (const Word& w : inst->words) {
+                    LONG base = top - (w.line - inst->topLine) * lineCy - fm.lMaxAscender;
+                    if (w.link && x >= w.x && x < w.x + w.cx && y >= base - fm.lMaxDescender &&
+                        y < base + fm.lMaxAscender) {
+                        Show(*inst, w.link, true);
+                        break;
+                    }
+                }
+            }
+            return MRFROMSHORT(TRUE);
+        case WM_CHAR: {
+            USHORT fs = SHORT1FROMMP(mp1);
+            if (!inst || (fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY)) break;
+            USHORT vk = SHORT2FROMMP(mp2);
+            auto moveLink = [&](int step) {
+                int n = static_cast<int>(inst->words.size());
+                for (int k = 1; k <= n; ++k) {
+                    int i =
+                        ((inst->focusLink < 0 ? (step > 0 ? -1 : 0) : inst->focusLink) + step * k + n) % n;
+                    if (inst->words[i].link) {
+                        inst->focusLink = i;
+                        break;
+                    }
+                }
+                WinInvalidateRect(hwnd, nullptr, FALSE);
+            };
+            switch (vk) {
+                case VK_TAB: moveLink(1); return MRFROMSHORT(TRUE);
+                case VK_BACKTAB: moveLink(-1); return MRFROMSHORT(TRUE);
+                case VK_NEWLINE:
+                case VK_ENTER:
+                    if (inst->focusLink >= 0) Show(*inst, inst->words[inst->focusLink].link, true);
+                    return MRFROMSHORT(TRUE);
+                case VK_DOWN:
+                    if (inst->topLine + 1 < inst->lines) ++inst->topLine;
+                    WinInvalidateRect(hwnd, nullptr, FALSE);
+                    return MRFROMSHORT(TRUE);
+                case VK_UP:
+                    if (inst->topLine > 0) --inst->topLine;
+                    WinInvalidateRect(hwnd, nullptr, FALSE);
+                    return MRFROMSHORT(TRUE);
+                case VK_BACKSPACE:
+                case VK_ESC:
+                    // Back to the panel before; Esc on the first one closes.
+                    if (!inst->back.empty()) {
+                        USHORT prev = inst->back.back();
+                        inst->back.pop_back();
+                        Show(*inst, prev, false);
+                    } else if (vk == VK_ESC) {
+                        WinSendMsg(inst->frame, WM_CLOSE, nullptr, nullptr);
+                    }
+                    return MRFROMSHORT(TRUE);
+                default: break;
+            }
+            break;
+        }
+        case WM_CLOSE:
+            if (inst && inst->frame) {
+                inst->showing = false;
+                inst->back.clear();
+                WinShowWindow(inst->frame, FALSE);
+                return nullptr;
+            }
+            break;
+        default: break;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void EnsureWindow(Instance& inst) {
+    if (inst.frame && WinIsWindow(NULLHANDLE, inst.frame)) return;
+    ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST;
+    inst.frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, kClientClass, inst.title.c_str(), 0, NULLHANDLE, 0,
+                                    &inst.client);
+    if (!inst.frame) return;
+    LONG cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    LONG cx = std::min<LONG>(560, cxScreen), cy = std::min<LONG>(420, cyScreen);
+    WinSetWindowPos(inst.frame, HWND_TOP, (cxScreen - cx) / 2, (cyScreen - cy) / 2, cx, cy,
+                    SWP_MOVE | SWP_SIZE);
+}
+
+void Show(Instance& inst, USHORT panel, bool remember) {
+    if (panel != kIndexPanel && !PanelOf(inst, panel)) return;
+    EnsureWindow(inst);
+    if (!inst.frame) return;
+    if (remember && inst.showing && inst.panel != panel) inst.back.push_back(inst.panel);
+    inst.panel = panel;
+    inst.showing = true;
+    inst.topLine = 0;
+    inst.focusLink = -1;
+    const Panel* p = PanelOf(inst, panel);
+    std::string title = inst.title;
+    if (p && !p->title.empty()) title += " - " + p->title;
+    if (panel == kIndexPanel) title += " - Help Index";
+    WinSetWindowText(inst.frame, title.c_str());
+    WinShowWindow(inst.frame, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, inst.frame);
+    WinSetFocus(HWND_DESKTOP, inst.client);
+    WinInvalidateRect(inst.client, nullptr, FALSE);
+}
+
+// The top-level window that holds hwnd: a frame or a dialog on the desktop.
+HWND TopLevelOf(HWND hwnd) {
+    HWND desktop = WinQueryDesktopWindow(NULLHANDLE, NULLHANDLE);
+    while (hwnd) {
+        HWND parent = WinQueryWindow(hwnd, QW_PARENT);
+        if (!parent || parent == desktop || parent == HWND_DESKTOP) return hwnd;
+        hwnd = parent;
+    }
+    return NULLHANDLE;
+}
+
+// The active window's extended help: the row of the window or, when it has
+// none, of its owners.
+USHORT PanelForWindow(const Instance& inst, HWND top, USHORT item) {
+    for (HWND w = top; w; w = WinQueryWindow(w, QW_OWNER)) {
+        USHORT id = WinQueryWindowUShort(w, QWS_ID);
+        USHORT panel = PanelForItem(inst.table, id, w == top ? item : id);
+        if (panel) return panel;
+        if (w == WinQueryWindow(w, QW_OWNER)) break;
+    }
+    return 0;
+}
+
+MRESULT EXPENTRY InstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Instance* inst = Find(hwnd);
+    if (!inst) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    switch (msg) {
+        case HM_DISPLAY_HELP:
+            if (LONGFROMMP(mp2) == HM_RESOURCEID) Show(*inst, SHORT1FROMMP(mp1), true);
+            return nullptr;
+        case HM_HELP_INDEX:
+        case HM_HELP_CONTENTS: Show(*inst, kIndexPanel, true); return nullptr;
+        case HM_EXT_HELP: {
+            HWND top = WinQueryActiveWindow(HWND_DESKTOP);
+            if (!top && !inst->associated.empty()) top = inst->associated.front();
+            USHORT panel = PanelForWindow(*inst, top, 0);
+            if (panel) Show(*inst, panel, true);
+            return nullptr;
+        }
+        case HM_KEYS_HELP: {
+            HWND top = WinQueryActiveWindow(HWND_DESKTOP);
+            if (!top && !inst->associated.empty()) top = inst->associated.front();
+            HWND client = top ? WinWindowFromID(top, FID_CLIENT) : NULLHANDLE;
+            USHORT panel =
+                SHORT1FROMMR(WinSendMsg(client ? client : top, HM_QUERY_KEYS_HELP, nullptr, nullptr));
+            if (panel) Show(*inst, panel, true);
+            return nullptr;
+        }
+        case HM_DISMISS_WINDOW:
+            if (inst->frame) WinSendMsg(inst->client, WM_CLOSE, nullptr, nullptr);
+            return nullptr;
+        case HM_SET_HELP_WINDOW_TITLE:
+            if (mp1) inst->title = static_cast<const char*>(PVOIDFROMMP(mp1));
+            return nullptr;
+        default: break;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+bool RegisterClasses() {
+    static bool done = false;
+    if (!done) {
+        done = WinRegisterClass(NULLHANDLE, kInstanceClass, InstanceProc, 0, 0) &&
+               WinRegisterClass(NULLHANDLE, kClientClass, ClientProc, CS_SIZEREDRAW, 0);
+    }
+    return done;
+}
+
+// The library argument: one or more DOS paths, blank-separated, quotes
+// grouping. The first that loads is used.
+bool LoadLibraries(PCSZ arg, Library& out) {
+    if (!arg) return false;
+    for (const std::string& dosPath : session::SplitDosCommandLine(arg)) {
+        std::string host;
+        if (DosHostToHostPath(dosPath.c_str(), host) && LoadLibraryFile(host, out)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool QueryInstance(HWND hwndHelpInstance, InstanceState& out) {
+    Instance* inst = Find(hwndHelpInstance);
+    if (!inst) return false;
+    out =
+        InstanceState{&inst->library, inst->table, inst->showing ? inst->panel : USHORT(0xFFFF), inst->frame};
+    return true;
+}
+
+BOOL ShowHelpForFocus(HWND hwndFocus) {
+    HWND top = TopLevelOf(hwndFocus);
+    if (!top) return FALSE;
+    HWND hinst = WinQueryHelpInstance(top);
+    Instance* inst = Find(hinst);
+    if (!inst) return FALSE;
+    if (top == inst->frame) return FALSE;  // F1 in the help window itself
+    USHORT item = hwndFocus == top ? 0 : WinQueryWindowUShort(hwndFocus, QWS_ID);
+    USHORT panel = PanelForWindow(*inst, top, item);
+    if (!panel) return FALSE;
+    Show(*inst, panel, true);
+    return TRUE;
+}
+
+}  // namespace help
+
+using help::Instance;
+
+HWND WinCreateHelpInstance(HAB, PHELPINIT phinit) {
+    if (!phinit) return NULLHANDLE;
+    phinit->ulReturnCode = HMERR_NO_ERROR;
+    auto inst = std::make_unique<Instance>();
+    uintptr_t table = reinterpret_cast<uintptr_t>(phinit->phtHelpTable);
+    if ((table >> 16) == 0xFFFF) {
+        inst->table = static_cast<const HELPTABLE*>(PlatformFindResource(RT_HELPTABLE, table & 0xFFFF));
+    } else {
+        inst->table = phinit->phtHelpTable;
+    }
+    if (!inst->table) {
+        phinit->ulReturnCode = HMERR_NO_HELP_TABLE;
+        return NULLHANDLE;
+    }
+    if (!help::LoadLibraries(phinit->pszHelpLibraryName, inst->library)) {
+        phinit->ulReturnCode = HMERR_OPEN_LIB_FILE;
+        return NULLHANDLE;
+    }
+    if (phinit->pszHelpWindowTitle) inst->title = phinit->pszHelpWindowTitle;
+    if (!help::RegisterClasses()) return NULLHANDLE;
+    HWND h = WinCreateWindow(HWND_OBJECT, help::kInstanceClass, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0,
+                             nullptr, nullptr);
+    if (!h) return NULLHANDLE;
+    help::Instances()[h] = std::move(inst);
+    return h;
+}
+
+BOOL WinDestroyHelpInstance(HWND hwndHelpInstance) {
+    auto it = help::Instances().find(hwndHelpInstance);
+    if (it == help::Instances().end()) return FALSE;
+    if (it->second->frame) WinDestroyWindow(it->second->frame);
+    help::Instances().erase(it);
+    WinDestroyWindow(hwndHelpInstance);
+    return TRUE;
+}
+
+BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp) {
+    if (!hwndApp) return FALSE;
+    // One instance per window: a new association replaces the old one.
+    for (auto& [h, inst] : help::Instances())
+        inst->associated.erase(std::remove(inst->associated.begin(), inst->associated.end(), hwndApp),
+                               inst->associated.end());
+    if (!hwndHelpInstance) return TRUE;
+    Instance* inst = help::Find(hwndHelpInstance);
+    if (!inst) return FALSE;
+    inst->associated.push_back(hwndApp);
+    return TRUE;
+}
+
+HWND WinQueryHelpInstance(HWND hwndApp) {
+    for (HWND w = hwndApp; w;) {
+        for (auto& [h, inst] : help::Instances())
+            if (std::find(inst->associated.begin(), inst->associated.end(), w) != inst->associated.end())
+                return h;
+        HWND owner = WinQueryWindow(w, QW_OWNER);
+        if (owner == w) break;
+        w = owner;
+    }
+    return NULLHANDLE;
+}

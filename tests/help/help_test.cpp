@@ -1,0 +1,145 @@
+// The help manager: the library markup, the help table lookup, instances
+// created from a library on a drive, the index, panels and F1.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "dos/dos_host.h"
+#include "help/help.h"
+#include "help/help_library.h"
+#include "pm/resource.h"
+#include "support/temp_drives.h"
+
+using panthel_test::TempDir;
+
+namespace {
+
+constexpr char kLibrary[] =
+    ":h1 res=100.First panel\n"
+    ":p.Some text\nacross lines.\n"
+    ":p.See :link res=200.the second:elink. panel.\n"
+    "\n"
+    ":h1 res=200.Second panel\n"
+    ":p.Only: a colon.\n"
+    ":h1 res=bad.Skipped\n"
+    ":p.Never seen.\n"
+    ":h1 res=300.Third\n";
+
+const HELPSUBTABLE_ENTRY kMainSub[] = {{101, 100}, {102, 200}, {0, 0}};
+const HELPSUBTABLE_ENTRY kDlgSub[] = {{1, 300}, {0, 0}};
+const HELPTABLE kTable[] = {{1, kMainSub, 100}, {50, kDlgSub, 300}, {0, nullptr, 0}};
+
+}  // namespace
+
+TEST(HelpLibrary, ParsesPanelsParagraphsAndLinks) {
+    help::Library lib;
+    ASSERT_TRUE(help::ParseLibrary(kLibrary, lib));
+    ASSERT_EQ(lib.panels.size(), 3u);
+    const help::Panel& first = lib.panels.at(100);
+    EXPECT_EQ(first.title, "First panel");
+    ASSERT_EQ(first.paragraphs.size(), 2u);
+    ASSERT_EQ(first.paragraphs[0].size(), 1u);
+    EXPECT_EQ(first.paragraphs[0][0].text, "Some text across lines. ");
+    const auto& p2 = first.paragraphs[1];
+    ASSERT_EQ(p2.size(), 3u);
+    EXPECT_EQ(p2[0].text, "See ");
+    EXPECT_EQ(p2[1].text, "the second");
+    EXPECT_EQ(p2[1].link, 200);
+    EXPECT_EQ(p2[2].text, " panel. ");
+    EXPECT_EQ(lib.panels.at(200).paragraphs.at(0).at(0).text, "Only: a colon. ");
+    EXPECT_TRUE(lib.panels.at(300).paragraphs.empty());
+    EXPECT_FALSE(help::ParseLibrary("no panels here", lib));
+}
+
+TEST(HelpLibrary, TheProgramsLibraryParses) {
+    const char* build = getenv("PANTHEL_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    help::Library lib;
+    ASSERT_TRUE(help::LoadLibraryFile(std::string(build) + "/dwpm.hlp", lib));
+    EXPECT_TRUE(lib.panels.count(25000));
+    for (auto& [id, panel] : lib.panels) EXPECT_FALSE(panel.title.empty()) << id;
+}
+
+TEST(HelpTable, ItemPanelThenExtendedPanel) {
+    struct Case {
+        USHORT window, item, panel;
+    } cases[] = {
+        {1, 101, 100}, {1, 102, 200}, {1, 999, 100}, {50, 1, 300}, {50, 7, 300}, {77, 1, 0},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(help::PanelForItem(kTable, c.window, c.item), c.panel) << c.window << "/" << c.item;
+    EXPECT_EQ(help::PanelForItem(nullptr, 1, 1), 0);
+}
+
+class HelpInstance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("PANTHEL_DRIVES", ("C=" + drive.path()).c_str(), 1);
+        DosHostReset();
+        drive.write("prog/test.hlp", kLibrary);
+        hab = WinInitialize(0);
+        hmq = WinCreateMsgQueue(hab, 0);
+        static const RESOURCEENTRY res[] = {{RT_HELPTABLE, 4242, kTable}};
+        PlatformRegisterResources(res, 1);
+    }
+    void TearDown() override {
+        if (hmq) WinDestroyMsgQueue(hmq);
+    }
+    HWND Create(const char* library, ULONG* rc) {
+        HELPINIT hi{};
+        hi.cb = sizeof hi;
+        hi.phtHelpTable = PHELPTABLEFROMID(4242);
+        hi.pszHelpWindowTitle = const_cast<PSZ>("Help for Test");
+        hi.pszHelpLibraryName = const_cast<PSZ>(library);
+        HWND h = WinCreateHelpInstance(hab, &hi);
+        *rc = hi.ulReturnCode;
+        return h;
+    }
+    TempDir drive;
+    HAB hab = 0;
+    HMQ hmq = 0;
+};
+
+TEST_F(HelpInstance, MissingLibraryGivesNoInstance) {
+    ULONG rc = 0;
+    EXPECT_EQ(Create("\"C:\\PROG\\NONE.HLP\"", &rc), NULLHANDLE);
+    EXPECT_NE(rc, 0u);
+}
+
+TEST_F(HelpInstance, IndexPanelsAndF1) {
+    ULONG rc = 1;
+    HWND h = Create("\"C:\\PROG\\TEST.HLP\"", &rc);
+    ASSERT_NE(h, NULLHANDLE);
+    EXPECT_EQ(rc, 0u);
+    help::InstanceState st;
+    ASSERT_TRUE(help::QueryInstance(h, st));
+    EXPECT_EQ(st.shownPanel, 0xFFFF);
+    EXPECT_EQ(st.library->panels.size(), 3u);
+
+    WinSendMsg(h, HM_HELP_INDEX, nullptr, nullptr);
+    ASSERT_TRUE(help::QueryInstance(h, st));
+    EXPECT_EQ(st.shownPanel, 0);
+    ASSERT_NE(st.helpFrame, NULLHANDLE);
+    EXPECT_TRUE(WinIsWindowVisible(st.helpFrame));
+
+    WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(200), MPFROMLONG(HM_RESOURCEID));
+    ASSERT_TRUE(help::QueryInstance(h, st));
+    EXPECT_EQ(st.shownPanel, 200);
+
+    // F1 on an item of a frame with id 1 associated with the instance.
+    ULONG fcf = FCF_TITLEBAR;
+    HWND client = NULLHANDLE;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, nullptr, "App", 0, NULLHANDLE, 1, &client);
+    ASSERT_NE(frame, NULLHANDLE);
+    WinSetWindowUShort(frame, QWS_ID, 1);
+    HWND item = WinCreateWindow(frame, WC_FRAME, "", 0, 0, 0, 10, 10, frame, HWND_TOP, 101, nullptr, nullptr);
+    ASSERT_TRUE(WinAssociateHelpInstance(h, frame));
+    EXPECT_EQ(WinQueryHelpInstance(item), h);
+    EXPECT_TRUE(help::ShowHelpForFocus(item));
+    ASSERT_TRUE(help::QueryInstance(h, st));
+    EXPECT_EQ(st.shownPanel, 100);
+
+    EXPECT_TRUE(WinDestroyHelpInstance(h));
+    EXPECT_FALSE(help::QueryInstance(h, st));
+    WinDestroyWindow(frame);
+}
