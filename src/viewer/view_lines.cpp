@@ -257,8 +257,11 @@ LONG ViewReadLine() {
         LONG b = ViewNextByteInline();
         if (kind == DOC_WORDSTAR) {
             if (b == BYTE_EOF) {
+                // The end of the document; the text before it on this line shows.
                 EndWordStarData();
-                return -1;
+                if (length == 0) return -1;
+                v.lineLength = length;
+                return length;
             }
             if (b == 0x1B || b == 0x9B) {
                 LONG escaped = ViewNextDataByte();
@@ -349,7 +352,10 @@ LONG ViewHexLine() {
         rest >>= 4;
     } while (rest != 0 && count < 16);
     while (count > 0) out[n++] = digits[--count];
-    while (n < 7) out[n++] = ' ';
+    // At least one space parts the offset from the bytes, however long it is.
+    do {
+        out[n++] = ' ';
+    } while (n < 7);
     const LONG shift = n - 7;  // offsets of more than 7 digits push the columns right
 
     BYTE bytes[16];

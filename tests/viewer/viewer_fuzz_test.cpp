@@ -1,0 +1,89 @@
+// Whatever a file holds, the viewer shows it without hanging or crashing:
+// a seeded corpus of random files, each under a recognised header or none,
+// driven through random commands on random surfaces.
+#include <random>
+
+#include "viewer_fixture.h"
+
+namespace {
+
+// The header bytes of every kind the viewer recognises, and none.
+const std::vector<std::string> kHeads = {
+    "",
+    std::string("\xFF\x57\x50\x43", 4),
+    std::string("\x1D\x00\x00\x00\x50", 5),
+    std::string("\x31\xBE", 2),
+    std::string("\xDB\xA5", 2),
+    std::string("\x9B\xA5", 2),
+    std::string("\x01\xFE", 2),
+};
+
+std::string RandomFile(std::mt19937& random) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> pick(0, 99);
+    size_t length = std::uniform_int_distribution<size_t>(0, 9000)(random);
+    int flavour = pick(random) % 4;
+    std::string data = kHeads[static_cast<size_t>(pick(random)) % kHeads.size()];
+    // Offsets a header names: small, inside the file, or anything.
+    if (data.size() >= 2) {
+        data.resize(64, '\0');
+        for (size_t i = 2; i < 64; i++) data[i] = char(pick(random) < 70 ? byte(random) % 8 : byte(random));
+    }
+    static const char kSpecial[] = {'\r',       '\n',       '\t',       '\v',       0x1A,
+                                    0x1B,       0x1D,       0x1F,       char(0xAE), char(0xAF),
+                                    char(0xC0), char(0xC3), char(0xD4), char(0xFF), char(0x8A),
+                                    char(0x8D), char(0xE5), ' ',        0};
+    while (data.size() < length) {
+        int r = pick(random);
+        switch (flavour) {
+            case 0: data.push_back(char(byte(random))); break;  // noise
+            case 1:                                             // text with the bytes the rules look at
+                data.push_back(r < 80 ? char('a' + r % 26) : kSpecial[r % sizeof kSpecial]);
+                break;
+            case 2:  // long lines, few line ends
+                data.push_back(r < 97 ? char('A' + r % 26) : '\n');
+                break;
+            default:  // mostly the special bytes
+                data.push_back(r < 30 ? char('x') : kSpecial[r % sizeof kSpecial]);
+                break;
+        }
+    }
+    data.resize(length);
+    return data;
+}
+
+}  // namespace
+
+TEST_F(ViewerTest, RandomFilesNeverHangOrCrash) {
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int file = 0; file < 150; file++) {
+        SCOPED_TRACE(file);
+        std::string data = RandomFile(random);
+        LONG rows = std::uniform_int_distribution<LONG>(-1, 9)(random);
+        LONG columns = std::uniform_int_distribution<LONG>(-1, 30)(random);
+        Open(data, rows, columns, percent(random) < 50, "fuzz" + std::to_string(file % 3) + ".bin");
+        snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "%c%c", 'a' + percent(random) % 26,
+                 'a' + percent(random) % 26);
+        for (int step = 0; step < 60; step++) {
+            int command = percent(random);
+            if (command < 90)
+                ViewCommand(VIEW_LINE_UP + command % (VIEW_FIND_NEXT - VIEW_LINE_UP + 1));
+            else
+                ViewGoTo(std::uniform_int_distribution<LONGLONG>(-5, LONGLONG(data.size()) + 5)(random));
+            // Whatever was done, the view stays inside the data.
+            ASSERT_GE(viewFile.dataStart, 0);
+            ASSERT_LE(viewFile.dataStart, viewFile.dataEnd);
+            ASSERT_LE(viewFile.dataEnd, LONGLONG(data.size()));
+            if (viewFile.rows > 0) {
+                ASSERT_GE(viewFile.top, viewFile.dataStart);
+                ASSERT_LE(viewFile.top, viewFile.dataEnd);
+                ASSERT_GE(viewFile.bottom, viewFile.top);
+                const size_t longest = viewFile.hex ? 79 : size_t(viewFile.width + VIEW_TAB_WIDTH);
+                for (const std::string& row : Rows()) ASSERT_LE(row.size(), longest);
+            }
+            ASSERT_EQ(MemoryRowsState()->batchDepth, 0);
+        }
+        ViewClose();
+    }
+}
