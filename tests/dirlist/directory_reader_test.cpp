@@ -37,7 +37,7 @@ protected:
         std::strcpy(view->filterText, "*.*");
     }
     void TearDown() override {
-        unsetenv("PANTHEL_DRIVES");
+        setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);  // the test main's drive
         DosHostReset();
     }
 

@@ -255,7 +255,7 @@ protected:
         ASSERT_EQ(DosSetCurrentDir("D:\\A\\B"), NO_ERROR);
     }
     void TearDown() override {
-        unsetenv("PANTHEL_DRIVES");
+        setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);  // the test main's drive
         DosHostReset();
     }
     panthel_test::TempDir driveC, driveD;

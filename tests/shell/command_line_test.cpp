@@ -26,7 +26,7 @@ protected:
         std::memset(driveTable, 0, sizeof driveTable);
     }
     void TearDown() override {
-        unsetenv("PANTHEL_DRIVES");
+        setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);  // the test main's drive
         DosHostReset();
     }
     void Run(std::vector<std::string> args) {

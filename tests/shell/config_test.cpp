@@ -42,7 +42,7 @@ protected:
         LoadTextBuffers();
     }
     void TearDown() override {
-        unsetenv("PANTHEL_DRIVES");
+        setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);  // the test main's drive
         DosHostReset();
     }
     const BYTE* Bytes() const { return reinterpret_cast<const BYTE*>(&configRecord); }

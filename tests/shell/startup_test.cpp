@@ -69,7 +69,7 @@ TEST(StartUp, MainFrameBothPanesAndShutdown) {
     ShellMessageLoop();  // returns once the close has ended the loop
     EXPECT_EQ(ShellShutDown(), 0);
     EXPECT_EQ(mainFrame, NULLHANDLE);
-    unsetenv("PANTHEL_DRIVES");
+    setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);  // the test main's drive
     DosHostReset();
 }
 

@@ -1,0 +1,46 @@
+// Message boxes: the owner an automatic box gets, and a message that
+// cannot be loaded.
+#include <gtest/gtest.h>
+
+#include "dirlist/dirlist.h"
+#include "fileops/progress.h"
+#include "pm/pm.h"
+#include "resources/resources.h"
+#include "shell/msgbox.h"
+
+namespace {
+
+TEST(MessageBoxOwner, ProgressThenScanThenActivePane) {
+    PANE pane = {};
+    pane.client = 0x5150;
+    activePane = &pane;
+    struct Case {
+        HWND progress, scan, owner;
+    };
+    const Case cases[] = {
+        {0x1111, 0x2222, 0x1111},  // a progress window open
+        {0x1111, 0, 0x1111},
+        {0, 0x2222, 0x2222},  // a scan window open
+        {0, 0, 0x5150},       // neither: the active pane's client
+    };
+    for (const Case& c : cases) {
+        hwndProgressWindow = c.progress;
+        hwndScanWindow = c.scan;
+        EXPECT_EQ(MessageBoxOwner(), c.owner) << c.progress << " " << c.scan;
+    }
+    hwndProgressWindow = hwndScanWindow = NULLHANDLE;
+    activePane = nullptr;
+    EXPECT_EQ(MessageBoxOwner(), NULLHANDLE);
+}
+
+TEST(MessageBoxes, MessageThatCannotBeLoadedShowsNoBox) {
+    anchorBlock = WinInitialize(0);
+    RegisterProgramResources();
+    // A box would wait for a button; these return at once.
+    EXPECT_EQ(ErrorBox(999), BOX_NO_MESSAGE);
+    EXPECT_EQ(ErrorBoxOkCancel(0), BOX_NO_MESSAGE);
+    EXPECT_EQ(ErrorBoxOwned(HWND_DESKTOP, 34), BOX_NO_MESSAGE);
+    EXPECT_EQ(InfoBox(HWND_DESKTOP, 12345), BOX_NO_MESSAGE);
+}
+
+}  // namespace
