@@ -2,11 +2,13 @@
 // help instance.
 #include "shell/msgbox.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "dirlist/dirlist.h"
 #include "dirlist/navigation.h"
 #include "fileops/progress.h"
+#include "help/help.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
@@ -101,11 +103,36 @@ void CreateHelp() {
     char path[PATH_BUFFER_BYTES];
     std::strncpy(path, programDirectory, sizeof path - 1);
     path[sizeof path - 1] = '\0';
-    if (!programDirectory[0] || !PathAppend(path, library) || !FileExists(path))
-        return;  // the program runs without help
-    // The help manager's instance is created here once the platform offers it.
+    // Without the library beside the program, the program runs without help.
+    if (!programDirectory[0] || !PathAppend(path, library) || !FileExists(path)) return;
+
+    // The library argument is quoted: the help manager takes a list of
+    // libraries separated by blanks.
+    char quoted[PATH_BUFFER_BYTES + 2];
+    std::snprintf(quoted, sizeof quoted, "\"%s\"", path);
+    HELPINIT init = {};
+    init.cb = sizeof init;
+    init.ulReturnCode = 0;
+    init.pszTutorialName = nullptr;
+    init.phtHelpTable = PHELPTABLEFROMID(HELPTABLE_MAIN);
+    init.hmodHelpTableModule = NULLHANDLE;
+    init.hmodAccelActionBarModule = NULLHANDLE;
+    init.idAccelTable = 0;
+    init.idActionBar = 0;
+    init.pszHelpWindowTitle = title;
+    init.fShowPanelId = CMIC_HIDE_PANEL_ID;
+    init.pszHelpLibraryName = quoted;
+    HWND instance = WinCreateHelpInstance(anchorBlock, &init);
+    if (!instance) return;
+    if (init.ulReturnCode != HMERR_NO_ERROR) {
+        WinDestroyHelpInstance(instance);
+        return;
+    }
+    helpInstance = instance;
+    WinAssociateHelpInstance(helpInstance, mainFrame);  // a failure leaves F1 without help, nothing more
 }
 
 void DestroyHelp() {
+    if (helpInstance) WinDestroyHelpInstance(helpInstance);
     helpInstance = NULLHANDLE;
 }
