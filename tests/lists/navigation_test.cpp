@@ -285,6 +285,21 @@ TEST_F(Navigation, EnterRescansATreeThatLacksTheDirectory) {
     EXPECT_EQ(calls.treeCursor[1].second, 7);
 }
 
+TEST_F(Navigation, TypeFiltersOfARealListingKeepEveryDirectory) {
+    c.write("RUN.CMD", "");
+    c.write("X.BTM", "");
+    c.write("X.PIF", "");
+    leftView->filterMode = FILTER_PROGRAMS;
+    ReadDirView(leftView);
+    EXPECT_EQ(Listing(leftView), (Names{"A", "MixedCase", "RUN.CMD", "SETUP.CMD", "X.BTM"}));
+
+    leftView->filterMode = FILTER_PATTERN;
+    std::strcpy(leftView->filterText, "\"*.pif\"");
+    ReadDirView(leftView);
+    EXPECT_EQ(Listing(leftView), (Names{"A", "MixedCase", "X.PIF"}));
+    EXPECT_STREQ(leftView->filterText, "*.PIF");
+}
+
 TEST(PathAppend, Joins) {
     struct Case {
         const char* path;
