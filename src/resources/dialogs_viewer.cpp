@@ -33,7 +33,7 @@ const DLGTITEM kFindItems[] = {
 // --- Find Files ---
 // Pattern and drive on the top line, the hits below, the buttons at the
 // bottom; "~Find" (which reads "Stop" while searching) is the default.
-constexpr SHORT kFfCx = 264;
+constexpr SHORT kFfCx = 260;
 constexpr SHORT kFfStep = 42, kFfButtonCx = 38;
 const DLGTITEM kFindFilesItems[] = {
     Label("Fi~le:", 6, 150, 28, IDC_FF_FILELABEL),
