@@ -211,6 +211,15 @@ TEST_F(Changes, MoveWithItsErrorCodes) {
     EXPECT_TRUE(HostExists(c / "B.TXT"));
 }
 
+TEST_F(Changes, CurrentDirectoryFollowsAMovedDirectory) {
+    c.mkdir("old/inner");
+    ASSERT_EQ(DosSetCurrentDir("C:\\OLD\\INNER"), NO_ERROR);
+    ASSERT_EQ(DosMove("C:\\OLD", "C:\\New"), NO_ERROR);
+    EXPECT_EQ(CurrentDir(3), "New\\inner");
+    c.write("New/inner/here.txt", "h");
+    EXPECT_EQ(List("*.TXT", 0x27), std::vector<std::string>{"here.txt"});
+}
+
 TEST_F(Changes, PathInformationRoundTrip) {
     c.write("f.txt", "12345");
     FILESTATUS3 fs = Info("C:\\F.TXT");

@@ -212,3 +212,26 @@ TEST_F(Find, NeverWritesPastTheBufferAndSeveralEntriesPerCall) {
     EXPECT_EQ(Sorted(names), (std::vector<std::string>{"B.TXT", "a.txt", "ro.txt"}));
     DosFindClose(h);
 }
+
+TEST_F(Find, StoredAttributesChangedOutsideAreSeenOnTheNextListing) {
+    // Entries listed a while after their last change are remembered; a
+    // change of their stored attributes by another program moves ctime.
+    usleep(150 * 1000);
+    auto attrOf = [&](const char* name) {
+        HDIR h = HDIR_CREATE;
+        FILEFINDBUF3 buf;
+        ULONG n = 1;
+        ULONG attr = 0xFFFF;
+        if (DosFindFirst((std::string("C:\\DIR\\") + name).c_str(), &h, 0x37, &buf, sizeof buf, &n,
+                         FIL_STANDARD) == NO_ERROR)
+            attr = buf.attrFile;
+        DosFindClose(h);
+        return attr;
+    };
+    EXPECT_EQ(attrOf("a.txt"), FILE_ARCHIVED);
+    EXPECT_EQ(List("C:\\DIR\\*", 0x37).size(), 11u);
+    if (setxattr((c / "dir/a.txt").c_str(), "user.DOSATTRIB", "0x2", 3, 0) != 0) GTEST_SKIP() << "no xattrs";
+    EXPECT_EQ(attrOf("a.txt"), FILE_HIDDEN);
+    EXPECT_EQ(List("C:\\DIR\\*", 0x37).size(), 11u);
+    EXPECT_EQ(List("C:\\DIR\\*", 0x31).size(), xattrs ? 8u : 9u);  // neither hidden nor system
+}

@@ -323,13 +323,21 @@ APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {
     } else if (APIRET rc = ParentExists(to); rc != NO_ERROR) {
         return rc;
     }
-    if (renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return NO_ERROR;
-    int e = errno;
-    if (e == EINVAL || e == ENOSYS) {
-        // A file system without no-replace renames: the check above stands.
-        if (rename(from.host.c_str(), target.c_str()) == 0) return NO_ERROR;
+    int e = 0;
+    if (renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
         e = errno;
+        if (e == EINVAL || e == ENOSYS) {
+            // A file system without no-replace renames: the check above stands.
+            e = rename(from.host.c_str(), target.c_str()) == 0 ? 0 : errno;
+        }
+    }
+    if (e == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ResolvedPath moved = to;
+            moved.comps.back() = target.substr(target.rfind('/') + 1);
+            CurrentDirectoriesMoved(from, moved);
+        }
+        return NO_ERROR;
     }
     // Two host file systems under one drive: the caller copies and deletes.
     if (e == EXDEV) return ERROR_ACCESS_DENIED;

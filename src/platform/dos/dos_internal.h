@@ -53,6 +53,10 @@ bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& 
 // device and inode.
 bool IsAnyCurrentDirectory(dev_t dev, ino_t ino);
 
+// After a directory was moved on its drive: a current directory at or
+// below it follows it to its new place.
+void CurrentDirectoriesMoved(const ResolvedPath& from, const ResolvedPath& to);
+
 // errno -> return code. `io` is 'r' for reads, 'w' for writes, 0 otherwise.
 APIRET ErrorFromErrno(int err, char io = 0);
 

@@ -391,6 +391,18 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
     return NO_ERROR;
 }
 
+void CurrentDirectoriesMoved(const ResolvedPath& from, const ResolvedPath& to) {
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    Drive& d = s.drives[from.drive];
+    if (!d.present || d.cur.size() < from.comps.size()) return;
+    if (!std::equal(from.comps.begin(), from.comps.end(), d.cur.begin())) return;
+    std::vector<std::string> moved = to.comps;
+    moved.insert(moved.end(), d.cur.begin() + static_cast<std::ptrdiff_t>(from.comps.size()), d.cur.end());
+    d.cur = std::move(moved);
+    if (from.drive == s.current) FollowWorkingDirectory(s);
+}
+
 bool IsAnyCurrentDirectory(dev_t dev, ino_t ino) {
     DriveState& s = State();
     std::vector<std::string> hosts;
