@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,38 @@ TEST_F(PathDrives, FileExists) {
     EXPECT_EQ(FileExists("C:\\WORK\\NONE.TXT"), 0);
     EXPECT_EQ(FileExists("C:\\MISSING\\A.TXT"), 0);
     EXPECT_EQ(FileExists("Q:\\A.TXT"), 0);
+}
+
+// Whatever the input, the operations stay inside their buffers: seeded
+// random paths made of the structural characters and a few letters.
+TEST(PathOperations, StayInsideTheirBuffers) {
+    std::mt19937 random(20261222);
+    const char alphabet[] = "AB.\\:";
+    for (int round = 0; round < 20000; ++round) {
+        auto randomText = [&](size_t maxLength) {
+            std::string text(random() % (maxLength + 1), 'A');
+            for (char& c : text) c = alphabet[random() % (sizeof alphabet - 1)];
+            return text;
+        };
+        std::string baseText = randomText(263), relativeText = randomText(300);
+        char base[PATH_BUFFER_BYTES + 16], relative[320], destination[PATH_BUFFER_BYTES + 16];
+        std::memset(base, 'G', sizeof base);
+        std::memset(destination, 'G', sizeof destination);
+        std::memcpy(base, baseText.c_str(), baseText.size() + 1);
+        std::memcpy(relative, relativeText.c_str(), relativeText.size() + 1);
+
+        PathNormalise(relative);
+        ASSERT_LE(std::strlen(relative), relativeText.size()) << relativeText;
+        PathJoin(base, relative);
+        ASSERT_LT(std::strlen(base), PATH_BUFFER_BYTES) << baseText << " + " << relativeText;
+        for (size_t i = PATH_BUFFER_BYTES; i < sizeof base; ++i) ASSERT_EQ(base[i], 'G');
+
+        std::memcpy(relative, relativeText.c_str(), relativeText.size() + 1);
+        PathMakeFull(destination, relative);
+        for (size_t i = PATH_BUFFER_BYTES; i < sizeof destination; ++i) ASSERT_EQ(destination[i], 'G');
+        PathCutToDir(base);
+        ASSERT_LT(std::strlen(base), PATH_BUFFER_BYTES);
+    }
 }
 
 }  // namespace

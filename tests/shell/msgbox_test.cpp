@@ -2,11 +2,17 @@
 // cannot be loaded.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "dirlist/dirlist.h"
+#include "dos/dos_host.h"
 #include "fileops/progress.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "shell/msgbox.h"
+#include "support/temp_drives.h"
 
 namespace {
 
@@ -41,6 +47,42 @@ TEST(MessageBoxes, MessageThatCannotBeLoadedShowsNoBox) {
     EXPECT_EQ(ErrorBoxOkCancel(0), BOX_NO_MESSAGE);
     EXPECT_EQ(ErrorBoxOwned(HWND_DESKTOP, 34), BOX_NO_MESSAGE);
     EXPECT_EQ(InfoBox(HWND_DESKTOP, 12345), BOX_NO_MESSAGE);
+}
+
+// The help library is looked for beside the program (here on drive C).
+class Help : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driveC.mkdir("PROG");
+        setenv("PANTHEL_DRIVES", ("C=" + driveC.path()).c_str(), 1);
+        DosHostReset();
+        anchorBlock = WinInitialize(0);
+        RegisterProgramResources();
+        std::strcpy(programDirectory, "C:\\PROG");
+    }
+    void TearDown() override {
+        DestroyHelp();
+        programDirectory[0] = '\0';
+        setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
+        DosHostReset();
+    }
+    panthel_test::TempDir driveC;
+};
+
+TEST_F(Help, InstanceWhenTheLibraryIsBesideTheProgram) {
+    driveC.write("PROG/dwpm.hlp", ":h1 res=9999.The Panthel\n:p.Two panes.\n");
+    CreateHelp();
+    EXPECT_NE(helpInstance, NULLHANDLE);
+    DestroyHelp();
+    EXPECT_EQ(helpInstance, NULLHANDLE);
+}
+
+TEST_F(Help, NoLibraryNoInstanceAndNoMessage) {
+    CreateHelp();  // a message box would wait here for a button
+    EXPECT_EQ(helpInstance, NULLHANDLE);
+    programDirectory[0] = '\0';
+    CreateHelp();
+    EXPECT_EQ(helpInstance, NULLHANDLE);
 }
 
 }  // namespace
