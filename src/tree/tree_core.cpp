@@ -238,30 +238,32 @@ static LONG TreeScanIn(ULONG variant) {
 }
 
 // A scan that did not complete leaves a partial walk in the entry block:
-// the tree of the cache file (or none) takes its place.
-static LONG TreeScanOrReload(ULONG variant) {
+// the tree of the cache file (or none) takes its place, and the cursor is
+// not located again. Answers the scan's result; *after is what the caller
+// returns when that is not 1 (the load's result after a cancel, else -1).
+static LONG TreeScanOrReload(ULONG variant, LONG* after) {
     LONG r = TreeScanIn(variant);
     if (r == 1) return 1;
     LONG reloaded = TreeLoadIn(variant);
     if (reloaded != 1) tree.count = 0;
     tree.cursor = 0;
-    return r == 2 ? reloaded : -1;
+    *after = r == 2 ? reloaded : -1;
+    return r;
 }
 
 LONG TreeLoadOrScanIn(ULONG variant, LONG rescan) {
+    LONG after = -1;
     LONG r = TreeLoadIn(variant);
     if (r == 0 || rescan == 1) {
-        r = TreeScanOrReload(variant);
-        // Cancelled or failed: the tree of the cache file, cursor not located.
-        if (r != 1) return r;
+        if (TreeScanOrReload(variant, &after) != 1) return after;
+        r = 1;
     }
     if (r == 1) {
         r = TreeLocateCurrentIn(variant);
         if (r == 0) {
             // Not in the tree: the tree is out of date (or was just scanned
             // and the directory is out of its reach); one more scan.
-            r = TreeScanOrReload(variant);
-            if (r != 1) return r;
+            if (TreeScanOrReload(variant, &after) != 1) return after;
             r = TreeLocateCurrentIn(variant);
             if (r == 0) r = -1;
         }

@@ -21,6 +21,9 @@ struct Layout {
     const char* file;
     ULONG variant;
 };
+void PrintTo(const Layout& layout, std::ostream* os) {
+    *os << layout.fs;
+}
 const Layout kFat = {"FAT", "treeinfo.trx", TREE_VARIANT_FAT};
 const Layout kHpfs = {"HPFS", "hpfstree.trx", TREE_VARIANT_HPFS};
 
@@ -194,10 +197,15 @@ TEST_P(TreeCacheTest, CancelledScanShowsTheCachedTree) {
     std::string bytes = ReadBytes(CacheFile());
     drive.mkdir("OS2/EXTRA1");
     drive.mkdir("OS2/EXTRA2");
+    // The current directory is not in the cached tree: after the cancel it
+    // is not looked for again, so no second walk starts.
+    ASSERT_EQ(DosSetCurrentDir("\\OS2\\EXTRA1"), NO_ERROR);
     scanWindow = ScanWindowLog{};
     scanWindow.cancelAt = 3;
     Show(1);
+    EXPECT_EQ(scanWindow.opens, 1);
     EXPECT_EQ(scanWindow.closes, 1);
+    EXPECT_EQ(tree.cursor, 0);
     EXPECT_EQ(tree.count, cached);
     EXPECT_EQ(ReadBytes(CacheFile()), bytes);
     // Without a cache file the cancelled scan leaves no tree.
