@@ -147,12 +147,18 @@ APIRET GoToPath(DIRVIEW* view, PCSZ path) {
     }
     const COUNTRYCODE country{0, 0};
     DosMapCase(static_cast<ULONG>(std::strlen(directory)), &country, directory);
+    // A place that cannot be reached leaves the current drive as it was, so
+    // that it still follows the pane's path.
+    const LONG previousDrive = FsCurrentDrive();
     if (directory[0] && directory[1] == ':') {
         const APIRET rc = DosSetDefaultDisk(static_cast<ULONG>(PathDriveIndex(directory)) + 1);
         if (rc != NO_ERROR) return rc;
     }
     const APIRET rc = DosSetCurrentDir(directory);
-    if (rc != NO_ERROR) return rc;
+    if (rc != NO_ERROR) {
+        DosSetDefaultDisk(static_cast<ULONG>(previousDrive) + 1);
+        return rc;
+    }
     if (!ReadCurrentPath(view)) return ERROR_PATH_NOT_FOUND;
     view->cursorName[0] = 0;
     view->cursor = 0;

@@ -262,6 +262,11 @@ TEST_F(Navigation, GoToAFileOnAnotherDriveWithTheTreeFollowing) {
     // A place that cannot be reached answers the platform's code.
     EXPECT_NE(GoToPath(leftView, "C:\\NOWHERE\\DEEPER\\F.TXT"), NO_ERROR);
     EXPECT_STREQ(leftView->path, "C:\\A");
+    EXPECT_NE(GoToPath(leftView, "D:\\NOWHERE\\F.TXT"), NO_ERROR);
+    EXPECT_STREQ(leftView->path, "C:\\A");
+    ULONG disk = 0, logical = 0;
+    DosQueryCurrentDisk(&disk, &logical);
+    EXPECT_EQ(disk, 3u);  // still the pane's drive
     EXPECT_EQ(GoToPath(leftView, "Q:\\F.TXT"), ERROR_INVALID_DRIVE);
 }
 
