@@ -145,18 +145,27 @@ LONG TreeOpenChildSlot(ULONG variant, LONG parent) {
     return parent + 1;
 }
 
-LONG TreeRemoveEntryIn(ULONG variant, LONG index) {
-    if (index <= 0 || index >= tree.count) return -1;
+LONG TreeRemoveRangeIn(ULONG variant, LONG index, LONG n) {
+    if (index <= 0 || n < 1 || index + n > tree.count) return -1;
     ULONG size = variant == TREE_VARIANT_HPFS ? sizeof(HPFSTREEENTRY) : sizeof(TREEENTRY);
     BYTE* block = variant == TREE_VARIANT_HPFS ? reinterpret_cast<BYTE*>(tree.hpfsBlock)
                                                : reinterpret_cast<BYTE*>(tree.fatBlock);
-    std::memmove(block + index * size, block + (index + 1) * size, (tree.count - index - 1) * size);
-    --tree.count;
+    std::memmove(block + index * size, block + (index + n) * size, (tree.count - index - n) * size);
+    tree.count -= n;
     TreeSetHeaderCount(tree.count);
-    if (tree.cursor > index) --tree.cursor;
-    if (tree.cursor >= tree.count) tree.cursor = tree.count - 1;
+    // The cursor stays on its directory, or falls to the entry before the
+    // removed ones.
+    if (tree.cursor >= index + n) {
+        tree.cursor -= n;
+    } else if (tree.cursor >= index) {
+        tree.cursor = index - 1;
+    }
     TreeComputeLinksIn(variant);
     return 0;
+}
+
+LONG TreeRemoveEntryIn(ULONG variant, LONG index) {
+    return TreeRemoveRangeIn(variant, index, 1);
 }
 
 LONG TreePathOfEntry(LONG index, PSZ dest) {

@@ -14,6 +14,8 @@ LONG TreeFindDepthIn(ULONG variant, LONG start, LONG depth, LONG step);
 void TreeComputeLinksIn(ULONG variant);
 LONG TreeLocateCurrentIn(ULONG variant);
 LONG TreeRemoveEntryIn(ULONG variant, LONG index);
+// Removes n entries from index on (index 1 or more). 0, or -1.
+LONG TreeRemoveRangeIn(ULONG variant, LONG index, LONG n);
 // Makes room for a new first child of parent and answers its index, with
 // depth set, or -1 when the tree is full or the parent is not an entry.
 LONG TreeOpenChildSlot(ULONG variant, LONG parent);

@@ -66,9 +66,13 @@ static LONG TreeUpkeep(ULONG variant, PCSZ q, bool added) {
         char name[NAME_BUFFER_BYTES];
         PathNameOf(name, full, sizeof name);
         if (name[0] == '\0') return 0;
+        char lookup[PATH_BUFFER_BYTES];
+        std::strcpy(lookup, full + 1);
         PathCutToDir(full);
         LONG parent = TreeFindPathIn(variant, full + 1);
         if (parent < 0) return 0;
+        // A tree that was out of date may know the name already.
+        if (TreeFindPathIn(variant, lookup) >= 0) return 0;
         result =
             variant == TREE_VARIANT_HPFS ? HpfsTreeInsertChild(parent, name) : TreeInsertChild(parent, name);
     } else {
@@ -77,10 +81,9 @@ static LONG TreeUpkeep(ULONG variant, PCSZ q, bool added) {
         // A directory is removed empty; entries below it belong to a tree
         // that was out of date and go with it rather than fall to a sibling.
         LONG depth = TreeLinkBytes(variant, index)[0];
-        while (index + 1 < tree.count && TreeLinkBytes(variant, index + 1)[0] > depth) {
-            TreeRemoveEntryIn(variant, index + 1);
-        }
-        result = TreeRemoveEntryIn(variant, index);
+        LONG end = index + 1;
+        while (end < tree.count && TreeLinkBytes(variant, end)[0] > depth) ++end;
+        result = TreeRemoveRangeIn(variant, index, end - index);
     }
     // The writer that made its own directory saves the tree itself.
     if (treeSaving) return result;

@@ -172,4 +172,15 @@ TEST_F(TreeUpkeepTest, RemovedDirectoryTakesStaleEntriesWithIt) {
     EXPECT_EQ(TreeEntryDepth(1), 1);
 }
 
+// The cached tree still lists a directory removed outside the program;
+// made again, it is not entered twice.
+TEST_F(TreeUpkeepTest, KnownNameIsNotEnteredTwice) {
+    for (const char* dir : {"B", "C", "D"}) c.mkdir(dir);
+    std::string cached = FatCacheFile({{"\\", 0}, {"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}});
+    WriteBytes(c / "treeinfo.trx", cached);
+    ASSERT_EQ(FsMakeDir("C:\\a"), NO_ERROR);
+    EXPECT_EQ(tree.count, 5);
+    EXPECT_EQ(ReadBytes(c / "treeinfo.trx"), cached);
+}
+
 }  // namespace
