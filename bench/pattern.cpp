@@ -86,6 +86,31 @@ int main() {
         if (n < 0) std::printf("%d\n", n);
     });
     panthel_bench::ReportMs("pattern_match_65000_names_in_memory", matchOnly);
+
+    // Patterns built to hurt, one name each: as many stars as fit against a
+    // long name that almost fits them, 300 stars, and classes of 300 members.
+    std::string manyStars;
+    for (int i = 0; i < 50; ++i) manyStars += "*A";
+    manyStars += "B";
+    std::string bigClass = "[";
+    for (int i = 0; i < 300; ++i) bigClass += static_cast<char>('!' + i % 90);
+    const struct {
+        const char* name;
+        std::string pattern;
+        std::string file;
+    } hostile[] = {
+        {"pattern_hostile_50_stars", manyStars, std::string(250, 'A')},
+        {"pattern_hostile_300_stars", std::string(300, '*'), "ANY.TXT"},
+        {"pattern_hostile_unterminated_class", bigClass, "A"},
+        {"pattern_hostile_class_300_members", bigClass + "]", "A"},
+    };
+    for (const auto& h : hostile) {
+        std::vector<char> text(h.pattern.size() + 1);
+        const double t = panthel_bench::MedianSeconds(
+            21, [&] { NameMatchesPattern(h.file.c_str(), text.data()); },
+            [&] { std::memcpy(text.data(), h.pattern.c_str(), h.pattern.size() + 1); });
+        panthel_bench::ReportMs(h.name, t);
+    }
     panthel_bench::RemoveTree(dir);
     return 0;
 }
