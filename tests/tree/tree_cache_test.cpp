@@ -242,6 +242,28 @@ TEST_P(TreeCacheTest, OnlyTheLayoutOfTheFileSystemIsRead) {
     EXPECT_STREQ(TreeEntryName(1), "REAL");
 }
 
+// A cache file that cannot be opened (held by another handle): no tree and
+// no walk, unless a rescan is asked for.
+TEST_P(TreeCacheTest, HeldCacheFileGivesNoTree) {
+    BuildFixture(drive);
+    ASSERT_EQ(Show(), 1);
+    HFILE held = 0;
+    ULONG action = 0;
+    std::string dos = std::string("C:\\") + GetParam().file;
+    ASSERT_EQ(DosOpen(dos.c_str(), &held, &action, 0, FILE_NORMAL,
+                      OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                      OPEN_ACCESS_READONLY | OPEN_SHARE_DENYREADWRITE, nullptr),
+              NO_ERROR);
+    scanWindow = ScanWindowLog{};
+    EXPECT_EQ(Show(), -1);
+    EXPECT_EQ(tree.count, 0);
+    EXPECT_EQ(scanWindow.opens, 0);
+    EXPECT_EQ(Show(1), 1);
+    EXPECT_EQ(scanWindow.opens, 1);
+    EXPECT_GT(tree.count, 5);
+    DosClose(held);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, TreeCacheTest, ::testing::Values(kFat, kHpfs),
                          [](const auto& info) { return std::string(info.param.fs); });
 
