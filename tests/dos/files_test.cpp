@@ -234,4 +234,7 @@ TEST(HardErrors, KeptAsState) {
     EXPECT_EQ(DosHostErrorFromErrno(ENOSPC), ERROR_DISK_FULL);
     EXPECT_EQ(DosHostErrorFromErrno(EACCES), ERROR_ACCESS_DENIED);
     EXPECT_EQ(DosHostErrorFromErrno(ENOENT), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosHostErrorFromErrno(EINVAL), ERROR_INVALID_NAME);  // a name the host refuses
+    EXPECT_EQ(DosHostErrorFromErrno(ENAMETOOLONG), ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_EQ(DosHostErrorFromErrno(EROFS), ERROR_WRITE_PROTECT);
 }

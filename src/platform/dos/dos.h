@@ -248,12 +248,17 @@ constexpr ULONG DCPY_FAILEAS = 0x0004;
 // without DCPY_EXISTING: ERROR_ACCESS_DENIED, target untouched; a read-only
 // target: ERROR_ACCESS_DENIED; missing target directory:
 // ERROR_PATH_NOT_FOUND. A copy that fails part-way removes what it wrote of
-// that file. Links are copied as links. The target gets the source's
-// permission bits; dates are the caller's to carry over.
+// that file; a replaced target stays as it was until the copy is complete.
+// Links are copied as links and never entered. The target gets the source's
+// permission bits, last-write and last-access times and stored attributes.
+// A directory copied into itself: ERROR_CIRCULARITY_REQUESTED; a file onto
+// itself: ERROR_SHARING_VIOLATION.
 APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOption);
 // Renames within a drive. Existing target: ERROR_ACCESS_DENIED; other
 // drive: ERROR_NOT_SAME_DEVICE; into its own subdirectory:
-// ERROR_CIRCULARITY_REQUESTED; across host file systems: ERROR_ACCESS_DENIED.
+// ERROR_CIRCULARITY_REQUESTED; across host file systems: ERROR_ACCESS_DENIED
+// (so that the caller copies and deletes). A change of case only renames.
+// A current directory at or below a moved directory follows it.
 APIRET DosMove(PCSZ pszOld, PCSZ pszNew);
 
 // FIL_STANDARD: a FILESTATUS3; FIL_QUERYFULLNAME: the full DOS path of

@@ -8,8 +8,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -72,6 +74,7 @@ struct Search {
     bool single = false;  // a plain name that exists as spelt: that entry only
     bool singleDone = false;
     bool matchAll = false;  // "*" or "*.*"
+    bool noStored = false;  // the file system keeps no extended attributes
     int64_t nowNs = 0;
     ULONG mask = 0;
     int dotsLeft = 0;     // "." and ".." still to give
@@ -145,7 +148,8 @@ bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e) {
     }
     bool isDir = S_ISDIR(sx.stx_mode);
     if (isDir && !(s.mask & FILE_DIRECTORY)) return false;
-    ULONG stored = ListedStoredBits(s.dfd, nm, isLink, sx, s.nowNs);
+    ULONG stored =
+        s.noStored ? (isDir ? 0 : FILE_ARCHIVED) : ListedStoredBits(s.dfd, nm, isLink, sx, s.nowNs);
     ULONG attr = AttributesFrom(sx.stx_mode, isLink, name, stored);
     if (!Wanted(attr, s.mask)) return false;
     FillEntry(e, sx, name, attr);
@@ -275,6 +279,9 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     s->dfd = fd;
+    if (fgetxattr(fd, "user.DOSATTRIB", nullptr, 0) < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) {
+        s->noStored = true;
+    }
     if (!r.comps.empty()) {
         s->dotsLeft = 2;
         s->hostDir = r.host;
