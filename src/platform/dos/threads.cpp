@@ -54,14 +54,18 @@ thread_local TID t_tid = 0;
 struct FinishGuard {
     std::shared_ptr<ThreadRec> rec;
     ~FinishGuard() {
+        // Out of the table first, so a DosKillThread that sees the thread
+        // finished never finds it again.
+        {
+            ThreadTable& t = Threads();
+            std::lock_guard<std::mutex> g(t.lock);
+            t.threads.erase(rec->tid);
+        }
         {
             std::lock_guard<std::mutex> g(rec->lock);
             rec->finished = true;
         }
         rec->done.notify_all();
-        ThreadTable& t = Threads();
-        std::lock_guard<std::mutex> g(t.lock);
-        t.threads.erase(rec->tid);
     }
 };
 
