@@ -32,6 +32,8 @@ function(panthel_test name)
     endif()
   endforeach()
   add_executable(${name} ${ARG_SOURCES})
+  # Programs link their libraries as one group already (see the top level).
+  list(REMOVE_ITEM ARG_LIBS "-Wl,--start-group" "-Wl,--end-group")
   if(NOT ARG_LIBS)
     set(ARG_LIBS panthel_all)
   endif()
