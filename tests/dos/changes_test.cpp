@@ -186,6 +186,10 @@ TEST_F(Changes, CopyWholeTrees) {
     c.write("tree/a.txt", "A2");
     EXPECT_EQ(DosCopy("C:\\TREE", "D:\\COPY", DCPY_EXISTING), NO_ERROR);
     EXPECT_EQ(ReadHostFile(d / "COPY/a.txt"), "A2");
+    // A file where a directory of the copy must go.
+    d.write("BLOCKED/sub", "a file");
+    EXPECT_EQ(DosCopy("C:\\TREE", "D:\\BLOCKED", 0), ERROR_DIRECTORY);
+    EXPECT_EQ(ReadHostFile(d / "BLOCKED/sub"), "a file");
 }
 
 TEST_F(Changes, MoveWithItsErrorCodes) {

@@ -175,6 +175,21 @@ TEST_F(Drives, StartsOnTheDriveOfTheWorkingDirectory) {
     EXPECT_EQ(disk, 3u);
 }
 
+TEST_F(Drives, ADriveWhoseDirectoryIsGoneIsNotReady) {
+    std::string table = "C=" + c.path() + ";E=" + (c / "unmounted");
+    setenv("PANTHEL_DRIVES", table.c_str(), 1);
+    DosHostReset();
+    EXPECT_EQ(DosSetDefaultDisk(5), NO_ERROR);  // the drive exists
+    FILESTATUS3 fs;
+    EXPECT_EQ(DosQueryPathInfo("E:\\X", FIL_STANDARD, &fs, sizeof fs), ERROR_NOT_READY);
+    EXPECT_EQ(List("E:\\*.*", 0x37).size(), 0u);
+    APIRET rc = 0;
+    List("E:\\*.*", 0x37, &rc);
+    EXPECT_EQ(rc, ERROR_NOT_READY);
+    FSALLOCATE a;
+    EXPECT_EQ(DosQueryFSInfo(5, FSIL_ALLOC, &a, sizeof a), ERROR_NOT_READY);
+}
+
 TEST_F(Drives, QueryCurrentDirAnswersOverflowWithTheLengthNeeded) {
     c.mkdir("abcdefgh/ijkl");
     ASSERT_EQ(DosSetCurrentDir("C:\\abcdefgh\\ijkl"), NO_ERROR);

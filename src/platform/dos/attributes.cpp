@@ -275,6 +275,8 @@ APIRET ErrorFromErrno(int err, char io) {
         case ENODEV:
         case ENOMEDIUM: return ERROR_NOT_READY;
         case ENOTSUP: return ERROR_NOT_SUPPORTED;
+        case EMEDIUMTYPE: return ERROR_NOT_DOS_DISK;
+        case EUCLEAN: return ERROR_BAD_FORMAT;  // a damaged file system
         case EIO: return io == 'r' ? ERROR_READ_FAULT : io == 'w' ? ERROR_WRITE_FAULT : ERROR_GEN_FAILURE;
         default: return ERROR_GEN_FAILURE;
     }

@@ -47,7 +47,10 @@ struct Fd {
 
 // Moves the data with the kernel's own copy, falling back to a large
 // buffer where the host cannot copy between the two files.
-int CopyData(int in, int out, off_t size) {
+// Answers 0 or the errno of the failure; `readSide` tells whether reading
+// the source failed.
+int CopyData(int in, int out, off_t size, bool& readSide) {
+    readSide = false;
     off_t left = size;
     bool kernel = true;
     while (left > 0 && kernel) {
@@ -72,7 +75,8 @@ int CopyData(int in, int out, off_t size) {
         ssize_t n = read(in, buf.get(), kBuf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return errno == EIO ? EIO : errno;
+            readSide = true;
+            return errno;
         }
         if (n == 0) return 0;
         ssize_t off = 0;
@@ -116,12 +120,13 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
         if (out.fd < 0) return ErrorFromErrno(errno, 'w');
         struct stat dstSt;
         fstat(out.fd, &dstSt);
-        int e = CopyData(in.fd, out.fd, sst.st_size);
+        bool readSide = false;
+        int e = CopyData(in.fd, out.fd, sst.st_size, readSide);
         if (e) {
             if (ftruncate(out.fd, dstSt.st_size) != 0) {
                 // Nothing more can be done for the old content.
             }
-            return ErrorFromErrno(e, e == EIO ? 'r' : 'w');
+            return ErrorFromErrno(e, readSide ? 'r' : 'w');
         }
         return NO_ERROR;
     }
@@ -131,7 +136,8 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
     std::string tmp = replace ? TempNameBeside(dst) : dst;
     Fd out(open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.fd < 0) return ErrorFromErrno(errno, 'w');
-    int e = CopyData(in.fd, out.fd, sst.st_size);
+    bool readSide = false;
+    int e = CopyData(in.fd, out.fd, sst.st_size, readSide);
     if (!e) {
         struct timespec times[2] = {sst.st_atim, sst.st_mtim};
         futimens(out.fd, times);
@@ -145,7 +151,7 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
     }
     if (e) {
         unlink(tmp.c_str());
-        return ErrorFromErrno(e, e == EIO ? 'r' : 'w');
+        return ErrorFromErrno(e, readSide ? 'r' : 'w');
     }
     return NO_ERROR;
 }
@@ -167,10 +173,13 @@ APIRET CopyLink(const std::string& src, const std::string& dst) {
 
 APIRET CopyTree(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt) {
     struct stat dstSt;
+    // The target directory must be a directory or be made; where it cannot
+    // be (a file in the way), the answer is ERROR_DIRECTORY.
     if (lstat(dst.c_str(), &dstSt) == 0) {
-        if (!S_ISDIR(dstSt.st_mode)) return ERROR_ACCESS_DENIED;
-    } else {
-        if (mkdir(dst.c_str(), (sst.st_mode & 07777) | S_IRWXU) != 0) return ErrorFromErrno(errno, 'w');
+        if (!S_ISDIR(dstSt.st_mode)) return ERROR_DIRECTORY;
+    } else if (mkdir(dst.c_str(), (sst.st_mode & 07777) | S_IRWXU) != 0) {
+        int e = errno;
+        return e == EEXIST || e == ENOTDIR ? ERROR_DIRECTORY : ErrorFromErrno(e, 'w');
     }
     DIR* d = opendir(src.c_str());
     if (!d) return ErrorFromErrno(errno, 'r');

@@ -370,6 +370,8 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
         out.missingAt = out.comps.size();
         return NO_ERROR;
     }
+    // A drive whose directory is not there (an unmounted disk) is not ready.
+    if (lstat(root.empty() ? "/" : root.c_str(), &st) != 0) return ERROR_NOT_READY;
     // Component by component: exact, then without regard to case.
     size_t i = 0;
     std::string cur = root;

@@ -260,7 +260,9 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     if (dirPart.size() == 2 && dirPart[1] == ':') dirPart += ".";
     ResolvedPath r;
     if (APIRET rc = ResolveDosPath(dirPart.c_str(), r); rc != NO_ERROR) {
-        return rc == ERROR_INVALID_DRIVE || rc == ERROR_FILENAME_EXCED_RANGE ? rc : ERROR_PATH_NOT_FOUND;
+        return rc == ERROR_INVALID_DRIVE || rc == ERROR_FILENAME_EXCED_RANGE || rc == ERROR_NOT_READY
+                   ? rc
+                   : ERROR_PATH_NOT_FOUND;
     }
     if (!r.exists()) return ERROR_PATH_NOT_FOUND;
     auto s = std::make_shared<Search>();
