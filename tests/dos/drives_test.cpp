@@ -93,6 +93,12 @@ TEST_F(Drives, ResolvesExactlyFirstThenWithoutRegardToCase) {
     // A missing name keeps its spelling; the found part is corrected.
     ASSERT_TRUE(DosHostToHostPath("C:\\MIXED\\New.Txt", host));
     EXPECT_EQ(host, c / "Mixed/New.Txt");
+    // Trailing dots do not count, unless the host name has them.
+    ASSERT_TRUE(DosHostToHostPath("C:\\WORK.\\notes.txt.", host));
+    EXPECT_EQ(host, c / "work/notes.txt");
+    c.write("dotted.", "d");
+    ASSERT_TRUE(DosHostToHostPath("C:\\DOTTED.", host));
+    EXPECT_EQ(host, c / "dotted.");
     // ".." never climbs above the drive's root.
     ASSERT_TRUE(DosHostToHostPath("C:\\..\\..\\work\\..\\..\\WORK", host));
     EXPECT_EQ(host, c / "work");

@@ -383,7 +383,18 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
         }
         if (errno != ENOENT) break;
         std::string found;
-        if (!FindNameNoCase(cur.empty() ? "/" : cur, out.comps[i], found)) break;
+        const std::string dir = cur.empty() ? "/" : cur;
+        if (!FindNameNoCase(dir, out.comps[i], found)) {
+            // As in DOS, trailing dots do not count: "README." names README.
+            size_t keep = out.comps[i].find_last_not_of('.');
+            if (keep == std::string::npos || keep + 1 == out.comps[i].size()) break;
+            std::string bare = out.comps[i].substr(0, keep + 1);
+            if (lstat((cur + "/" + bare).c_str(), &st) == 0) {
+                found = bare;
+            } else if (!FindNameNoCase(dir, bare, found)) {
+                break;
+            }
+        }
         out.comps[i] = found;
         cur += "/";
         cur += found;
