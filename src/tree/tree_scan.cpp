@@ -39,14 +39,14 @@ static LONG TreeScanLevel(ULONG variant, LONG depth) {
     if (ScanUpdate(tree.scanPath) == 0) return 2;
 
     bool atRoot = end > 0 && tree.scanPath[end - 1] == '\\';
-    char spec[TREE_SCAN_PATH_SIZE + 8];
-    std::memcpy(spec, tree.scanPath, end);
-    std::strcpy(spec + end, atRoot ? "*.*" : "\\*.*");
+    char searchPattern[TREE_SCAN_PATH_SIZE + 8];
+    std::memcpy(searchPattern, tree.scanPath, end);
+    std::strcpy(searchPattern + end, atRoot ? "*.*" : "\\*.*");
 
     HDIR handle = HDIR_CREATE;
     FILEFINDBUF3 found;
     ULONG wanted = 1;
-    if (DosFindFirst(spec, &handle, TREE_SCAN_ATTRIBUTES, &found, sizeof found, &wanted, FIL_STANDARD) !=
+    if (DosFindFirst(searchPattern, &handle, TREE_SCAN_ATTRIBUTES, &found, sizeof found, &wanted, FIL_STANDARD) !=
         NO_ERROR) {
         return 1;
     }
