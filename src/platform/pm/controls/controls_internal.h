@@ -82,3 +82,11 @@ LONG BackColor(HWND hwnd, LONG dflt, bool inherit = true);
 MRESULT PassKeyToOwner(HWND hwnd, MPARAM mp1, MPARAM mp2);
 
 }  // namespace controls
+
+namespace controls {
+
+// Opens the item of a menu bar whose mnemonic is c (Alt+c); answers
+// whether one matched.
+bool MenuBarMnemonic(HWND bar, char c);
+
+}  // namespace controls

@@ -716,7 +716,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
         case WM_CHAR:
             if (Key(lb, mp1, mp2) != nullptr) return MRFROMLONG(TRUE);
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+            return PassKeyToOwner(hwnd, mp1, mp2);
         default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
