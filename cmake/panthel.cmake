@@ -8,7 +8,9 @@ function(panthel_library name folder)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/platform)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+    # Dependencies are handed on to whoever links the library, but the
+    # library itself is compiled without waiting for them.
+    target_link_libraries(${name} PUBLIC Threads::Threads INTERFACE ${ARG_DEPS})
     if(ARG_QT)
       target_link_libraries(${name} PUBLIC Qt6::Gui)
     endif()
