@@ -366,3 +366,78 @@ TEST_F(Changes, FullDiskAtTheFileSizeLimit) {
     EXPECT_EQ(r, 0);
     EXPECT_TRUE(HostNames(d.path()).empty() || HostNames(d.path()) == std::vector<std::string>{"W.BIN"});
 }
+
+// What the host refuses an ordinary user reaches the caller as
+// ERROR_ACCESS_DENIED, and attributes of read-only files can still be set
+// and copied. Run in a child process that gives up root where it has it.
+namespace {
+
+int OrdinaryUserChild(const std::string& cdir, const std::string& ddir) {
+    if (getuid() == 0) {
+        if (chown(cdir.c_str(), 65534, 65534) != 0 || chown(ddir.c_str(), 65534, 65534) != 0) return 77;
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 77;
+    }
+    int fails = 0;
+    auto check = [&](bool ok, const char* what) {
+        if (!ok) {
+            fprintf(stderr, "failed: %s\n", what);
+            ++fails;
+        }
+    };
+    std::string table = "C=" + cdir + ";D=" + ddir;
+    setenv("PANTHEL_DRIVES", table.c_str(), 1);
+    DosHostReset();
+    check(DosCreateDir("C:\\LOCKED", nullptr) == NO_ERROR, "make LOCKED");
+    HFILE h;
+    ULONG action;
+    check(DosOpen("C:\\F.TXT", &h, &action, 0, 0, OPEN_ACTION_CREATE_IF_NEW,
+                  OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, nullptr) == NO_ERROR,
+          "create F.TXT");
+    ULONG done;
+    DosWrite(h, "data", 4, &done);
+    DosClose(h);
+    FILESTATUS3 fs{};
+    DosQueryPathInfo("C:\\F.TXT", FIL_STANDARD, &fs, sizeof fs);
+    fs.attrFile = FILE_READONLY | FILE_HIDDEN | FILE_ARCHIVED;
+    check(DosSetPathInfo("C:\\F.TXT", FIL_STANDARD, &fs, sizeof fs, 0) == NO_ERROR,
+          "set read-only and hidden");
+    fs.attrFile = FILE_READONLY | FILE_SYSTEM;  // and again while read-only
+    check(DosSetPathInfo("C:\\F.TXT", FIL_STANDARD, &fs, sizeof fs, 0) == NO_ERROR,
+          "change attributes of read-only");
+    bool xattrs = getxattr((cdir + "/F.TXT").c_str(), "user.DOSATTRIB", nullptr, 0) > 0;
+    check(DosCopy("C:\\F.TXT", "D:\\F.TXT", 0) == NO_ERROR, "copy read-only file");
+    FILESTATUS3 copied{};
+    DosQueryPathInfo("D:\\F.TXT", FIL_STANDARD, &copied, sizeof copied);
+    check(copied.attrFile == (xattrs ? (FILE_READONLY | FILE_SYSTEM) : (FILE_READONLY | FILE_ARCHIVED)),
+          "copy keeps attributes");
+    check(DosCopy("C:\\F.TXT", "D:\\F.TXT", DCPY_EXISTING) == ERROR_ACCESS_DENIED,
+          "replace read-only target");
+    // A directory the user may not write to.
+    chmod((cdir + "/LOCKED").c_str(), 0555);
+    check(DosCreateDir("C:\\LOCKED\\SUB", nullptr) == ERROR_ACCESS_DENIED, "make dir in locked dir");
+    check(DosCopy("C:\\F.TXT", "C:\\LOCKED\\F.TXT", 0) == ERROR_ACCESS_DENIED, "copy into locked dir");
+    check(DosOpen("C:\\LOCKED\\N.TXT", &h, &action, 0, 0, OPEN_ACTION_CREATE_IF_NEW,
+                  OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, nullptr) == ERROR_ACCESS_DENIED,
+          "create in locked dir");
+    check(DosMove("C:\\F.TXT", "C:\\LOCKED\\F.TXT") == ERROR_ACCESS_DENIED, "move into locked dir");
+    chmod((cdir + "/LOCKED").c_str(), 0755);
+    return fails ? 1 : 0;
+}
+
+}  // namespace
+
+TEST_F(Changes, AsAnOrdinaryUser) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(OrdinaryUserChild(c.path(), d.path()));
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The fixture directories go back to their owner for clean-up.
+    if (getuid() == 0) {
+        chown(c.path().c_str(), 0, 0);
+        chown(d.path().c_str(), 0, 0);
+    }
+}

@@ -100,10 +100,17 @@ std::string TempNameBeside(const std::string& target) {
     return dir + tail;
 }
 
-void CopyStoredAttributes(const char* from, const char* to) {
+// The stored attributes travel with the copy. Written while the target is
+// still writable: the host asks for write permission to set them.
+void CopyStoredAttributes(const char* from, int toFd, const char* to) {
     char buf[32];
     ssize_t n = getxattr(from, "user.DOSATTRIB", buf, sizeof buf);
-    if (n > 0) setxattr(to, "user.DOSATTRIB", buf, static_cast<size_t>(n), 0);
+    if (n <= 0) return;
+    if (toFd >= 0) {
+        fsetxattr(toFd, "user.DOSATTRIB", buf, static_cast<size_t>(n), 0);
+    } else {
+        setxattr(to, "user.DOSATTRIB", buf, static_cast<size_t>(n), 0);
+    }
 }
 
 APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt);
@@ -139,6 +146,7 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
     bool readSide = false;
     int e = CopyData(in.fd, out.fd, sst.st_size, readSide);
     if (!e) {
+        CopyStoredAttributes(src.c_str(), out.fd, nullptr);
         struct timespec times[2] = {sst.st_atim, sst.st_mtim};
         futimens(out.fd, times);
         if (fchmod(out.fd, mode) != 0) e = errno;
@@ -146,7 +154,6 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
     if (!e && close(out.fd) != 0) e = errno;
     out.fd = -1;
     if (!e) {
-        CopyStoredAttributes(src.c_str(), tmp.c_str());
         if (replace && rename(tmp.c_str(), dst.c_str()) != 0) e = errno;
     }
     if (e) {
@@ -196,6 +203,7 @@ APIRET CopyTree(const std::string& src, const struct stat& sst, const std::strin
     }
     closedir(d);
     if (rc == NO_ERROR) {
+        CopyStoredAttributes(src.c_str(), -1, dst.c_str());
         chmod(dst.c_str(), sst.st_mode & 07777);
         struct timespec times[2] = {sst.st_atim, sst.st_mtim};
         utimensat(AT_FDCWD, dst.c_str(), times, AT_SYMLINK_NOFOLLOW);
