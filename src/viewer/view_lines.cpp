@@ -232,8 +232,8 @@ LONG ViewReadLine() {
     LONGLONG breakPosition = 0;
 
     while (length < width) {
-        // The bulk of any text: printable bytes other than the space, taken
-        // straight from the block.
+        // The bulk of any text: printable bytes, taken straight from the
+        // block (a space also marks where a wrapped line may break).
         {
             LONGLONG blockStart = v.blockNumber * VIEW_BLOCK_BYTES;
             LONG limit = v.valid;
@@ -242,7 +242,11 @@ LONG ViewReadLine() {
             LONG i = v.index;
             while (i < limit) {
                 BYTE c = v.block[i];
-                if (c <= BYTE_SPACE || c >= 127) break;
+                if (c < BYTE_SPACE || c >= 127) break;
+                if (c == BYTE_SPACE) {
+                    breakPlace = length;
+                    breakPosition = blockStart + i + 1;
+                }
                 line[length++] = static_cast<CHAR>(c);
                 i++;
             }

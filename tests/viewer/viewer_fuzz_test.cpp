@@ -1,6 +1,7 @@
 // Whatever a file holds, the viewer shows it without hanging or crashing:
 // a seeded corpus of random files, each under a recognised header or none,
 // driven through random commands on random surfaces.
+#include <cctype>
 #include <random>
 
 #include "viewer_fixture.h"
@@ -83,6 +84,66 @@ TEST_F(ViewerTest, RandomFilesNeverHangOrCrash) {
                 for (const std::string& row : Rows()) ASSERT_LE(row.size(), longest);
             }
             ASSERT_EQ(MemoryRowsState()->batchDepth, 0);
+        }
+        ViewClose();
+    }
+}
+
+// The byte scan that plain text is searched with finds exactly what reading
+// every display line and looking into it finds: the same line, the same
+// column, also for runs cut by a line's width or split across blocks.
+TEST_F(ViewerTest, SearchAgreesWithReadingEveryLine) {
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int file = 0; file < 40; file++) {
+        SCOPED_TRACE(file);
+        std::string data;
+        size_t length = std::uniform_int_distribution<size_t>(1, 20000)(random);
+        static const char kBytes[] = "abcABC \t\r\n\x1A\x8A\x00\xFFxyz";
+        while (data.size() < length) data.push_back(kBytes[percent(random) % (sizeof kBytes - 1)]);
+        LONG columns = std::uniform_int_distribution<LONG>(1, 40)(random);
+        bool wrap = percent(random) < 50;
+        Open(data, 4, columns, wrap, "search" + std::to_string(file % 2) + ".txt");
+        ASSERT_EQ(viewFile.kind, DOC_TEXT);
+        for (int query = 0; query < 12; query++) {
+            // A run of the file's own letters, so that most queries are found.
+            std::string text;
+            size_t at = std::uniform_int_distribution<size_t>(0, data.size() - 1)(random);
+            size_t n = std::uniform_int_distribution<size_t>(1, 4)(random);
+            for (size_t i = at; i < data.size() && text.size() < n; i++)
+                if (std::isalpha(static_cast<unsigned char>(data[i]))) text.push_back(data[i]);
+            if (text.empty()) text = "b";
+            std::string upper = text;
+            for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+
+            if (percent(random) < 30)
+                ViewGoTo(std::uniform_int_distribution<LONGLONG>(0, LONGLONG(data.size()))(random));
+            LONGLONG expectedStart = -1;
+            LONG expectedColumn = -1;
+            ViewSeek(viewFile.top);
+            if (ViewReadLine() >= 0) {
+                for (;;) {
+                    LONGLONG start = ViewPosition();
+                    LONG n2 = ViewReadLine();
+                    if (n2 < 0) break;
+                    std::string line(viewFile.line, static_cast<size_t>(n2));
+                    for (char& c : line) c = char(std::toupper(static_cast<unsigned char>(c)));
+                    size_t found = line.find(upper);
+                    if (found != std::string::npos) {
+                        expectedStart = start;
+                        expectedColumn = LONG(found);
+                        break;
+                    }
+                }
+            }
+            LONGLONG lineStart = -1;
+            LONG column = -1;
+            LONG result = ViewSearch(text.c_str(), nullptr, &lineStart, &column);
+            ASSERT_EQ(result, expectedStart >= 0 ? 1 : 0) << text;
+            if (result == 1) {
+                ASSERT_EQ(lineStart, expectedStart) << text;
+                ASSERT_EQ(column, expectedColumn) << text;
+            }
         }
         ViewClose();
     }
