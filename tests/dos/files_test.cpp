@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -132,12 +133,32 @@ TEST_F(Files, SearchPathFindsThroughTheDrives) {
     EXPECT_EQ(DosSearchPath(7, "PATH", "DIRONLY.EXE", reinterpret_cast<PBYTE>(buf), sizeof buf),
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(DosSearchPath(7, "PATH", "TOOL.EXE", reinterpret_cast<PBYTE>(buf), 6), ERROR_BUFFER_OVERFLOW);
+    // Flags 3 (current directory, then "PATH") also reads the variable.
+    EXPECT_EQ(DosSearchPath(3, "PATH", "TOOL.EXE", reinterpret_cast<PBYTE>(buf), sizeof buf), NO_ERROR);
+    EXPECT_STREQ(buf, "C:\\bin\\TOOL.EXE");
     // A list of DOS directories.
     EXPECT_EQ(
         DosSearchPath(SEARCH_PATH, "D:\\;C:\\BIN", "TOOL.EXE", reinterpret_cast<PBYTE>(buf), sizeof buf),
         NO_ERROR);
     EXPECT_STREQ(buf, "C:\\bin\\TOOL.EXE");
     setenv("PATH", oldPath.c_str(), 1);
+}
+
+TEST_F(Files, ShimsDirectoryBesideTheProgramEndsPath) {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    exe[n] = 0;
+    std::string shims = std::string(exe).substr(0, std::string(exe).rfind('/')) + "/shims";
+    bool made = mkdir(shims.c_str(), 0755) == 0;
+    std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", "/usr/bin:/bin", 1);
+    DosHostReset();
+    EXPECT_EQ(std::string(getenv("PATH")), "/usr/bin:/bin:" + shims);
+    DosHostReset();  // only once
+    EXPECT_EQ(std::string(getenv("PATH")), "/usr/bin:/bin:" + shims);
+    setenv("PATH", oldPath.c_str(), 1);
+    if (made) rmdir(shims.c_str());
 }
 
 TEST(Nls, CaseMapCollateAndCodePage) {

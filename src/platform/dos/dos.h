@@ -280,7 +280,9 @@ constexpr ULONG SEARCH_CUR_DIRECTORY = 0x0002;  // try the current directory fir
 constexpr ULONG SEARCH_ENVIRONMENT = 0x0004;    // pszPathOrName names a variable ("PATH")
 // Looks for pszFilename; answers its full DOS path in pBuf. The host's PATH
 // holds host directories separated by colons; each is reached through the
-// drive that contains it. Not found: ERROR_FILE_NOT_FOUND.
+// drive that contains it. A bare word that names an environment variable
+// ("PATH") is taken as one also without SEARCH_ENVIRONMENT. Not found:
+// ERROR_FILE_NOT_FOUND.
 APIRET DosSearchPath(ULONG flag, PCSZ pszPathOrName, PCSZ pszFilename, PBYTE pBuf, ULONG cbBuf);
 
 // ---------------------------------------------------------------------------

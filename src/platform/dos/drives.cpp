@@ -443,10 +443,8 @@ using namespace dos_internal;
 void DosHostReset() {
     DriveState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
-    if (!s.started) {
-        s.started = true;
-        AddShimsToPath();
-    }
+    s.started = true;
+    AddShimsToPath();
     LoadLocked(s);
 }
 

@@ -61,7 +61,12 @@ APIRET DosSearchPath(ULONG flag, PCSZ pszPathOrName, PCSZ pszFilename, PBYTE pBu
     } else {
         if (flag & SEARCH_CUR_DIRECTORY) ok = TryIn("", pszFilename, found);
         if (!ok && pszPathOrName) {
-            if (flag & SEARCH_ENVIRONMENT) {
+            // A bare word that names an environment variable is taken as
+            // one even without SEARCH_ENVIRONMENT: callers look for "CMD.EXE"
+            // along "PATH" that way.
+            bool env = (flag & SEARCH_ENVIRONMENT) ||
+                       (!strpbrk(pszPathOrName, "\\/:;.") && *pszPathOrName && getenv(pszPathOrName));
+            if (env) {
                 const char* value = getenv(pszPathOrName);
                 for (const std::string& host : Split(value ? value : "", ':')) {
                     char dos[CCHMAXPATH + 1];
