@@ -5,9 +5,14 @@
 
 #include "viewer/view_internal.h"
 
-// Word-processor functions are skipped up to their closing byte; a 16-bit
-// length bounds a real one, so a damaged file never makes one skip run on.
+// Word-processor functions and embedded commands are skipped up to their
+// closing byte; a 16-bit length bounds a real one, so a damaged file never
+// makes one skip run on through the rest of the file.
 constexpr LONG FUNCTION_SKIP_LIMIT = 65536 + 16;
+// A display line that has taken this many bytes without filling its width
+// (bytes the kind drops, functions skipped) ends there, so that no file,
+// however damaged, makes reading one line run through gigabytes.
+constexpr LONGLONG LINE_SCAN_LIMIT = 4 * FUNCTION_SKIP_LIMIT;
 
 // ---------------------------------------------------------------------------
 // WordPerfect extended characters
@@ -167,7 +172,7 @@ static void FilterByte(LONG kind, LONG b, CHAR* line, LONG* length) {
             if (b == 0xAE) {
                 // An embedded command, nested ones included, is hidden.
                 LONG depth = 1;
-                while (depth > 0) {
+                for (LONG i = 0; depth > 0 && i < FUNCTION_SKIP_LIMIT; i++) {
                     LONG c = ViewNextDataByte();
                     if (c < 0) break;
                     if (c == 0xAE) depth++;
@@ -203,7 +208,7 @@ static void FilterByte(LONG kind, LONG b, CHAR* line, LONG* length) {
             } else if (b == 0x1F) {
                 line[(*length)++] = '-';
             } else if (b == 0x1D) {
-                SkipThrough(0x1D, 0x7FFFFFFF);
+                SkipThrough(0x1D, FUNCTION_SKIP_LIMIT);
             }
             return;
         default: return;
@@ -225,13 +230,14 @@ LONG ViewReadLine() {
     if (v.hex) return ViewHexLine();
 
     const LONG kind = v.kind;
+    const LONGLONG giveUp = ViewPositionInline() + LINE_SCAN_LIMIT;
     const LONG width = v.width < 1 ? 1 : (v.width > VIEW_MAX_COLUMNS ? VIEW_MAX_COLUMNS : v.width);
     CHAR* line = v.line;
     LONG length = 0;
     LONG breakPlace = -1;
     LONGLONG breakPosition = 0;
 
-    while (length < width) {
+    while (length < width && ViewPositionInline() < giveUp) {
         // The bulk of any text: printable bytes, taken straight from the
         // block (a space also marks where a wrapped line may break).
         {
@@ -411,7 +417,10 @@ static void ScanUpByBytes() {
     }
     ViewSeek(p);
     const LONG width = v.width < 1 ? 1 : v.width;
-    for (LONG steps = 0; steps < width && ViewPositionInline() > v.dataStart; steps++) {
+    // Functions skipped on the way count against one budget, so one step
+    // up never walks far through a damaged document.
+    LONG budget = FUNCTION_SKIP_LIMIT;
+    for (LONG steps = 0; steps < width && budget > 0 && ViewPositionInline() > v.dataStart; steps++) {
         LONG b = ViewPrevByteInline();
         if (b < 0) break;
         if (b == BYTE_CR || b == BYTE_LF) {
@@ -431,7 +440,7 @@ static void ScanUpByBytes() {
             ViewSeek(target < 0 ? 0 : target);
         }
         if (b >= 0xC0) {
-            for (LONG i = 0; i < FUNCTION_SKIP_LIMIT; i++) {
+            for (; budget > 0; budget--) {
                 LONG c = ViewPrevByteInline();
                 if (c < 0 || c == b) break;
             }
