@@ -248,6 +248,23 @@ TEST_F(ViewerTest, BracketedCommandsAreHiddenNestedOnesToo) {
     EXPECT_EQ(AllLines(), (Lines{"Text visible", "next "}));
 }
 
+TEST_F(ViewerTest, ALongRunOfDroppedBytesEndsLinesInsteadOfReadingOn) {
+    std::string header(128, '\0');
+    header[0] = char(0x31);
+    header[1] = char(0xBE);
+    std::string body = std::string(1 << 20, '\x01') + "text";  // bytes below 32 are dropped
+    header.replace(14, 4, LittleLong(uint32_t(128 + body.size())));
+    Open(header + body);
+    ASSERT_EQ(viewFile.kind, DOC_HEADERED);
+    Lines lines = AllLines();
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "text");
+    EXPECT_EQ(lines.front(), "");
+    // The whole megabyte takes a few rows, so the first view reaches the end.
+    EXPECT_EQ(viewFile.bottom, viewFile.dataEnd);
+    EXPECT_EQ(Row(LONG(lines.size())), "text");
+}
+
 TEST_F(ViewerTest, BinaryFilesAreShownAsTheyAre) {
     std::string data;
     for (int i = 0; i < 600; i++) {

@@ -41,8 +41,17 @@ static std::string WrappedText() {
 
 // WordPerfect ends a line with one byte: hard returns 0x0A, soft ones 0x0D.
 static std::string WordPerfectLines() {
+    // An extended character (C0 ... C0) and a variable-length function
+    // (D4 ... D4, whose length word stands at both ends) on some lines.
+    const std::string extended("\xC0\x29\x01\xC0", 4);
+    const std::string function("\xD4\x02\x09\x00XYZ\x09\x00\x02\xD4", 11);
     std::string s;
-    for (int i = 1; i <= 12; i++) s += "wp line " + std::to_string(i) + (i % 2 ? "\n" : "\r");
+    for (int i = 1; i <= 12; i++) {
+        s += "wp line " + std::to_string(i);
+        if (i % 3 == 0) s += extended;
+        if (i % 4 == 0) s += function + "after";
+        s += i % 2 ? "\n" : "\r";
+    }
     return s;
 }
 
