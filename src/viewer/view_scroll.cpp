@@ -36,12 +36,14 @@ static void WriteLine(LONG row, LONG length) {
 
 void ViewRedrawFromPosition() {
     VIEWFILE& v = viewFile;
-    if (!ViewHasRows()) {
-        v.top = v.bottom = ViewPositionInline();
-        return;
-    }
     RowsBeginBatch();
     RowsClear();
+    if (!ViewHasRows()) {
+        // Nothing to show; the batch still ends, so repainting resumes.
+        v.top = v.bottom = ViewPositionInline();
+        RowsEndBatch();
+        return;
+    }
     bool ended = false;
     for (LONG r = 0; r < v.rows; r++) {
         LONGLONG start = ViewPositionInline();

@@ -246,7 +246,7 @@ TEST_F(ViewerTest, FindStartsBelowTheTopRow) {
 
 TEST_F(ViewerTest, FindCancelledOrEmptyLeavesTheView) {
     std::string data;
-    for (int i = 0; i < 3000; i++) data += "row " + std::to_string(i) + "\n";
+    for (int i = 0; i < 40000; i++) data += "row " + std::to_string(i) + "\n";
     Open(data + "target\n", 4, 40);
     ViewCommand(VIEW_PAGE_DOWN);
     Lines before = Rows();
