@@ -1,0 +1,462 @@
+// Host windows on Qt: a QWindow with a QBackingStore for every top-level
+// window of the window system, the backing image it shows, and the host's
+// input turned into HostEvents for the window system to take.
+#include <QAbstractEventDispatcher>
+#include <QBackingStore>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QExposeEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <atomic>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "backend/backend_qt.h"
+#include "pm/pm.h"
+
+namespace {
+
+QGuiApplication* g_app = nullptr;
+QThread* g_mainThread = nullptr;
+QTimer* g_waitTimer = nullptr;
+std::mutex g_eventLock;
+std::deque<HostEvent> g_events;
+QElapsedTimer g_clock;
+bool g_loneAlt = false;
+
+ULONG Now() {
+    return g_clock.isValid() ? static_cast<ULONG>(g_clock.elapsed()) : 0;
+}
+
+void Push(const HostEvent& ev) {
+    std::lock_guard<std::mutex> lock(g_eventLock);
+    // Host mouse moves come faster than anyone needs them: keep the last.
+    if (ev.kind == HostEventKind::MouseMove && !g_events.empty() &&
+        g_events.back().kind == HostEventKind::MouseMove && g_events.back().host == ev.host) {
+        g_events.back() = ev;
+        return;
+    }
+    g_events.push_back(ev);
+}
+
+USHORT KbdFlags(Qt::KeyboardModifiers m) {
+    USHORT f = 0;
+    if (m & Qt::ShiftModifier) f |= KC_SHIFT;
+    if (m & Qt::ControlModifier) f |= KC_CTRL;
+    if (m & Qt::AltModifier) f |= KC_ALT;
+    return f;
+}
+
+}  // namespace
+
+struct BackendHost : public QWindow {
+    HostKind kind;
+    void* owner;
+    QBackingStore store;
+    QImage image;
+    bool cursorVisible = false;
+    QRect cursorRect;  // in image coordinates
+
+    BackendHost(HostKind k, void* o) : kind(k), owner(o), store(this) {}
+
+    HostEvent Make(HostEventKind kind_) {
+        HostEvent ev{};
+        ev.kind = kind_;
+        ev.host = this;
+        ev.owner = owner;
+        ev.time = Now();
+        return ev;
+    }
+
+    void Paint(const QRect& r) {
+        if (!isExposed() || image.isNull()) return;
+        QRect area = r.intersected(QRect(QPoint(0, 0), image.size()));
+        if (area.isEmpty()) return;
+        if (store.size() != image.size()) store.resize(image.size());
+        store.beginPaint(QRegion(area));
+        QPaintDevice* dev = store.paintDevice();
+        {
+            QPainter p(dev);
+            p.drawImage(area.topLeft(), image, area);
+            if (cursorVisible && cursorRect.intersects(area)) {
+                p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                p.fillRect(cursorRect.intersected(area), Qt::white);
+            }
+        }
+        store.endPaint();
+        store.flush(QRegion(area));
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Close: {
+                e->ignore();
+                Push(Make(HostEventKind::Close));
+                return true;
+            }
+            case QEvent::FocusIn: Push(Make(HostEventKind::Activate)); break;
+            case QEvent::FocusOut: Push(Make(HostEventKind::Deactivate)); break;
+            case QEvent::WindowStateChange: {
+                HostEvent ev = Make(HostEventKind::State);
+                Qt::WindowStates s = windowStates();
+                ev.state = (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
+                Push(ev);
+                break;
+            }
+            case QEvent::Expose:
+                if (isExposed()) Paint(QRect(QPoint(0, 0), image.size()));
+                return true;
+            case QEvent::Resize:
+            case QEvent::Move: {
+                HostEvent ev = Make(HostEventKind::Geometry);
+                QRect g = geometry();
+                LONG screenCy = 0, screenCx = 0;
+                BackendScreenSize(&screenCx, &screenCy);
+                ev.x = g.x();
+                ev.y = screenCy - (g.y() + g.height());
+                ev.cx = g.width();
+                ev.cy = g.height();
+                Push(ev);
+                break;
+            }
+            default: break;
+        }
+        return QWindow::event(e);
+    }
+
+    void mouseEvent(QMouseEvent* e, HostEventKind k) {
+        HostEvent ev = Make(k);
+        QPointF p = e->position();
+        ev.x = static_cast<LONG>(p.x());
+        ev.y = image.height() - 1 - static_cast<LONG>(p.y());
+        ev.kbd = KbdFlags(e->modifiers());
+        switch (e->button()) {
+            case Qt::LeftButton: ev.button = 1; break;
+            case Qt::RightButton: ev.button = 2; break;
+            case Qt::MiddleButton: ev.button = 3; break;
+            default: ev.button = 0; break;
+        }
+        if (k != HostEventKind::MouseMove && ev.button == 0) return;
+        Push(ev);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        g_loneAlt = false;
+        mouseEvent(e, HostEventKind::ButtonDown);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override { mouseEvent(e, HostEventKind::ButtonUp); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        // Our own double-click detection sees the second press.
+        mouseEvent(e, HostEventKind::ButtonDown);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { mouseEvent(e, HostEventKind::MouseMove); }
+
+    void keyEvent(QKeyEvent* e, bool release) {
+        HostEvent ev = Make(HostEventKind::Key);
+        PMKEY k =
+            BackendTranslateKey(e->key(), static_cast<int>(e->modifiers()), e->text().toStdString(), release);
+        if (e->isAutoRepeat() && !release) k.fs |= KC_PREVDOWN;
+        if (e->key() == Qt::Key_Alt) {
+            if (!release)
+                g_loneAlt = true;
+            else if (g_loneAlt)
+                k.fs |= KC_LONEKEY;
+        } else if (!release) {
+            g_loneAlt = false;
+        }
+        ev.fs = k.fs;
+        ev.scan = k.scan;
+        ev.ch = k.ch;
+        ev.vk = k.vk;
+        ev.repeat = 1;
+        Push(ev);
+    }
+    void keyPressEvent(QKeyEvent* e) override { keyEvent(e, false); }
+    void keyReleaseEvent(QKeyEvent* e) override { keyEvent(e, true); }
+};
+
+QImage* BackendQImage(BackendHost* h) {
+    return h ? &h->image : nullptr;
+}
+
+bool BackendStart() {
+    if (g_app) return true;
+    if (QCoreApplication::instance()) {
+        g_app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (!g_app) return false;
+    } else {
+        static int argc = 1;
+        static char arg0[] = "panthel";
+        static char* argv[] = {arg0, nullptr};
+        g_app = new QGuiApplication(argc, argv);
+    }
+    g_app->setQuitOnLastWindowClosed(false);
+    g_mainThread = QThread::currentThread();
+    g_waitTimer = new QTimer();
+    g_waitTimer->setSingleShot(true);
+    QObject::connect(g_waitTimer, &QTimer::timeout, [] {});
+    g_clock.start();
+    return true;
+}
+
+bool BackendStarted() {
+    return g_app != nullptr;
+}
+
+bool BackendIsMainThread() {
+    return g_mainThread && QThread::currentThread() == g_mainThread;
+}
+
+void BackendPoll() {
+    if (!g_app || !BackendIsMainThread()) return;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void BackendWait(int timeoutMs) {
+    if (!g_app || !BackendIsMainThread()) return;
+    if (timeoutMs == 0) {
+        BackendPoll();
+        return;
+    }
+    if (timeoutMs > 0) g_waitTimer->start(timeoutMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (timeoutMs > 0) g_waitTimer->stop();
+}
+
+void BackendWake() {
+    if (!g_mainThread) return;
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(g_mainThread)) d->wakeUp();
+}
+
+bool BackendTakeEvent(HostEvent* ev) {
+    std::lock_guard<std::mutex> lock(g_eventLock);
+    if (g_events.empty()) return false;
+    *ev = g_events.front();
+    g_events.pop_front();
+    return true;
+}
+
+bool BackendHasEvents() {
+    std::lock_guard<std::mutex> lock(g_eventLock);
+    return !g_events.empty();
+}
+
+void BackendInjectEvent(const HostEvent& ev) {
+    HostEvent e = ev;
+    if (e.time == 0) e.time = Now();
+    {
+        std::lock_guard<std::mutex> lock(g_eventLock);
+        g_events.push_back(e);
+    }
+    BackendWake();
+}
+
+BackendHost* BackendCreateHost(HostKind kind, ULONG deco, BackendHost* transientParent, void* owner) {
+    if (!g_app) return nullptr;
+    auto* h = new BackendHost(kind, owner);
+    h->setSurfaceType(QSurface::RasterSurface);
+    Qt::WindowFlags f;
+    switch (kind) {
+        case HostKind::Frame:
+            f = Qt::Window | Qt::CustomizeWindowHint;
+            if (deco & HOSTDECO_TITLE) f |= Qt::WindowTitleHint;
+            if (deco & HOSTDECO_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (deco & HOSTDECO_MIN) f |= Qt::WindowMinimizeButtonHint;
+            if (deco & HOSTDECO_MAX) f |= Qt::WindowMaximizeButtonHint;
+            if (!deco) f = Qt::Window | Qt::FramelessWindowHint;
+            break;
+        case HostKind::Dialog:
+            f = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            break;
+        case HostKind::Popup: f = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus; break;
+    }
+    h->setFlags(f);
+    if (transientParent) h->setTransientParent(transientParent);
+    return h;
+}
+
+void BackendDestroyHost(BackendHost* h) {
+    if (!h) return;
+    {
+        std::lock_guard<std::mutex> lock(g_eventLock);
+        for (auto it = g_events.begin(); it != g_events.end();) {
+            if (it->host == h)
+                it = g_events.erase(it);
+            else
+                ++it;
+        }
+    }
+    h->destroy();
+    delete h;
+}
+
+void BackendSetTitle(BackendHost* h, const char* utf8) {
+    if (h) h->setTitle(QString::fromUtf8(utf8 ? utf8 : ""));
+}
+
+void BackendSetGeometry(BackendHost* h, LONG x, LONG y, LONG cx, LONG cy) {
+    if (!h) return;
+    if (cx < 1) cx = 1;
+    if (cy < 1) cy = 1;
+    LONG scx = 0, scy = 0;
+    BackendScreenSize(&scx, &scy);
+    if (h->image.width() != cx || h->image.height() != cy) {
+        QImage next(cx, cy, QImage::Format_RGB32);
+        next.fill(QColor(204, 204, 204));
+        if (!h->image.isNull()) {
+            // Keep what was drawn, anchored at the lower left as PM's origin is.
+            QPainter p(&next);
+            p.drawImage(0, cy - h->image.height(), h->image);
+        }
+        h->image = std::move(next);
+    }
+    QRect want(x, scy - (y + cy), cx, cy);
+    if (h->geometry() != want) h->setGeometry(want);
+}
+
+void BackendShow(BackendHost* h, bool show) {
+    if (!h) return;
+    if (show) {
+        if (h->kind == HostKind::Popup)
+            h->show();
+        else
+            h->show();
+    } else {
+        h->hide();
+    }
+}
+
+void BackendSetState(BackendHost* h, int state) {
+    if (!h) return;
+    Qt::WindowStates s = state == 1   ? Qt::WindowMinimized
+                         : state == 2 ? Qt::WindowMaximized
+                                      : Qt::WindowNoState;
+    if (h->windowStates() != s) h->setWindowStates(s);
+}
+
+void BackendActivate(BackendHost* h) {
+    if (h && h->isVisible() && h->kind != HostKind::Popup) h->requestActivate();
+}
+
+void BackendSetEnabled(BackendHost*, bool) {}
+
+LONG BackendImageWidth(BackendHost* h) {
+    return h ? h->image.width() : 0;
+}
+LONG BackendImageHeight(BackendHost* h) {
+    return h ? h->image.height() : 0;
+}
+
+void BackendFlush(BackendHost* h, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
+    if (!h || h->image.isNull()) return;
+    const int H = h->image.height();
+    h->Paint(QRect(xLeft, H - yTop, xRight - xLeft, yTop - yBottom));
+}
+
+void BackendFlushAll() {}
+
+void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy) {
+    if (!h) return;
+    QRect old = h->cursorRect;
+    bool wasVisible = h->cursorVisible;
+    const int H = h->image.height();
+    h->cursorVisible = visible;
+    h->cursorRect = QRect(x, H - (y + cy), cx, cy);
+    if (wasVisible) h->Paint(old);
+    if (visible) h->Paint(h->cursorRect);
+}
+
+void BackendSetPointerShape(LONG sptr) {
+    if (!g_app) return;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (sptr) {
+        case SPTR_TEXT: shape = Qt::IBeamCursor; break;
+        case SPTR_WAIT: shape = Qt::WaitCursor; break;
+        case SPTR_SIZE:
+        case SPTR_MOVE: shape = Qt::SizeAllCursor; break;
+        case SPTR_SIZENWSE: shape = Qt::SizeFDiagCursor; break;
+        case SPTR_SIZENESW: shape = Qt::SizeBDiagCursor; break;
+        case SPTR_SIZEWE: shape = Qt::SizeHorCursor; break;
+        case SPTR_SIZENS: shape = Qt::SizeVerCursor; break;
+        case SPTR_ILLEGAL: shape = Qt::ForbiddenCursor; break;
+        case SPTR_FILE:
+        case SPTR_MULTFILE:
+        case SPTR_FOLDER: shape = Qt::DragCopyCursor; break;
+        default: break;
+    }
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->cursor().shape() != shape) w->setCursor(QCursor(shape));
+    }
+}
+
+void BackendScreenSize(LONG* cx, LONG* cy) {
+    QScreen* s = g_app ? QGuiApplication::primaryScreen() : nullptr;
+    if (s) {
+        *cx = s->geometry().width();
+        *cy = s->geometry().height();
+    } else {
+        *cx = 1024;
+        *cy = 768;
+    }
+}
+
+// Qt's GUI module has no bell of its own; the alarm is silent.
+void BackendBeep() {}
+
+USHORT BackendQueryModifiers() {
+    if (!g_app) return 0;
+    return KbdFlags(QGuiApplication::queryKeyboardModifiers());
+}
+
+QImage BackendScreenImage() {
+    LONG cx = 0, cy = 0;
+    BackendScreenSize(&cx, &cy);
+    QImage screen(cx, cy, QImage::Format_RGB32);
+    screen.fill(QColor(0, 128, 128));
+    QPainter p(&screen);
+    // Hosts in the order the host stacks them is not known here; owned
+    // windows (dialogs, pop-ups) go over the others.
+    std::vector<BackendHost*> hosts;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        auto* h = dynamic_cast<BackendHost*>(w);
+        if (h && h->isVisible() && !h->image.isNull()) hosts.push_back(h);
+    }
+    std::stable_sort(hosts.begin(), hosts.end(), [](BackendHost* a, BackendHost* b) {
+        auto rank = [](BackendHost* h) {
+            return h->kind == HostKind::Frame ? 0 : h->kind == HostKind::Dialog ? 1 : 2;
+        };
+        return rank(a) < rank(b);
+    });
+    for (BackendHost* h : hosts) p.drawImage(h->geometry().topLeft(), h->image);
+    return screen;
+}
+
+bool BackendSavePng(BackendHost* h, const std::string& path) {
+    if (!g_app) return false;
+    QImage img = h ? h->image : BackendScreenImage();
+    return img.save(QString::fromStdString(path), "PNG");
+}
+
+std::string BackendClipboardText() {
+    if (!g_app) return {};
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void BackendSetClipboardText(const std::string& utf8) {
+    if (g_app) QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+}

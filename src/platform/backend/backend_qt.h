@@ -1,0 +1,10 @@
+#pragma once
+// The Qt side of a host, for the graphics part that paints into it.
+#include <QImage>
+
+#include "backend/backend.h"
+
+// The backing image of a host: Format_RGB32, its size the host's.
+QImage* BackendQImage(BackendHost* h);
+// A screen-sized image made from every visible host at its place.
+QImage BackendScreenImage();

@@ -1,0 +1,10 @@
+// What the main thread's message loop does when it has nothing else: the
+// driver script named by PANTHEL_DRIVER gets its next command.
+#include <cstdlib>
+
+#include "pm/pm_internal.h"
+
+void PmIdle() {
+    static const bool scripted = std::getenv("PANTHEL_DRIVER") != nullptr;
+    if (scripted) DriverScriptIdle();
+}

@@ -1,0 +1,338 @@
+// Input: host events turned into PM's messages (WM_CHAR; the mouse
+// messages with PM's semantic messages in PM's order), the pointer
+// position, the key states, mouse capture, the focus and the activation of
+// frames (also of frames inside another window).
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "gpi/gpi_internal.h"
+#include "pm/pm_internal.h"
+
+namespace {
+
+HWND g_focus = 0;
+HWND g_active = 0;
+HWND g_capture = 0;
+POINTL g_pointer{0, 0};
+std::map<USHORT, bool> g_keyDown;
+USHORT g_kbd = 0;
+
+struct BUTTONSTATE {
+    bool down = false;
+    bool moved = false;
+    HWND target = 0;
+    POINTL start{0, 0};  // desktop
+    ULONG lastDownTime = 0;
+    POINTL lastDownPos{0, 0};
+    HWND lastDownTarget = 0;
+    bool lastWasDouble = false;
+};
+BUTTONSTATE g_buttons[4];
+
+// The frames a window lies in, innermost first (the window itself if it is one).
+std::vector<HWND> FramesOf(HWND h) {
+    std::vector<HWND> v;
+    for (WND* w = WndOf(h); w && w->hwnd != HWND_DESKTOP && w->hwnd != HWND_OBJECT; w = WndOf(w->parent)) {
+        if (w->isFrame) v.push_back(w->hwnd);
+    }
+    return v;
+}
+
+bool Contains(const std::vector<HWND>& v, HWND h) {
+    return std::find(v.begin(), v.end(), h) != v.end();
+}
+
+MPARAM PointParam(POINTL p) {
+    return MPFROM2SHORT(static_cast<USHORT>(p.x), static_cast<USHORT>(p.y));
+}
+
+POINTL ToWindow(HWND h, POINTL desktop) {
+    POINTL p = desktop;
+    WinMapWindowPoints(HWND_DESKTOP, h, &p, 1);
+    return p;
+}
+
+bool EnabledChain(HWND h) {
+    for (WND* w = WndOf(h); w && w->hwnd != HWND_DESKTOP && w->hwnd != HWND_OBJECT; w = WndOf(w->parent)) {
+        if (w->style & WS_DISABLED) return false;
+    }
+    return true;
+}
+
+void PostMouse(HWND target, ULONG msg, POINTL desktop, USHORT kbd) {
+    POINTL p = ToWindow(target, desktop);
+    WinPostMsg(target, msg, PointParam(p), MPFROM2SHORT(HT_NORMAL, kbd));
+}
+
+void PostSemantic(HWND target, ULONG msg, POINTL desktop) {
+    POINTL p = ToWindow(target, desktop);
+    WinPostMsg(target, msg, PointParam(p), MPFROM2SHORT(TRUE, 0));
+}
+
+constexpr ULONG kDown[4] = {0, WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN};
+constexpr ULONG kUp[4] = {0, WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP};
+constexpr ULONG kDbl[4] = {0, WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK, WM_BUTTON3DBLCLK};
+constexpr ULONG kMotionStart[4] = {0, WM_BUTTON1MOTIONSTART, WM_BUTTON2MOTIONSTART, WM_BUTTON3MOTIONSTART};
+constexpr ULONG kMotionEnd[4] = {0, WM_BUTTON1MOTIONEND, WM_BUTTON2MOTIONEND, WM_BUTTON3MOTIONEND};
+constexpr ULONG kClick[4] = {0, WM_BUTTON1CLICK, WM_BUTTON2CLICK, WM_BUTTON3CLICK};
+
+void HandleMouse(const HostEvent& ev, WND* top) {
+    POINTL desktop{top->x + ev.x, top->y + ev.y};
+    g_pointer = desktop;
+    g_kbd = ev.kbd;
+    HWND target = g_capture;
+    if (!target || !WndOf(target)) {
+        POINTL p{ev.x, ev.y};
+        target = WinWindowFromPoint(top->hwnd, &p, TRUE);
+    }
+    if (!target) return;
+    const bool enabled = EnabledChain(target);
+    const int b = ev.button >= 1 && ev.button <= 3 ? ev.button : 0;
+    switch (ev.kind) {
+        case HostEventKind::MouseMove: {
+            if (enabled)
+                PostMouse(target, WM_MOUSEMOVE, desktop, ev.kbd);
+            else
+                WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+            const LONG cxm = WinQuerySysValue(HWND_DESKTOP, SV_CXMOTIONSTART);
+            const LONG cym = WinQuerySysValue(HWND_DESKTOP, SV_CYMOTIONSTART);
+            for (int i = 1; i <= 3; ++i) {
+                BUTTONSTATE& s = g_buttons[i];
+                if (!s.down || s.moved || !WndOf(s.target)) continue;
+                if (std::abs(desktop.x - s.start.x) > cxm || std::abs(desktop.y - s.start.y) > cym) {
+                    s.moved = true;
+                    PostMouse(s.target, kMotionStart[i], s.start, ev.kbd);
+                    // The drag button starts a drag where it was pressed.
+                    if (i == 2) PostSemantic(s.target, WM_BEGINDRAG, s.start);
+                }
+            }
+            break;
+        }
+        case HostEventKind::ButtonDown: {
+            if (!b || !enabled) return;
+            // A press in an inactive top-level window activates it first.
+            if (top->isFrame && g_active != top->hwnd && !g_capture && !(top->style & WS_DISABLED)) {
+                WinSetActiveWindow(HWND_DESKTOP, top->hwnd);
+            }
+            BUTTONSTATE& s = g_buttons[b];
+            const ULONG dblTime = static_cast<ULONG>(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME));
+            const LONG dx = WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK),
+                       dy = WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
+            const bool dbl =
+                !s.lastWasDouble && s.lastDownTarget == target && ev.time - s.lastDownTime <= dblTime &&
+                std::abs(desktop.x - s.lastDownPos.x) <= dx && std::abs(desktop.y - s.lastDownPos.y) <= dy;
+            s.down = true;
+            s.moved = false;
+            s.target = target;
+            s.start = desktop;
+            s.lastDownTime = ev.time;
+            s.lastDownPos = desktop;
+            s.lastDownTarget = target;
+            s.lastWasDouble = dbl;
+            g_keyDown[static_cast<USHORT>(b)] = true;
+            if (dbl) {
+                PostMouse(target, kDbl[b], desktop, ev.kbd);
+                if (b == 1) PostSemantic(target, WM_OPEN, desktop);
+            } else {
+                PostMouse(target, kDown[b], desktop, ev.kbd);
+                if (b == 1) PostSemantic(target, WM_BEGINSELECT, desktop);
+            }
+            break;
+        }
+        case HostEventKind::ButtonUp: {
+            if (!b) return;
+            BUTTONSTATE& s = g_buttons[b];
+            g_keyDown[static_cast<USHORT>(b)] = false;
+            if (!s.down) return;
+            s.down = false;
+            HWND t = g_capture ? g_capture : target;
+            if (!enabled && !g_capture) return;
+            PostMouse(t, kUp[b], desktop, ev.kbd);
+            if (b == 1) PostSemantic(t, WM_ENDSELECT, desktop);
+            if (s.moved) {
+                PostMouse(s.target, kMotionEnd[b], desktop, ev.kbd);
+                if (b == 2) PostSemantic(s.target, WM_ENDDRAG, desktop);
+            } else if (t == s.target) {
+                PostMouse(t, kClick[b], desktop, ev.kbd);
+                if (b == 1) PostSemantic(t, WM_SINGLESELECT, desktop);
+                if (b == 2) PostSemantic(t, WM_CONTEXTMENU, desktop);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void HandleKey(const HostEvent& ev) {
+    const bool up = (ev.fs & KC_KEYUP) != 0;
+    if (ev.vk) g_keyDown[ev.vk] = !up;
+    g_kbd = ev.fs & (KC_SHIFT | KC_CTRL | KC_ALT);
+    HWND target = g_focus && WndOf(g_focus) ? g_focus : g_active;
+    if (!target || !WndOf(target)) return;
+    WinPostMsg(target, WM_CHAR, MPFROMSH2CH(ev.fs, ev.repeat ? ev.repeat : 1, ev.scan),
+               MPFROM2SHORT(ev.ch, ev.vk));
+}
+
+}  // namespace
+
+bool HostEventsPending() {
+    return BackendHasEvents();
+}
+
+void ProcessHostEvents() {
+    HostEvent ev;
+    int guard = 0;
+    while (guard++ < 10000 && BackendTakeEvent(&ev)) {
+        WND* top = nullptr;
+        if (ev.owner) top = WndOf(reinterpret_cast<HWND>(ev.owner));
+        if (ev.kind == HostEventKind::Key) {
+            HandleKey(ev);
+            continue;
+        }
+        if (!top) continue;
+        switch (ev.kind) {
+            case HostEventKind::Close:
+                if (!(top->style & WS_DISABLED)) {
+                    WinPostMsg(top->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
+                               MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+                }
+                break;
+            case HostEventKind::Geometry: PmHostGeometry(top, ev.x, ev.y, ev.cx, ev.cy); break;
+            case HostEventKind::State: PmHostState(top, ev.state); break;
+            case HostEventKind::Activate:
+                if (top->isFrame && g_active != top->hwnd && !(top->style & WS_DISABLED)) {
+                    WinSetActiveWindow(HWND_DESKTOP, top->hwnd);
+                }
+                break;
+            case HostEventKind::MouseMove:
+            case HostEventKind::ButtonDown:
+            case HostEventKind::ButtonUp: HandleMouse(ev, top); break;
+            default: break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Focus and activation
+
+BOOL WinFocusChange(HWND, HWND hwndNew, ULONG fl) {
+    if (hwndNew == HWND_DESKTOP) hwndNew = 0;
+    if (hwndNew && !WndOf(hwndNew)) return FALSE;
+    HWND old = g_focus && WndOf(g_focus) ? g_focus : 0;
+    if (old == hwndNew) return TRUE;
+    const USHORT ffl = static_cast<USHORT>(fl);
+    std::vector<HWND> oldFrames = FramesOf(old), newFrames = FramesOf(hwndNew);
+    if (old) WinSendMsg(old, WM_FOCUSCHANGE, MPFROMHWND(hwndNew), MPFROM2SHORT(FALSE, ffl));
+    g_focus = hwndNew;
+    if (old && WndOf(old)) WinSendMsg(old, WM_SETFOCUS, MPFROMHWND(hwndNew), MPFROMLONG(FALSE));
+    // Frames left lose the activation, innermost first, and remember their focus.
+    for (HWND f : oldFrames) {
+        if (Contains(newFrames, f) || !WndOf(f)) continue;
+        if (old) WndOf(f)->focusSave = old;
+        if (!(fl & FC_NOLOSEACTIVE)) WinSendMsg(f, WM_ACTIVATE, MPFROMLONG(FALSE), MPFROMHWND(f));
+    }
+    // Frames entered gain it, outermost first.
+    for (auto it = newFrames.rbegin(); it != newFrames.rend(); ++it) {
+        HWND f = *it;
+        if (Contains(oldFrames, f) || !WndOf(f)) continue;
+        WND* fw = WndOf(f);
+        if (fw->parent == HWND_DESKTOP) {
+            g_active = f;
+            if (fw->host && !(fl & FC_NOSETACTIVE)) BackendActivate(fw->host);
+        }
+        if (!(fl & FC_NOSETACTIVE)) WinSendMsg(f, WM_ACTIVATE, MPFROMLONG(TRUE), MPFROMHWND(f));
+    }
+    if (hwndNew && WndOf(hwndNew) && g_focus == hwndNew) {
+        WinSendMsg(hwndNew, WM_SETFOCUS, MPFROMHWND(old), MPFROMLONG(TRUE));
+        if (g_focus == hwndNew) WinSendMsg(hwndNew, WM_FOCUSCHANGE, MPFROMHWND(old), MPFROM2SHORT(TRUE, ffl));
+    }
+    return TRUE;
+}
+
+BOOL WinSetFocus(HWND hwndDesktop, HWND hwndNewFocus) {
+    return WinFocusChange(hwndDesktop, hwndNewFocus, 0);
+}
+
+HWND WinQueryFocus(HWND) {
+    return g_focus && WndOf(g_focus) ? g_focus : 0;
+}
+
+BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd) {
+    WND* w = WndOf(hwnd);
+    if (!w) return FALSE;
+    // The frame meant: the window itself or the frame it lies in.
+    while (w && !w->isFrame && w->parent != HWND_DESKTOP && w->hwnd != HWND_DESKTOP) w = WndOf(w->parent);
+    if (!w) return FALSE;
+    if (g_focus && WinIsChild(g_focus, w->hwnd) && (w->parent != HWND_DESKTOP || g_active == w->hwnd))
+        return TRUE;
+    HWND target = 0;
+    if (w->focusSave && WndOf(w->focusSave) && WinIsChild(w->focusSave, w->hwnd) &&
+        WinIsWindowVisible(w->focusSave) && WinIsWindowEnabled(w->focusSave)) {
+        target = w->focusSave;
+    }
+    if (!target) target = WinWindowFromID(w->hwnd, FID_CLIENT);
+    if (!target) target = w->hwnd;
+    if (w->parent == HWND_DESKTOP) g_active = w->hwnd;
+    return WinFocusChange(hwndDesktop, target, 0);
+}
+
+HWND WinQueryActiveWindow(HWND) {
+    return g_active && WndOf(g_active) ? g_active : 0;
+}
+
+void FocusWindowDestroyed(WND* w) {
+    if (g_active == w->hwnd) g_active = 0;
+    if (g_focus && WinIsChild(g_focus, w->hwnd)) {
+        // The focus is lost without a new owner; the window still hears of it.
+        HWND old = g_focus;
+        g_focus = 0;
+        if (WndOf(old)) WinSendMsg(old, WM_SETFOCUS, nullptr, MPFROMLONG(FALSE));
+    }
+    for (auto& b : g_buttons) {
+        if (b.target == w->hwnd) b.down = false;
+        if (b.lastDownTarget == w->hwnd) b.lastDownTarget = 0;
+    }
+}
+
+BOOL WinSetCapture(HWND, HWND hwnd) {
+    if (hwnd == HWND_DESKTOP) hwnd = 0;
+    if (hwnd && !WndOf(hwnd)) return FALSE;
+    g_capture = hwnd;
+    return TRUE;
+}
+
+HWND WinQueryCapture(HWND) {
+    return g_capture && WndOf(g_capture) ? g_capture : 0;
+}
+
+LONG WinGetKeyState(HWND, LONG vkey) {
+    const USHORT mods = static_cast<USHORT>(BackendQueryModifiers() | g_kbd);
+    bool down = false;
+    switch (vkey) {
+        case VK_SHIFT: down = (mods & KC_SHIFT) != 0; break;
+        case VK_CTRL: down = (mods & KC_CTRL) != 0; break;
+        case VK_ALT: down = (mods & KC_ALT) != 0; break;
+        default: {
+            auto it = g_keyDown.find(static_cast<USHORT>(vkey));
+            down = it != g_keyDown.end() && it->second;
+            break;
+        }
+    }
+    return down ? 0x8000 : 0;
+}
+
+LONG WinGetPhysKeyState(HWND, LONG) {
+    return 0;
+}
+
+BOOL WinQueryPointerPos(HWND, PPOINTL pptl) {
+    if (!pptl) return FALSE;
+    *pptl = g_pointer;
+    return TRUE;
+}
+
+BOOL WinSetPointerPos(HWND, LONG x, LONG y) {
+    g_pointer = POINTL{x, y};
+    return TRUE;
+}

@@ -1,0 +1,407 @@
+// Painting: invalid regions (kept as one bounding rectangle per window),
+// WM_PAINT when the queue has nothing else, presentation spaces clipped
+// to what a window shows (children and siblings above it cut out), the
+// CS_SYNCPAINT windows painted at once, and the painted pixels put on the
+// screen. Also the drawing calls of the window system.
+#include <algorithm>
+#include <map>
+
+#include "gpi/gpi_internal.h"
+#include "pm/pm_internal.h"
+
+namespace {
+
+std::map<HWND, RECTL> g_dirty;  // top-level window -> what to show (its coordinates)
+thread_local int t_syncDepth = 0;
+
+bool Empty(const RECTL& r) {
+    return r.xRight <= r.xLeft || r.yTop <= r.yBottom;
+}
+
+RECTL Intersect(const RECTL& a, const RECTL& b) {
+    return RECTL{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
+                 std::min(a.yTop, b.yTop)};
+}
+
+RECTL Union(const RECTL& a, const RECTL& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    return RECTL{std::min(a.xLeft, b.xLeft), std::min(a.yBottom, b.yBottom), std::max(a.xRight, b.xRight),
+                 std::max(a.yTop, b.yTop)};
+}
+
+// On the screen for the purpose of covering what lies under it: visible,
+// or with its updating switched off (its pixels stay).
+bool Covers(const WND* w) {
+    return (w->style & WS_VISIBLE) || w->updateSuspended;
+}
+
+// Fills a PSINIT for a window; r (window coordinates) limits it further.
+PSINIT MakeInit(WND* w, const RECTL* r) {
+    PSINIT init;
+    init.hwnd = w->hwnd;
+    init.font = FontOfWindow(w->hwnd);
+    WND* top = TopLevelOf(w);
+    if (!top || !IsWindowShowing(w)) return init;
+    init.host = top->host;
+    POINTL o = OriginInTop(w);
+    init.ox = o.x;
+    init.oy = o.y;
+    RECTL clip{o.x, o.y, o.x + w->cx, o.y + w->cy};
+    if (r) clip = Intersect(clip, RECTL{o.x + r->xLeft, o.y + r->yBottom, o.x + r->xRight, o.y + r->yTop});
+    // Children cut out.
+    for (HWND c : w->children) {
+        WND* k = WndOf(c);
+        if (k && Covers(k) && !k->destroying) {
+            init.excluded.push_back(RECTL{o.x + k->x, o.y + k->y, o.x + k->x + k->cx, o.y + k->y + k->cy});
+        }
+    }
+    // Up to the top: each ancestor's rectangle, and the siblings above.
+    for (WND* a = w; a && a != top; a = WndOf(a->parent)) {
+        WND* p = WndOf(a->parent);
+        if (!p) break;
+        POINTL po = p == top ? POINTL{0, 0} : OriginInTop(p);
+        clip = Intersect(clip, RECTL{po.x, po.y, po.x + p->cx, po.y + p->cy});
+        for (HWND s : p->children) {
+            if (s == a->hwnd) break;
+            WND* k = WndOf(s);
+            if (k && Covers(k) && !k->destroying) {
+                init.excluded.push_back(
+                    RECTL{po.x + k->x, po.y + k->y, po.x + k->x + k->cx, po.y + k->y + k->cy});
+            }
+        }
+    }
+    init.clip = clip;
+    return init;
+}
+
+struct PSOWNER {
+    HWND hwnd;
+    bool paint;
+};
+std::map<HPS, PSOWNER> g_windowPs;
+
+void NoteDrawn(HPS hps) {
+    auto it = g_windowPs.find(hps);
+    if (it == g_windowPs.end()) return;
+    WND* w = WndOf(it->second.hwnd);
+    if (!w) return;
+    WND* top = TopLevelOf(w);
+    if (!top) return;
+    POINTL o = OriginInTop(w);
+    RECTL b = GpiQueryPSClipBounds(hps);
+    MarkHostDirty(top, RECTL{o.x + b.xLeft, o.y + b.yBottom, o.x + b.xRight, o.y + b.yTop});
+}
+
+WND* FindInvalid(WND* w, QUEUE* q, HWND filter, bool underFilter) {
+    if (!w || (!(w->style & WS_VISIBLE) && w->hwnd != HWND_DESKTOP)) return nullptr;
+    if (w->hwnd == HWND_DESKTOP || !w->destroying) {
+        const bool inFilter = underFilter || filter == 0 || w->hwnd == filter;
+        if (w->hwnd != HWND_DESKTOP && w->invalid && w->mq == q && inFilter && IsWindowShowing(w)) return w;
+        std::vector<HWND> kids = w->children;
+        for (HWND c : kids) {
+            if (w->hwnd == HWND_DESKTOP) {
+                WND* k = WndOf(c);
+                if (!k || !k->host) continue;
+            }
+            if (WND* f = FindInvalid(WndOf(c), q, filter, inFilter)) return f;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string FontOfWindow(HWND hwnd) {
+    char buf[64] = {0};
+    ULONG found = 0;
+    if (WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, &found, sizeof buf - 1, buf, 0)) return buf;
+    return "8.Helv";
+}
+
+void MarkHostDirty(WND* top, const RECTL& r) {
+    if (!top || Empty(r)) return;
+    RECTL& d = g_dirty[top->hwnd];
+    d = Union(d, Intersect(r, RECTL{0, 0, top->cx, top->cy}));
+}
+
+void FlushHosts() {
+    if (g_dirty.empty()) return;
+    auto dirty = std::move(g_dirty);
+    g_dirty.clear();
+    for (auto& [h, r] : dirty) {
+        WND* top = WndOf(h);
+        if (!top || !top->host || Empty(r)) continue;
+        GpiReleaseHost(top->host);
+        BackendFlush(top->host, r.xLeft, r.yBottom, r.xRight, r.yTop);
+    }
+}
+
+void InvalidateTree(WND* w, const RECTL& r, bool includeChildren) {
+    if (!w || w->hwnd == HWND_DESKTOP || w->hwnd == HWND_OBJECT) {
+        if (w && w->hwnd == HWND_DESKTOP && includeChildren) {
+            // The desktop itself is not ours to paint; what lies on it is.
+            for (HWND c : std::vector<HWND>(w->children)) {
+                WND* k = WndOf(c);
+                if (!k) continue;
+                RECTL kr = Intersect(r, RECTL{k->x, k->y, k->x + k->cx, k->y + k->cy});
+                if (!Empty(kr)) {
+                    InvalidateTree(
+                        k, RECTL{kr.xLeft - k->x, kr.yBottom - k->y, kr.xRight - k->x, kr.yTop - k->y}, true);
+                }
+            }
+        }
+        return;
+    }
+    RECTL rr = Intersect(r, RECTL{0, 0, w->cx, w->cy});
+    if (Empty(rr)) return;
+    if (w->invalid)
+        w->upd = Union(w->upd, rr);
+    else
+        w->upd = rr;
+    w->invalid = true;
+    if (!includeChildren) return;
+    for (HWND c : std::vector<HWND>(w->children)) {
+        WND* k = WndOf(c);
+        if (!k || !Covers(k)) continue;
+        RECTL kr = Intersect(rr, RECTL{k->x, k->y, k->x + k->cx, k->y + k->cy});
+        if (!Empty(kr)) {
+            InvalidateTree(k, RECTL{kr.xLeft - k->x, kr.yBottom - k->y, kr.xRight - k->x, kr.yTop - k->y},
+                           true);
+        }
+    }
+}
+
+void InvalidateAreaInParent(WND* w) {
+    WND* p = WndOf(w->parent);
+    if (!p || p->hwnd == HWND_DESKTOP || p->hwnd == HWND_OBJECT) return;
+    InvalidateTree(p, RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
+    // The window itself is not under itself.
+    if (!w->invalid) return;
+}
+
+WND* NextInvalidWindow(QUEUE* q, HWND hwndFilter) {
+    return FindInvalid(WndOf(HWND_DESKTOP), q, hwndFilter, false);
+}
+
+bool AnyInvalidWindow(QUEUE* q) {
+    return NextInvalidWindow(q, 0) != nullptr;
+}
+
+void PaintSyncWindows() {
+    QUEUE* q = CurrentQueue();
+    if (!q || t_syncDepth > 0) return;
+    ++t_syncDepth;
+    for (int pass = 0; pass < 64; ++pass) {
+        WND* found = nullptr;
+        std::vector<HWND> all = PmAllWindows();
+        for (HWND h : all) {
+            WND* w = WndOf(h);
+            if (w && w->invalid && !w->painting && w->mq == q && (w->style & WS_SYNCPAINT) &&
+                IsWindowShowing(w)) {
+                found = w;
+                break;
+            }
+        }
+        if (!found) break;
+        HWND h = found->hwnd;
+        CallWindowProc(found, WM_PAINT, nullptr, nullptr);
+        if (WND* w = WndOf(h)) w->invalid = false;  // painted or not, it is not asked again
+    }
+    --t_syncDepth;
+    if (q->main) FlushHosts();
+}
+
+// ---------------------------------------------------------------------------
+
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
+    WND* w = WndOf(hwnd ? hwnd : HWND_DESKTOP);
+    if (!w) return FALSE;
+    RECTL r = prcl ? *prcl : RECTL{0, 0, w->cx, w->cy};
+    InvalidateTree(w, r, fIncludeChildren != 0);
+    if (w->mq) WakeQueue(w->mq);
+    PaintSyncWindows();
+    return TRUE;
+}
+
+BOOL WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
+    WND* w = WndOf(hwnd);
+    if (!w) return FALSE;
+    if (!prcl || (w->invalid && prcl->xLeft <= w->upd.xLeft && prcl->yBottom <= w->upd.yBottom &&
+                  prcl->xRight >= w->upd.xRight && prcl->yTop >= w->upd.yTop)) {
+        w->invalid = false;
+    }
+    if (fIncludeChildren) {
+        for (HWND c : w->children) WinValidateRect(c, nullptr, TRUE);
+    }
+    return TRUE;
+}
+
+BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
+    WND* w = WndOf(hwnd);
+    if (!w) return FALSE;
+    if (prcl) *prcl = w->invalid ? w->upd : RECTL{0, 0, 0, 0};
+    return w->invalid ? TRUE : FALSE;
+}
+
+BOOL WinUpdateWindow(HWND hwnd) {
+    WND* w = WndOf(hwnd);
+    if (!w) return FALSE;
+    std::vector<HWND> order{hwnd};
+    for (size_t i = 0; i < order.size(); ++i) {
+        WND* k = WndOf(order[i]);
+        if (!k) continue;
+        for (HWND c : k->children) order.push_back(c);
+    }
+    for (HWND h : order) {
+        WND* k = WndOf(h);
+        if (k && k->invalid && !k->painting && IsWindowShowing(k)) {
+            CallWindowProc(k, WM_PAINT, nullptr, nullptr);
+            if (WND* again = WndOf(h)) again->invalid = false;
+        }
+    }
+    if (CurrentQueue() && CurrentQueue()->main) FlushHosts();
+    return TRUE;
+}
+
+HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
+    WND* w = WndOf(hwnd);
+    if (!w) return 0;
+    RECTL upd = w->invalid ? w->upd : RECTL{0, 0, 0, 0};
+    w->invalid = false;
+    w->painting = true;
+    PSINIT init = MakeInit(w, &upd);
+    HPS hps = GpiCreateWindowPS(init);
+    g_windowPs[hps] = PSOWNER{hwnd, true};
+    if (prclPaint) *prclPaint = upd;
+    return hps;
+}
+
+BOOL WinEndPaint(HPS hps) {
+    auto it = g_windowPs.find(hps);
+    if (it == g_windowPs.end()) return FALSE;
+    if (WND* w = WndOf(it->second.hwnd)) w->painting = false;
+    NoteDrawn(hps);
+    g_windowPs.erase(it);
+    GpiDestroyWindowPS(hps);
+    return TRUE;
+}
+
+HPS WinGetPS(HWND hwnd) {
+    WND* w = WndOf(hwnd ? hwnd : HWND_DESKTOP);
+    if (!w) return 0;
+    PSINIT init = w->hwnd == HWND_DESKTOP ? PSINIT{} : MakeInit(w, nullptr);
+    HPS hps = GpiCreateWindowPS(init);
+    g_windowPs[hps] = PSOWNER{w->hwnd, false};
+    return hps;
+}
+
+BOOL WinReleasePS(HPS hps) {
+    auto it = g_windowPs.find(hps);
+    if (it == g_windowPs.end()) return FALSE;
+    NoteDrawn(hps);
+    g_windowPs.erase(it);
+    GpiDestroyWindowPS(hps);
+    return TRUE;
+}
+
+LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const RECTL* prclClip, HRGN,
+                     PRECTL prclUpdate, ULONG fs) {
+    WND* w = WndOf(hwnd);
+    if (!w) return 0;
+    RECTL r = prclScroll ? *prclScroll : RECTL{0, 0, w->cx, w->cy};
+    if (prclClip) r = Intersect(r, *prclClip);
+    if (fs & SW_SCROLLCHILDREN) {
+        for (HWND c : w->children) {
+            if (WND* k = WndOf(c)) {
+                k->x += dx;
+                k->y += dy;
+            }
+        }
+    }
+    // The whole area is painted again: simpler than moving pixels, and the
+    // result is the same.
+    InvalidateTree(w, r, (fs & SW_SCROLLCHILDREN) != 0);
+    if (prclUpdate) *prclUpdate = r;
+    PaintSyncWindows();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
+    return GpiFillRectIndex(hps, prcl, lColor);
+}
+
+LONG WinDrawText(HPS hps, LONG cchText, PCCH lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd) {
+    return GpiDrawTextBox(hps, cchText, lpchText, prcl, clrFore, clrBack, flCmd);
+}
+
+BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack, ULONG fl) {
+    if (!prcl) return FALSE;
+    if (fl & DB_AREAATTRS) {
+        clrFore = GpiQueryColor(hps);
+        clrBack = GpiQueryBackColor(hps);
+    }
+    if (fl & DB_STANDARD) {
+        cx *= WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
+        cy *= WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER);
+    }
+    const RECTL& r = *prcl;
+    cx = std::min(cx, (r.xRight - r.xLeft + 1) / 2);
+    cy = std::min(cy, (r.yTop - r.yBottom + 1) / 2);
+    const RECTL parts[4] = {
+        {r.xLeft, r.yBottom, r.xRight, r.yBottom + cy},          // bottom
+        {r.xLeft, r.yTop - cy, r.xRight, r.yTop},                // top
+        {r.xLeft, r.yBottom + cy, r.xLeft + cx, r.yTop - cy},    // left
+        {r.xRight - cx, r.yBottom + cy, r.xRight, r.yTop - cy},  // right
+    };
+    const ULONG mode = fl & DB_ROP;
+    if (fl & DB_INTERIOR) {
+        RECTL in{r.xLeft + cx, r.yBottom + cy, r.xRight - cx, r.yTop - cy};
+        GpiFillRectIndex(hps, &in, clrBack);
+    }
+    if (fl & (DB_RAISED | DB_DEPRESSED)) {
+        // 3-D edges: light at the top and left, dark at the bottom and right.
+        LONG light = GpiSysColorRGB(SYSCLR_BUTTONLIGHT), dark = GpiSysColorRGB(SYSCLR_BUTTONDARK);
+        if (fl & DB_DEPRESSED) std::swap(light, dark);
+        GpiFillRectRGB(hps, &parts[1], light);
+        GpiFillRectRGB(hps, &parts[2], light);
+        GpiFillRectRGB(hps, &parts[0], dark);
+        GpiFillRectRGB(hps, &parts[3], dark);
+        return TRUE;
+    }
+    for (const RECTL& p : parts) {
+        if (p.xRight <= p.xLeft || p.yTop <= p.yBottom) continue;
+        if (mode == DB_PATINVERT || mode == DB_DESTINVERT)
+            GpiInvertRect(hps, &p, 0xFFFFFF);
+        else
+            GpiFillRectIndex(hps, &p, clrFore);
+    }
+    return TRUE;
+}
+
+BOOL WinInvertRect(HPS hps, const RECTL* prcl) {
+    return GpiInvertRect(hps, prcl, 0xFFFFFF);
+}
+
+BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs) {
+    return GpiDrawPointer(hps, x, y, hptr, fs);
+}
+
+BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, const RECTL* pwrcSrc, const POINTL* pptlDst, LONG, LONG,
+                   ULONG fl) {
+    if (!pptlDst) return FALSE;
+    BITMAPINFOHEADER2 bih{};
+    if (!GpiQueryBitmapInfoHeader(hbm, &bih)) return FALSE;
+    RECTL src = pwrcSrc ? *pwrcSrc : RECTL{0, 0, static_cast<LONG>(bih.cx), static_cast<LONG>(bih.cy)};
+    RECTL dst;
+    if (fl & DBM_STRETCH) {
+        dst = *reinterpret_cast<const RECTL*>(pptlDst);
+    } else {
+        dst = RECTL{pptlDst->x, pptlDst->y, pptlDst->x + (src.xRight - src.xLeft),
+                    pptlDst->y + (src.yTop - src.yBottom)};
+    }
+    return GpiDrawBitmapAt(hpsDst, hbm, &src, &dst, fl);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The window system's own records, shared by its files and the test
+// driver: windows, classes, queues, and the steps of the message loop.
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/backend.h"
+#include "pm/pm.h"
+
+struct QUEUE;
+
+struct CLASSREC {
+    std::string name;
+    PFNWP pfn;
+    ULONG style;
+    ULONG cbWords;
+};
+
+struct WND {
+    HWND hwnd = 0;
+    const CLASSREC* cls = nullptr;
+    PFNWP pfn = nullptr;
+    ULONG style = 0;
+    USHORT id = 0;
+    HWND parent = 0;
+    HWND owner = 0;
+    std::vector<HWND> children;  // top of the z-order first
+    LONG x = 0, y = 0, cx = 0, cy = 0;
+    std::string text;
+    std::vector<BYTE> words;
+    QUEUE* mq = nullptr;
+    std::map<ULONG, std::vector<BYTE>> pp;  // presentation parameters of its own
+    bool invalid = false;
+    RECTL upd{0, 0, 0, 0};        // window coordinates
+    BackendHost* host = nullptr;  // top-level windows only
+    bool isFrame = false;
+    ULONG fcf = 0;
+    HACCEL haccel = 0;
+    HWND focusSave = 0;
+    int state = 0;                 // frames: 0 normal, 1 minimised, 2 maximised
+    bool updateSuspended = false;  // WinEnableWindowUpdate off: still on the screen
+    ULONG dialogTemplate = 0;
+    ULONG dialogOrder = 0;  // when it was last shown, for "the topmost dialog"
+    bool destroying = false;
+    bool painting = false;
+    bool created = false;
+    HPOINTER icon = 0;
+};
+
+struct SENTMSG {
+    HWND hwnd;
+    ULONG msg;
+    MPARAM mp1;
+    MPARAM mp2;
+    MRESULT result = nullptr;
+    bool done = false;
+    QUEUE* sender = nullptr;
+};
+
+struct TIMERREC {
+    HWND hwnd;
+    ULONG id;
+    ULONG period;
+    ULONG due;
+};
+
+struct QUEUE {
+    HMQ hmq = 0;
+    HAB hab = 0;
+    std::thread::id tid;
+    bool main = false;
+    std::deque<QMSG> posted;
+    std::deque<SENTMSG*> sent;
+    std::condition_variable cv;
+    std::vector<TIMERREC> timers;
+    int inSend = 0;
+    QMSG last{};  // the message last taken (WinQueryMsgPos, WinQueryMsgTime)
+    HWND cursorHwnd = 0;
+    LONG cursorX = 0, cursorY = 0, cursorCx = 0, cursorCy = 0;
+    int cursorShow = 0;
+};
+
+// Guards the window table and the queues. Never held while a window
+// procedure runs.
+extern std::recursive_mutex g_wndLock;
+extern std::mutex g_queueLock;
+
+WND* WndOf(HWND hwnd);
+QUEUE* CurrentQueue();
+QUEUE* MainQueue();
+ULONG PmNow();
+void WakeQueue(QUEUE* q);
+MRESULT CallWindowProc(WND* w, ULONG msg, MPARAM mp1, MPARAM mp2);
+bool IsWindowShowing(const WND* w);  // it and its ancestors visible up to a host
+WND* TopLevelOf(WND* w);             // the child of the desktop that holds w
+// The window's lower left in its top-level window's coordinates.
+POINTL OriginInTop(WND* w);
+void InvalidateTree(WND* w, const RECTL& r, bool includeChildren);
+void InvalidateAreaInParent(WND* w);  // what w covers in its parent, before it moves or hides
+void PaintSyncWindows();              // CS_SYNCPAINT windows now, and their pixels to the screen
+void FlushHosts();                    // what was painted, to the screen
+void MarkHostDirty(WND* top, const RECTL& r);
+WND* NextInvalidWindow(QUEUE* q, HWND hwndFilter);
+bool AnyInvalidWindow(QUEUE* q);
+void FormatFrame(WND* frame);
+void ProcessHostEvents();
+bool HostEventsPending();
+void FocusWindowDestroyed(WND* w);
+HWND PmMainWindow();  // the first top-level frame still alive
+void PmIdle();        // the message loop found nothing to do (driver scripts)
+// The driver script's next command, when the program is idle (testing/).
+void DriverScriptIdle();
+void SetupFrameClasses();
+void SetupCursorForQueue(QUEUE* q);
+std::string FontOfWindow(HWND hwnd);
+
+// Message recording for the test driver.
+using PMMSGHOOK = void (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void PmSetMessageHook(PMMSGHOOK hook);
+// Every queue empty, nothing to paint, no host input waiting.
+bool PmAllIdle();
+std::vector<HWND> PmTopLevelWindows();
+std::vector<HWND> PmAllWindows();
+void PmHostGeometry(WND* w, LONG x, LONG y, LONG cx, LONG cy);
+void PmHostState(WND* w, int state);
+ULONG PmDialogOrder(HWND hwnd);

@@ -1,0 +1,80 @@
+#pragma once
+// The test driver: input as the user gives it (keys, characters, clicks,
+// drags, pointer moves at window coordinates), running until the program
+// is idle, the state of windows, pictures, and the messages a window
+// procedure receives. Used by the platform's and the program's tests, and
+// by driver scripts (PANTHEL_DRIVER) that drive the real program: the
+// window system runs the script's commands itself, one each time the main
+// thread's message loop is idle, so the program does nothing for it.
+#include <string>
+#include <vector>
+
+#include "pm/pm.h"
+
+// Runs the main thread's messages until every queue is empty, nothing
+// waits to be painted and no host input is pending, at most timeoutMs.
+// Answers false when the time ran out.
+bool DriverRunUntilIdle(int timeoutMs = 5000);
+
+// A key press and release to the focus window, by name: "F5", "Shift+F7",
+// "Ctrl+Insert", "Alt+F1", "Enter", "Esc", "Tab", "Up", "PageDown",
+// "GreyPlus", "GreyMinus", "Ctrl+Backslash", "a". False: unknown name.
+bool DriverKey(const std::string& name);
+bool DriverKeyDown(const std::string& name);
+bool DriverKeyUp(const std::string& name);
+// The characters of a text (UTF-8), one key each.
+void DriverType(const std::string& text);
+
+// The mouse at a window's coordinates (PM's: from its lower left). The
+// events go through the same path as the host's. Buttons: 1 left, 2 right,
+// 3 middle.
+bool DriverMouseMove(HWND hwnd, LONG x, LONG y);
+bool DriverButtonDown(HWND hwnd, LONG x, LONG y, int button = 1);
+bool DriverButtonUp(HWND hwnd, LONG x, LONG y, int button = 1);
+bool DriverClick(HWND hwnd, LONG x, LONG y, int button = 1);
+bool DriverDoubleClick(HWND hwnd, LONG x, LONG y);
+// Press at the first point, move there in steps, release at the second.
+bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button = 1);
+
+// Window state.
+std::string DriverWindowText(HWND hwnd);
+ULONG DriverWindowStyle(HWND hwnd);
+SWP DriverWindowPos(HWND hwnd);
+bool DriverIsVisible(HWND hwnd);
+bool DriverIsEnabled(HWND hwnd);
+HWND DriverFocus();
+// The window with this id under hwnd (searching all its descendants).
+HWND DriverFindWindow(HWND hwndRoot, ULONG id);
+// The dialog shown last that is still visible (0: none).
+HWND DriverTopmostDialog();
+// The first top-level frame that is not a dialog (the main window).
+HWND DriverMainWindow();
+
+// Pictures: a PNG of a window's top-level image (hwnd 0: the screen, every
+// top-level window at its place); one pixel of a window as 0x00RRGGBB (-1
+// outside or not shown).
+bool DriverScreenshot(HWND hwnd, const std::string& path);
+LONG DriverPixel(HWND hwnd, LONG x, LONG y);
+
+// Message recording: every message the procedures of the given windows
+// receive (all windows when the list is empty), in order.
+struct DRIVERMSG {
+    HWND hwnd;
+    ULONG msg;
+    MPARAM mp1;
+    MPARAM mp2;
+};
+void DriverRecordMessages(const std::vector<HWND>& windows);
+std::vector<DRIVERMSG> DriverTakeMessages();  // and keeps recording
+void DriverStopRecording();
+// The recorded messages of one window, only those in the list of numbers
+// (empty: all).
+std::vector<ULONG> DriverMessagesOf(const std::vector<DRIVERMSG>& msgs, HWND hwnd,
+                                    const std::vector<ULONG>& only);
+
+// Driver scripts. The program registers what the platform cannot know:
+// "dump" prints the panes through this hook.
+void DriverSetDumpHook(void (*hook)(std::string& out));
+// Runs a whole script now (tests); output to out. Commands that need the
+// program idle run after DriverRunUntilIdle.
+bool DriverRunScriptText(const std::string& script, std::string& out);

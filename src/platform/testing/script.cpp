@@ -1,0 +1,170 @@
+// Driver scripts: the commands of the file PANTHEL_DRIVER names, one each
+// time the program is idle, with their output on standard output or in the
+// file PANTHEL_DRIVER_OUT names.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "gpi/gpi_internal.h"
+#include "pm/pm_internal.h"
+#include "testing/driver.h"
+
+namespace {
+
+void (*g_dumpHook)(std::string& out) = nullptr;
+
+// The main window's client, where the script's coordinates lie.
+HWND MainClient() {
+    HWND main = PmMainWindow();
+    HWND client = WinWindowFromID(main, FID_CLIENT);
+    return client ? client : main;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    std::string s;
+    while (in >> s) w.push_back(s);
+    return w;
+}
+
+LONG Num(const std::vector<std::string>& w, size_t i, LONG def = 0) {
+    return i < w.size() ? std::strtol(w[i].c_str(), nullptr, 10) : def;
+}
+
+// Carries out one command; answers false for "exit".
+bool RunCommand(const std::string& line, std::string& out) {
+    std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0][0] == '#') return true;
+    const std::string& cmd = w[0];
+    if (cmd == "key") {
+        if (w.size() < 2 || !DriverKey(w[1])) out += "ERROR unknown key " + (w.size() > 1 ? w[1] : "") + "\n";
+    } else if (cmd == "type") {
+        size_t p = line.find("type");
+        std::string text = line.substr(p + 4);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        DriverType(text);
+    } else if (cmd == "click" || cmd == "dblclick" || cmd == "rclick") {
+        HWND c = MainClient();
+        LONG x = Num(w, 1), y = Num(w, 2);
+        if (cmd == "click")
+            DriverClick(c, x, y, 1);
+        else if (cmd == "rclick")
+            DriverClick(c, x, y, 2);
+        else
+            DriverDoubleClick(c, x, y);
+    } else if (cmd == "drag") {
+        DriverDrag(MainClient(), Num(w, 1), Num(w, 2), Num(w, 3), Num(w, 4), static_cast<int>(Num(w, 5, 1)));
+    } else if (cmd == "button") {
+        HWND dlg = DriverTopmostDialog();
+        HWND b = dlg ? WinWindowFromID(dlg, static_cast<ULONG>(Num(w, 1))) : 0;
+        if (!b && dlg) b = DriverFindWindow(dlg, static_cast<ULONG>(Num(w, 1)));
+        if (b)
+            WinPostMsg(b, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+        else
+            out += "ERROR no button " + (w.size() > 1 ? w[1] : "") + "\n";
+    } else if (cmd == "wait") {
+        // Every command runs when the program is idle: nothing more to do.
+    } else if (cmd == "text") {
+        ULONG id = static_cast<ULONG>(Num(w, 1));
+        HWND dlg = DriverTopmostDialog();
+        HWND h = 0;
+        if (dlg) {
+            h = WinWindowFromID(dlg, id);
+            if (!h) h = DriverFindWindow(dlg, id);
+        } else if (HWND main = PmMainWindow()) {
+            h = DriverFindWindow(main, id);
+        }
+        out += "TEXT " + std::to_string(id) + ": " + (h ? DriverWindowText(h) : std::string()) + "\n";
+    } else if (cmd == "dialog") {
+        HWND dlg = DriverTopmostDialog();
+        if (dlg) {
+            out += "DIALOG " + std::to_string(WinQueryDialogTemplateId(dlg)) + " " + DriverWindowText(dlg) +
+                   "\n";
+        } else {
+            out += "DIALOG none\n";
+        }
+    } else if (cmd == "dump") {
+        if (g_dumpHook)
+            g_dumpHook(out);
+        else
+            out += "ERROR dump: nothing registered\n";
+    } else if (cmd == "shot") {
+        std::string file = w.size() > 1 ? line.substr(line.find(w[1])) : std::string("panthel-screen.png");
+        if (!DriverScreenshot(0, file)) out += "ERROR shot " + file + "\n";
+    } else if (cmd == "quit") {
+        if (HWND main = PmMainWindow()) {
+            WinPostMsg(main, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        }
+    } else if (cmd == "exit") {
+        return false;
+    } else {
+        out += "ERROR unknown command " + cmd + "\n";
+    }
+    return true;
+}
+
+struct SCRIPT {
+    bool loaded = false;
+    std::vector<std::string> lines;
+    size_t next = 0;
+    std::FILE* out = nullptr;
+};
+SCRIPT g_script;
+
+void Emit(const std::string& text) {
+    if (text.empty()) return;
+    std::FILE* f = g_script.out ? g_script.out : stdout;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fflush(f);
+}
+
+}  // namespace
+
+void DriverSetDumpHook(void (*hook)(std::string& out)) {
+    g_dumpHook = hook;
+}
+
+void DriverScriptIdle() {
+    if (!g_script.loaded) {
+        g_script.loaded = true;
+        const char* path = std::getenv("PANTHEL_DRIVER");
+        std::ifstream in(path ? path : "");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            g_script.lines.push_back(line);
+        }
+        if (const char* o = std::getenv("PANTHEL_DRIVER_OUT")) g_script.out = std::fopen(o, "w");
+    }
+    // Host input of the last command is still on its way: wait for it.
+    if (!PmAllIdle()) return;
+    while (g_script.next < g_script.lines.size()) {
+        // Taken before it runs: a command may start a modal loop in which
+        // the next ones run.
+        std::string line = g_script.lines[g_script.next++];
+        std::vector<std::string> w = Words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        std::string out;
+        bool go = RunCommand(line, out);
+        Emit(out);
+        if (!go) {
+            if (g_script.out) std::fclose(g_script.out);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return;
+    }
+}
+
+bool DriverRunScriptText(const std::string& script, std::string& out) {
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        DriverRunUntilIdle();
+        if (!RunCommand(line, out)) return false;
+    }
+    DriverRunUntilIdle();
+    return true;
+}
