@@ -61,8 +61,11 @@ constexpr DLGTITEM Check(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, ULONG
 constexpr DLGTITEM Radio(USHORT id, PCSZ text, SHORT x, SHORT y, SHORT cx, ULONG fs = 0) {
     return {WC_BUTTON, text, id, x, y, cx, kCheckCy, BS_AUTORADIOBUTTON, fs};
 }
+// A group box. It comes after the controls it frames: last in the item
+// list it lies beneath them, and as a group of its own it never joins the
+// group of the controls before it.
 constexpr DLGTITEM GroupBox(PCSZ text, SHORT x, SHORT y, SHORT cx, SHORT cy, USHORT id = IDC_STATIC) {
-    return {WC_STATIC, text, id, x, y, cx, cy, SS_GROUPBOX, 0};
+    return {WC_STATIC, text, id, x, y, cx, cy, SS_GROUPBOX, DIF_GROUP};
 }
 
 // The registry entries of a file's dialog templates.

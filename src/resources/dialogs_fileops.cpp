@@ -102,12 +102,12 @@ const DLGTITEM kAttributesItems[] = {
     Line(IDC_ATTR_SIZE, kFieldX, 88, kFieldCx),
     Text("Last change:", 6, 76, kLabelCx),
     Line(IDC_ATTR_DATE, kFieldX, 76, kFieldCx),
-    GroupBox("Attributes", 6, 26, kCx - 12, 44),
     Check(IDC_ATTR_READONLY, "~Read Only", 14, 48, 100),
     Check(IDC_ATTR_ARCHIVE, "~Archive", 130, 48, 100),
     Check(IDC_ATTR_SYSTEM, "~System", 14, 34, 100),
     Check(IDC_ATTR_HIDDEN, "Hi~dden", 130, 34, 100),
     BUTTON_ROW,
+    GroupBox("Attributes", 6, 26, kCx - 12, 44),
 };
 // File Attributes of several entries: three-state boxes, undetermined at
 // first (leave the attribute as each entry has it).
@@ -115,12 +115,12 @@ const DLGTITEM kAttributesMultiItems[] = {
     DIRECTORY_ROW(88),
     Text("Selected:", 6, 76, kLabelCx),
     Line(IDC_OP_SELECTION, kFieldX, 76, kFieldCx),
-    GroupBox("Attributes", 6, 26, kCx - 12, 44),
     Check(IDC_ATTR_READONLY, "~Read Only", 14, 48, 100, BS_AUTO3STATE),
     Check(IDC_ATTR_ARCHIVE, "~Archive", 130, 48, 100, BS_AUTO3STATE),
     Check(IDC_ATTR_SYSTEM, "~System", 14, 34, 100, BS_AUTO3STATE),
     Check(IDC_ATTR_HIDDEN, "Hi~dden", 130, 34, 100, BS_AUTO3STATE),
     BUTTON_ROW,
+    GroupBox("Attributes", 6, 26, kCx - 12, 44),
 };
 #undef DIRECTORY_ROW
 #undef TARGET_ROW

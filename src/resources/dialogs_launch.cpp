@@ -17,7 +17,6 @@ constexpr SHORT kRunCx = 240;
 const DLGTITEM kRunItems[] = {
     Label("~Command:", 6, 134, 80),
     {WC_COMBOBOX, "", IDC_RUN_COMMAND, 6, 80, kRunCx - 12, 52, CBS_DROPDOWN, DIF_TABSTOP | DIF_GROUP},
-    GroupBox("Run Style", 6, 26, 110, 48),
     Radio(IDC_RUN_NORMAL, "~Normal", 14, 52, 90, DIF_GROUP | DIF_TABSTOP),
     Radio(IDC_RUN_MINIMIZED, "~Minimized", 14, 40, 90),
     Radio(IDC_RUN_MAXIMIZED, "Ma~ximized", 14, 28, 90),
@@ -26,6 +25,7 @@ const DLGTITEM kRunItems[] = {
     Button(IDC_RUN_BROWSE, "~Browse...", 6 + kButtonStep, kButtonY, kBrowseButtonCx),
     Button(DID_CANCEL, "Cancel", 6 + kButtonStep + kBrowseButtonCx + 4),
     HelpButton(IDC_RUN_HELP, 6 + 2 * kButtonStep + kBrowseButtonCx + 4),
+    GroupBox("Run Style", 6, 26, 110, 48),
 };
 
 // --- View and Edit by name ---

@@ -26,7 +26,6 @@ const DLGTITEM kFilterItems[] = {
 // --- File Details ---
 constexpr SHORT kDetailsCx = 148;
 const DLGTITEM kDetailsItems[] = {
-    GroupBox("Select Details", 6, 26, kDetailsCx - 12, 78, IDC_DETAILS_GROUP),
     Check(IDC_DETAILS_ICON, "~Icon", 14, 82, 100),
     Check(IDC_DETAILS_SIZE, "~Size", 14, 70, 100),
     Check(IDC_DETAILS_DATE, "~Date", 14, 58, 100),
@@ -35,6 +34,7 @@ const DLGTITEM kDetailsItems[] = {
     DefaultButton(DID_OK, "OK", 6),
     Button(DID_CANCEL, "Cancel", 6 + kButtonStep),
     HelpButton(IDC_DETAILS_HELP, 6 + 2 * kButtonStep),
+    GroupBox("Select Details", 6, 26, kDetailsCx - 12, 78, IDC_DETAILS_GROUP),
 };
 
 // --- Information ---

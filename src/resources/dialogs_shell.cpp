@@ -15,10 +15,8 @@ using namespace dlgitems;
 constexpr SHORT kCfgCx = 300;
 constexpr SHORT kCfgFieldX = 114;
 const DLGTITEM kConfigItems[] = {
-    GroupBox("Style", 6, 150, 90, 42),
     Radio(IDC_CFG_STYLE_PANTHEL, "~Panthel", 14, 168, 76, DIF_GROUP | DIF_TABSTOP),
     Radio(IDC_CFG_STYLE_SORVANE, "~Sorvane", 14, 156, 76),
-    GroupBox("Confirmations", 102, 114, kCfgCx - 108, 78),
     Check(IDC_CFG_CONFIRM_DELETE, "~Delete", 110, 168, 100),
     Check(IDC_CFG_CONFIRM_SUBTREE, "Sub~tree Delete", 110, 156, 100),
     Check(IDC_CFG_CONFIRM_EXIT, "E~xit ", 110, 144, 100),
@@ -35,6 +33,8 @@ const DLGTITEM kConfigItems[] = {
     DefaultButton(DID_OK, "OK", 6),
     Button(DID_CANCEL, "Cancel", 6 + kButtonStep),
     HelpButton(IDC_CFG_HELP, 6 + 2 * kButtonStep),
+    GroupBox("Style", 6, 114, 90, 78),
+    GroupBox("Confirmations", 102, 114, kCfgCx - 108, 78),
 };
 
 // --- Font ---
@@ -52,11 +52,11 @@ const DLGTITEM kFontItems[] = {
     {WC_COMBOBOX, "", kFontName, 6, 40, 154, 72, CBS_DROPDOWNLIST, DIF_TABSTOP | DIF_GROUP},
     Label("~Size:", 166, 114, 60),
     {WC_COMBOBOX, "", kFontSize, 166, 40, 68, 72, CBS_DROPDOWN, DIF_TABSTOP | DIF_GROUP},
-    GroupBox("Sample", 6, 26, kFontCx - 12, 68, kFontSampleBox),
     {WC_STATIC, "abcdABCD", kFontSample, 12, 30, kFontCx - 24, 54, SS_TEXT | DT_CENTER | DT_VCENTER, 0},
     DefaultButton(DID_OK, "OK", 6),
     Button(DID_CANCEL, "Cancel", 6 + kButtonStep),
     HelpButton(kFontHelp, 6 + 2 * kButtonStep),
+    GroupBox("Sample", 6, 26, kFontCx - 12, 68, kFontSampleBox),
 };
 
 // --- About ---
