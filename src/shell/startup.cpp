@@ -1,5 +1,6 @@
 // Start-up, the command line, the message loop and shutdown.
 #include <cstring>
+#include <string>
 
 #include "dirlist/dirlist.h"
 #include "dos/dos.h"
@@ -10,6 +11,7 @@
 #include "shell/config.h"
 #include "shell/msgbox.h"
 #include "shell/shell.h"
+#include "testing/driver.h"
 
 HMQ mainQueue;
 
@@ -45,6 +47,11 @@ void DefaultPlacement() {
     configRecord.windowRight = configRecord.windowLeft + width;
     configRecord.windowTop = configRecord.windowBottom + height;
     configRecord.dividerPosition = 0;
+}
+
+// The driver script's "dump" prints both panes.
+void DumpPanes(std::string& out) {
+    out += PaneDumpText();
 }
 
 bool CreatePaneFrame(PANE* pane, const char* paneClass) {
@@ -143,6 +150,7 @@ int ShellStartUp(int argc, char** argv) {
     activePane = &leftPane;
     inactivePane = &rightPane;
     CreateHelp();
+    DriverSetDumpHook(DumpPanes);
     if (leftPane.list) WinSetFocus(HWND_DESKTOP, leftPane.list);
     return 0;
 }

@@ -57,6 +57,8 @@ protected:
         setenv("PANTHEL_DRIVES", ("C=" + driveC.path()).c_str(), 1);
         DosHostReset();
         anchorBlock = WinInitialize(0);
+        static HMQ queue = WinCreateMsgQueue(anchorBlock, 0);  // the help windows need one
+        (void)queue;
         RegisterProgramResources();
         std::strcpy(programDirectory, "C:\\PROG");
     }
