@@ -35,6 +35,11 @@ inline LONG ViewNextDataByte() {
     return ViewNextByteInline();
 }
 
+// The start of the line after the line-ending byte at `at` (CR, LF or VT):
+// one byte on, or two when the line end takes the next byte along (an LF
+// after a CR; 0x8A or 0x1A after a line end that took no LF).
+LONGLONG ViewLineStartAfter(LONGLONG at);
+
 // Whether a surface of at least one row and one column is there to draw on.
 inline bool ViewHasRows() {
     return viewFile.rows >= 1;

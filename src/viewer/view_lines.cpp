@@ -404,16 +404,23 @@ static LONG ByteAt(LONGLONG offset) {
     return ViewNextByteInline();
 }
 
+// Where the backward scan of the word-processor kinds stops: CR and LF, and
+// in WordStar also the soft return 0x8A that ends its wrapped lines, so that
+// stepping up through a paragraph finds the lines that reading down showed.
+static bool BreaksScanUp(LONG kind, LONG b) {
+    return b == BYTE_CR || b == BYTE_LF || (kind == DOC_WORDSTAR && b == 0x8A);
+}
+
 // WordStar and WordPerfect: a backward scan of at most W bytes to the
-// previous CR or LF.
+// previous line end.
 static void ScanUpByBytes() {
     VIEWFILE& v = viewFile;
     LONGLONG p = v.top;
     LONG last = p - 1 >= v.dataStart ? ByteAt(p - 1) : -1;
-    if (last == BYTE_CR || last == BYTE_LF) {
+    if (BreaksScanUp(v.kind, last)) {
         p--;
         LONG before = p - 1 >= v.dataStart ? ByteAt(p - 1) : -1;
-        if ((before == BYTE_CR || before == BYTE_LF) && before != last) p--;
+        if (BreaksScanUp(v.kind, before) && before != last) p--;
     }
     ViewSeek(p);
     const LONG width = v.width < 1 ? 1 : v.width;
@@ -423,7 +430,7 @@ static void ScanUpByBytes() {
     for (LONG steps = 0; steps < width && budget > 0 && ViewPositionInline() > v.dataStart; steps++) {
         LONG b = ViewPrevByteInline();
         if (b < 0) break;
-        if (b == BYTE_CR || b == BYTE_LF) {
+        if (BreaksScanUp(v.kind, b)) {
             ViewNextByteInline();
             break;
         }
@@ -449,6 +456,14 @@ static void ScanUpByBytes() {
     if (ViewPositionInline() < v.dataStart) ViewSeek(v.dataStart);
 }
 
+LONGLONG ViewLineStartAfter(LONGLONG at) {
+    VIEWFILE& v = viewFile;
+    LONG ending = ByteAt(at);
+    bool tookLF = ending == BYTE_LF && at - 1 >= v.dataStart && ByteAt(at - 1) == BYTE_CR;
+    if (tookLF || at + 1 >= v.dataEnd) return at + 1;
+    return BelongsToLineEnd(ending, ByteAt(at + 1)) ? at + 2 : at + 1;
+}
+
 // The start of the physical line that holds the byte before the top: the
 // line end just before the top is passed over as one terminator (CR LF, a
 // lone CR, LF or VT), then the scan goes back to the previous line end.
@@ -466,15 +481,17 @@ static LONGLONG PhysicalLineStartAbove(LONGLONG top) {
         p -= 1;
     }
     ViewSeek(p);
+    LONGLONG start = -1;
     for (LONG steps = 0; steps < VIEW_BACK_SCAN_BYTES && ViewPositionInline() > v.dataStart; steps++) {
         LONG b = ViewPrevByteInline();
         if (b < 0) break;
         if (EndsLine(v.kind, b)) {
-            ViewNextByteInline();
+            start = ViewLineStartAfter(ViewPositionInline());
             break;
         }
     }
-    LONGLONG start = ViewPositionInline();
+    if (start < 0) start = ViewPositionInline();
+    if (start >= top) start = top - 1;
     return start < v.dataStart ? v.dataStart : start;
 }
 

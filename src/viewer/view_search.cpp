@@ -201,20 +201,7 @@ LONGLONG LineStartBefore(LONGLONG offset, LONGLONG known) {
         LONG b = ViewPrevByteInline();
         if (b < 0) break;
         if (!EndsTextLine(b)) continue;
-        LONGLONG end = ViewPositionInline();  // where the line-ending byte stands
-        LONG before = -1;
-        if (end > known) {
-            ViewSeek(end - 1);
-            before = ViewNextByteInline();
-        }
-        LONG after = -1;
-        if (end + 1 < offset) {
-            ViewSeek(end + 1);
-            after = ViewNextByteInline();
-        }
-        bool takenAlong = b == BYTE_LF && before == BYTE_CR;  // this LF is the second half of CR LF
-        LONGLONG start = end + 1;
-        if (!takenAlong && (after == 0x8A || after == BYTE_EOF)) start = end + 2;
+        LONGLONG start = ViewLineStartAfter(ViewPositionInline());
         return start > known ? start : known;
     }
     return known;

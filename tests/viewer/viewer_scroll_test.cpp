@@ -39,6 +39,18 @@ static std::string WrappedText() {
     return s;
 }
 
+// WordStar wraps a paragraph's lines with soft returns (0x8D 0x8A) and
+// ends the paragraph with CR LF.
+static std::string WordStarParagraphs() {
+    std::string s = std::string("\x1D\0\0\0\x50", 5) + std::string(123, '\0');
+    for (int p = 1; p <= 4; p++) {
+        for (int l = 1; l <= 3; l++)
+            s += "paragraph " + std::to_string(p) + " line " + std::to_string(l) + "\x8D\x8A";
+        s += "last line\r\n";
+    }
+    return s;
+}
+
 // WordPerfect ends a line with one byte: hard returns 0x0A, soft ones 0x0D.
 static std::string WordPerfectLines() {
     // An extended character (C0 ... C0) and a variable-length function
@@ -81,6 +93,11 @@ TEST_F(ViewerTest, ScrollingDownAndBackUpShowsTheSameRows) {
          false},
         {"WordPerfect lines", std::string("\xFF\x57\x50\x43\x08\0\0\0", 8) + WordPerfectLines(), 20, false},
         {"one column", "ab\tc d\r\nxyz\n", 1, true},
+        {"mixed line ends",
+         "a\r\r\nb\n\x1A"
+         "c\r\n\n\rd\ve\n\nf\r\ng\rh\n\ni\x8Aj\r\n\x1A\x1Ak\n",
+         20, false},
+        {"WordStar soft returns", WordStarParagraphs(), 30, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
