@@ -1,0 +1,249 @@
+// Deleting files and subtrees (the entry under the cursor, the marked
+// entries, a typed name or pattern, the directory of a tree pane) with the
+// delete, remove-directory and read-only questions, and changing the
+// attributes of one entry or of the marked entries.
+//
+// A subtree goes depth first: the files of each directory in the order the
+// file system lists them, each subdirectory emptied and removed when it is
+// met, the directory itself last. A symbolic link is removed as a link; what
+// it points at is never walked.
+#include <cstring>
+
+#include "dirlist/navigation.h"
+#include "dos/dos.h"
+#include "fileops/fileops.h"
+#include "fileops/fileops_internal.h"
+#include "fileops/fs_layer.h"
+#include "fileops/progress.h"
+#include "pathutil/pathutil.h"
+
+ULONG deleteAnswer;
+ULONG removeDirAnswer;
+ULONG readOnlyDeleteAnswer;
+
+namespace {
+
+// The question of a kind with its remembered answer: ITEM_DONE to go on,
+// ITEM_STOP for Cancel, ITEM_NO for No.
+ULONG Ask(PCSZ path, LONG kind, ULONG* remembered) {
+    if (*remembered) return ITEM_DONE;
+    const ULONG answer = ConfirmAction(path, kind);
+    if (answer == ANSWER_CANCEL) return ITEM_STOP;
+    if (answer == ANSWER_NO) return ITEM_NO;
+    if (answer == ANSWER_YES_TO_ALL) *remembered = 1;
+    return ITEM_DONE;
+}
+
+bool EntryIsWalkedDirectory(const FILEENTRY* entry) {
+    return EntryIsDirectory(entry) && !(entry->attributes & FILE_LINK);
+}
+
+// Path of a pane entry; ITEM_DONE, or the answer of the "too long" box.
+ULONG EntryPath(PSZ path, const DIRVIEW* view, PCSZ name) {
+    CopyBounded(path, view->path, PATH_BUFFER_BYTES);
+    return JoinOrRefuse(path, name);
+}
+
+}  // namespace
+
+void DeleteCommand(DIRVIEW* view) {
+    deleteAnswer = 0;
+    removeDirAnswer = 0;
+    readOnlyDeleteAnswer = 0;
+    if (operationRequest.typedSource == 1) {
+        DeleteTyped(view);
+    } else if (view->mode != VIEW_TREE) {
+        if (view->markedFiles > 0 || view->markedDirs > 0) {
+            DeleteMarked(view);
+        } else if (FILEENTRY* entry = CurrentEntry(view)) {
+            if (EntryIsWalkedDirectory(entry)) {
+                char path[PATH_BUFFER_BYTES];
+                ProgressOpen(PROGRESS_DELETING);
+                if (EntryPath(path, view, entry->name) == ITEM_DONE) DeleteTree(path, "*.*", DELETE_DIRECT);
+                ProgressClose();
+            } else {
+                DeleteCursorFile(view, entry->name);
+            }
+        }
+    } else {
+        DeleteTreePaneDir(view);
+    }
+    RefreshBothViews();
+}
+
+ULONG DeleteTyped(DIRVIEW* view) {
+    PSZ source = operationRequest.sourceText;
+    if (!source[0]) return ITEM_DONE;
+    StripQuotes(source);
+    if (!source[0] || IsDotEntry(source)) return ITEM_DONE;
+    if (HasWildcard(source)) {
+        char directory[PATH_BUFFER_BYTES];
+        char pattern[NAME_BUFFER_BYTES];
+        PathDirOf(directory, source);
+        if (!directory[0]) CopyBounded(directory, view->path, sizeof directory);
+        PathNameOf(pattern, source, sizeof pattern);
+        ProgressOpen(PROGRESS_DELETING);
+        const ULONG result = DeleteContents(directory, pattern);
+        ProgressClose();
+        return result;
+    }
+    ProgressOpen(PROGRESS_DELETING);
+    const ULONG result = (FsIsDirectory(source) == 1 && !PathIsLink(source))
+                             ? DeleteTree(source, "*.*", DELETE_DIRECT)
+                             : DeleteFileItem(source);
+    if (result == ITEM_DONE) ProgressClose();
+    return result;
+}
+
+void DeleteTreePaneDir(DIRVIEW* view) {
+    // The directory to delete must not be current: go to its parent first.
+    DosSetDefaultDisk(static_cast<ULONG>(PathDriveIndex(view->path)) + 1);
+    DosSetCurrentDir(view->path);
+    ProgressOpen(PROGRESS_DELETING);
+    DosSetCurrentDir("..");
+    DeleteTree(view->path, "*.*", DELETE_DIRECT);
+
+    char current[CURRENT_DIR_BYTES];
+    ULONG length = sizeof current;
+    const ULONG drive = static_cast<ULONG>(PathDriveIndex(view->path)) + 1;
+    if (DosQueryCurrentDir(drive, reinterpret_cast<PBYTE>(current), &length) == NO_ERROR) {
+        char parent[DIRVIEW_PATH_BYTES];
+        parent[0] = static_cast<char>('A' + drive - 1);
+        parent[1] = ':';
+        parent[2] = '\\';
+        CopyBounded(parent + 3, current, sizeof parent - 3);
+        CopyBounded(view->path, parent, sizeof view->path);
+        if (view->otherView) CopyBounded(view->otherView->path, parent, sizeof view->otherView->path);
+    }
+    ProgressClose();
+}
+
+LONG DeleteCursorFile(DIRVIEW* view, PCSZ entryName) {
+    if (IsDotEntry(entryName)) return 0;
+    char path[PATH_BUFFER_BYTES];
+    ProgressOpen(PROGRESS_DELETING);
+    ULONG result = EntryPath(path, view, entryName);
+    if (result == ITEM_DONE) result = DeleteFileItem(path);
+    ProgressClose();
+    // The cursor lands next to the deleted file; on a file that stays.
+    CursorNameToNeighbour(result == ITEM_DONE ? 0 : 1, view);
+    return 1;
+}
+
+LONG DeleteMarked(DIRVIEW* view) {
+    ProgressOpen(PROGRESS_DELETING);
+    for (LONG i = 0; i < view->count; ++i) {
+        FILEENTRY* entry = view->indexArray[i];
+        if (!entry || !entry->marked || IsDotEntry(entry->name)) continue;
+        char path[PATH_BUFFER_BYTES];
+        ULONG result = EntryPath(path, view, entry->name);
+        if (result == ITEM_DONE) {
+            result =
+                EntryIsWalkedDirectory(entry) ? DeleteTree(path, "*.*", DELETE_DIRECT) : DeleteFileItem(path);
+        }
+        if (result == ITEM_STOP) break;
+    }
+    const FILEENTRY* cursorEntry = CurrentEntry(view);
+    CursorNameToNeighbour(cursorEntry && cursorEntry->marked ? 0 : 1, view);
+    ProgressClose();
+    return 0;
+}
+
+ULONG DeleteTree(PCSZ directory, PCSZ pattern, ULONG direct) {
+    if (IsDotEntry(directory)) return ITEM_DONE;
+    if (direct == DELETE_FROM_MOVE) {
+        deleteAnswer = 1;
+        removeDirAnswer = 1;
+    }
+    if (ULONG asked = Ask(directory, CONFIRM_REMOVE_DIR, &removeDirAnswer); asked != ITEM_DONE) return asked;
+    if (ProgressUpdate(directory, operationRequest.targetText) == 0) return ITEM_STOP;
+
+    APIRET rc = FsRemoveDir(directory);
+    // A link goes as a link (DosDeleteDir removes the link itself); only a
+    // real directory that is not empty has its contents deleted.
+    if (rc == ERROR_ACCESS_DENIED && !PathIsLink(directory)) {
+        const ULONG result = DeleteContents(directory, pattern);
+        if (result != ITEM_DONE) return result;
+        rc = FsRemoveDir(directory);
+    }
+    return ShowItemFailure(rc);
+}
+
+ULONG DeleteContents(PCSZ directory, PCSZ pattern) {
+    char spec[PATH_BUFFER_BYTES];
+    CopyBounded(spec, directory, sizeof spec);
+    if (ULONG refused = JoinOrRefuse(spec, pattern); refused != ITEM_DONE) return refused;
+    const ULONG mask = operationRequest.includeSubdirs ? FS_ALL_FILES_AND_DIRS : FS_ALL_FILES;
+    HDIR hdir = HDIR_CREATE;
+    FILEFINDBUF3 found{};
+    if (FsFindFirst(spec, &hdir, mask, &found) != 1) {
+        if (hdir != HDIR_CREATE) FsFindClose(hdir);
+        return ITEM_DONE;
+    }
+    ULONG result = ITEM_DONE;
+    do {
+        if (IsDotEntry(found.achName)) continue;
+        char path[PATH_BUFFER_BYTES];
+        CopyBounded(path, directory, sizeof path);
+        result = JoinOrRefuse(path, found.achName);
+        if (result == ITEM_DONE) {
+            if ((found.attrFile & FILE_DIRECTORY) && !(found.attrFile & FILE_LINK)) {
+                result = DeleteContents(path, pattern);
+                if (result == ITEM_DONE) result = DeleteTree(path, pattern, DELETE_DIRECT);
+            } else {
+                result = DeleteFileItem(path);
+            }
+        }
+        if (result != ITEM_DONE) break;
+    } while (FsFindNext(hdir, &found) == 1);
+    FsFindClose(hdir);
+    return result;
+}
+
+ULONG DeleteFileItem(PCSZ path) {
+    if (ULONG asked = Ask(path, CONFIRM_DELETE, &deleteAnswer); asked != ITEM_DONE) return asked;
+    if (ProgressUpdate(path, "") == 0) return ITEM_STOP;
+    APIRET rc = FsDeleteFile(path);
+    if (rc == ERROR_ACCESS_DENIED) {
+        ULONG attributes = 0;
+        const ULONG exists = QueryEntry(path, &attributes);
+        if (ULONG asked = Ask(path, CONFIRM_DELETE_READONLY, &readOnlyDeleteAnswer); asked != ITEM_DONE) {
+            return asked;
+        }
+        FsSetAttributes(path, 0);
+        rc = FsDeleteFile(path);
+        // Kept after all: it keeps its attributes too.
+        if (rc != NO_ERROR && exists && !(attributes & FILE_LINK))
+            FsSetAttributes(path, attributes & FS_ALL_FILES);
+    }
+    return ShowItemFailure(rc);
+}
+
+ULONG SetEntryAttributes(DIRVIEW* view, FILEENTRY* entry, ULONG attributes) {
+    if (view->mode == VIEW_TREE || !entry) return 0;
+    char path[PATH_BUFFER_BYTES];
+    if (ULONG refused = EntryPath(path, view, entry->name); refused != ITEM_DONE) return refused;
+    const ULONG value = attributes & FS_ALL_FILES;
+    const APIRET rc = FsSetAttributes(path, value);
+    if (rc != NO_ERROR) return ShowItemFailure(rc);
+    // The directory and link bits describe the entry, not its settings.
+    entry->attributes = value | (entry->attributes & (FILE_DIRECTORY | FILE_LINK));
+    RedisplayView(view);
+    return 0;
+}
+
+ULONG SetMarkedAttributes(DIRVIEW* view, ULONG bitsToSet, ULONG bitsToClear) {
+    if (view->mode == VIEW_TREE) return 0;
+    for (LONG i = 0; i < view->count; ++i) {
+        FILEENTRY* entry = view->indexArray[i];
+        if (!entry || !entry->marked || IsDotEntry(entry->name)) continue;
+        char path[PATH_BUFFER_BYTES];
+        if (ULONG refused = EntryPath(path, view, entry->name); refused != ITEM_DONE) return refused;
+        const ULONG value = ((entry->attributes | bitsToSet) & ~bitsToClear) & FS_ALL_FILES;
+        const APIRET rc = FsSetAttributes(path, value);
+        if (rc != NO_ERROR) return ShowItemFailure(rc);
+        entry->attributes = value | (entry->attributes & (FILE_DIRECTORY | FILE_LINK));
+    }
+    RedisplayView(view);
+    return 0;
+}

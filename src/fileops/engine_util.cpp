@@ -1,0 +1,78 @@
+// Helpers of the copy, move and delete engines.
+#include "fileops/fileops_internal.h"
+
+#include <cstring>
+
+#include "dirlist/navigation.h"
+#include "dos/dos.h"
+#include "fileops/fileops.h"
+#include "fileops/fs_layer.h"
+#include "pathutil/pathutil.h"
+
+void CopyBounded(PSZ destination, PCSZ source, ULONG size) {
+    if (size == 0) return;
+    const size_t length = source ? strnlen(source, size - 1) : 0;
+    if (length) std::memcpy(destination, source, length);
+    destination[length] = 0;
+}
+
+ULONG ShowItemFailure(APIRET rc) {
+    if (rc == NO_ERROR) return ITEM_DONE;
+    const ULONG answer = ShowFsError(rc);
+    return answer == 2 ? ITEM_STOP : answer;
+}
+
+ULONG JoinOrRefuse(PSZ path, PCSZ name) {
+    if (PathAppend(path, name)) return ITEM_DONE;
+    return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+}
+
+ULONG QueryEntry(PCSZ path, ULONG* attributes) {
+    HDIR hdir = HDIR_CREATE;
+    FILEFINDBUF3 found{};
+    ULONG count = 1;
+    DosError(FERR_DISABLEHARDERR);
+    const APIRET rc =
+        DosFindFirst(path, &hdir, FS_ALL_FILES_AND_DIRS, &found, sizeof found, &count, FIL_STANDARD);
+    if (hdir != HDIR_CREATE) DosFindClose(hdir);
+    DosError(FERR_ENABLEHARDERR);
+    if (rc != NO_ERROR || count == 0) return 0;
+    if (attributes) *attributes = found.attrFile;
+    return 1;
+}
+
+ULONG PathIsLink(PCSZ path) {
+    ULONG attributes = 0;
+    return QueryEntry(path, &attributes) && (attributes & FILE_LINK) ? 1 : 0;
+}
+
+ULONG PatternTakesAll(PCSZ pattern) {
+    return std::strcmp(pattern, "*.*") == 0 || std::strcmp(pattern, "*") == 0;
+}
+
+ULONG EditTargetDirectory(PSZ destination, PCSZ targetText) {
+    PathDirOf(destination, targetText);
+    const size_t length = std::strlen(destination);
+    if (length == 0 || destination[length - 1] == '\\' || destination[length - 1] == ':') return 1;
+    if (length + 2 > NAME_BUFFER_BYTES) return 0;
+    destination[length] = '\\';
+    destination[length + 1] = 0;
+    return 1;
+}
+
+ULONG AppendEditedName(PSZ target, PCSZ name, PCSZ editPattern) {
+    char edited[NAME_BUFFER_BYTES];
+    const size_t used = std::strlen(target);
+    if (DosEditName(1, name, editPattern, reinterpret_cast<PBYTE>(edited), sizeof edited) != NO_ERROR ||
+        used + std::strlen(edited) >= NAME_BUFFER_BYTES) {
+        return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+    }
+    std::strcat(target, edited);
+    return ITEM_DONE;
+}
+
+ULONG IsDotEntry(PCSZ nameOrPath) {
+    char name[NAME_BUFFER_BYTES];
+    PathNameOf(name, nameOrPath, sizeof name);
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}

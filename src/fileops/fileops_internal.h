@@ -1,0 +1,33 @@
+#pragma once
+// Helpers the copy, move and delete engines share.
+#include "os2def.h"
+
+// Copies at most size - 1 bytes and a NUL.
+void CopyBounded(PSZ destination, PCSZ source, ULONG size);
+// Joins name onto path (a PATH_BUFFER_BYTES buffer) with one backslash.
+// ITEM_DONE when it fitted; otherwise the path stays as it was, "File name
+// is too long." is shown and the box's answer (ITEM_STOP for Cancel) is
+// returned, so that the item is skipped rather than acted on under a cut name.
+ULONG JoinOrRefuse(PSZ path, PCSZ name);
+// Shows a failing return code: ITEM_STOP when the box answered Cancel, else
+// the box's answer. ITEM_DONE for code 0.
+ULONG ShowItemFailure(APIRET rc);
+// 1 when the path exists, with its attributes (FILE_LINK for a symbolic
+// link); 0 when it cannot be found.
+ULONG QueryEntry(PCSZ path, ULONG* attributes);
+// 1 when the path is a symbolic link.
+ULONG PathIsLink(PCSZ path);
+// 1 when the name is the whole-directory pattern "*.*" or "*".
+ULONG PatternTakesAll(PCSZ pattern);
+// The directory part of a target text for an edited name: its directory,
+// ended with a backslash unless it is empty or already ends in one or a
+// colon. 0 when it does not fit.
+ULONG EditTargetDirectory(PSZ destination, PCSZ targetText);
+// Appends the name that DosEditName makes from name and edit pattern to the
+// directory in target (a PATH_BUFFER_BYTES buffer). ITEM_DONE, or (shown
+// as "File name is too long.") the box's answer.
+ULONG AppendEditedName(PSZ target, PCSZ name, PCSZ editPattern);
+// 1 for the entries "." and ".." (also as the last part of a path), which
+// no operation acts on. Other names that begin with a dot are ordinary
+// (hidden) files on this system and are copied, moved and deleted.
+ULONG IsDotEntry(PCSZ nameOrPath);

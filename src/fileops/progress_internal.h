@@ -1,0 +1,16 @@
+#pragma once
+// What the three progress windows share.
+#include "os2def.h"
+
+// The program's update message of the progress windows: mp1 and mp2 carry
+// the window's texts.
+constexpr ULONG WM_PROGRESS_UPDATE = 0x1000 + 8;  // WM_USER + 8
+
+// Removes the pending button-down and character messages aimed at the
+// window or its controls (nothing else is taken from the queue and nothing
+// is dispatched). TRUE when one of them pressed the Cancel button: a click
+// on it, or Enter, Esc or space typed to it.
+BOOL PollForCancel(HWND hwnd);
+// Shortens a path to what the line window shows, replacing a leading part
+// of it by "\...". The result goes into a buffer of `size` bytes.
+void ShortenForLine(HWND line, PCSZ text, PSZ shortened, ULONG size);

@@ -1,0 +1,52 @@
+// The Scanning window (dialog 9040) of the tree scans.
+#include "dirlist/dirlist.h"
+#include "fileops/progress.h"
+#include "fileops/progress_internal.h"
+#include "pm/pm.h"
+#include "pm/pm_controls.h"
+#include "resources/resources.h"
+
+namespace {
+
+constexpr ULONG LINE_BYTES = 264;
+
+void CancelScan(HWND hwnd) {
+    if (hwndScanWindow == hwnd) hwndScanWindow = NULLHANDLE;
+    WinDestroyWindow(hwnd);
+}
+
+MRESULT EXPENTRY ScanDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_INITDLG: WinSetDlgItemText(hwnd, IDC_PROGRESS_TITLE, "Scanning"); return MRFROMLONG(FALSE);
+        case WM_PROGRESS_UPDATE:
+            WinSetDlgItemText(hwnd, IDC_SCANNING_TEXT, static_cast<PCSZ>(PVOIDFROMMP(mp1)));
+            if (PollForCancel(hwnd)) CancelScan(hwnd);
+            return MRFROMLONG(0);
+        case WM_COMMAND:
+            if (SHORT1FROMMP(mp1) == DID_CANCEL) CancelScan(hwnd);
+            return MRFROMLONG(0);
+        case WM_CLOSE: CancelScan(hwnd); return MRFROMLONG(0);
+    }
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+}  // namespace
+
+void ScanOpen() {
+    if (hwndScanWindow) WinDestroyWindow(hwndScanWindow);
+    hwndScanWindow = WinLoadDlg(HWND_DESKTOP, mainFrame, ScanDlgProc, NULLHANDLE, DLG_SCANNING, nullptr);
+}
+
+ULONG ScanUpdate(PCSZ text) {
+    char line[LINE_BYTES];
+    const HWND window = hwndScanWindow;
+    ShortenForLine(window ? WinWindowFromID(window, IDC_SCANNING_TEXT) : NULLHANDLE, text, line, sizeof line);
+    if (!window) return 0;
+    WinSendMsg(window, WM_PROGRESS_UPDATE, MPFROMP(line), nullptr);
+    return 1;
+}
+
+void ScanClose() {
+    if (hwndScanWindow) WinSendMsg(hwndScanWindow, WM_CLOSE, nullptr, nullptr);
+    hwndScanWindow = NULLHANDLE;
+}
