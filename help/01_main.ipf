@@ -1,6 +1,6 @@
 :h1 res=9999.The Panthel
 :p.The Panthel shows two panes side by side. Each pane lists the files of one directory or shows the directory tree of its drive; only one pane shows the tree at a time. The pane with the highlighted title is the active pane: most commands work on its marked files, or on the file under the cursor when nothing is marked, and the other pane is the usual target.
-:p.Above each pane is a drive box in which you choose the pane's drive, and the path of its directory. Under the pane a status line shows what is marked and how much space is free. The buttons along the bottom of the window run the commands of the function keys F3 to F10.
+:p.Above each pane is a drive box in which you choose the pane's drive, and the path of its directory. Under the pane a status line shows what is marked and how much space is free. The buttons along the bottom of the window run the most used commands: View, Edit, Copy, Move, Delete, Mkdir, sorting by name or by extension, the user menu and Filter.
 :p.Drag the divider between the panes to change their widths. Drag marked files onto the other pane or onto a directory to copy them; the configuration decides whether a drag copies or moves.
 :p.For the keys of the main window see :link res=25000.Keys help:elink..
 
