@@ -12,7 +12,9 @@
 #include "pm/pm.h"
 #include "shell/config.h"
 #include "shell/shell.h"
+#include "profile/prf.h"
 #include "support/temp_drives.h"
+#include "testing/driver.h"
 
 namespace {
 
@@ -65,11 +67,81 @@ TEST(StartUp, MainFrameBothPanesAndShutdown) {
     EXPECT_STREQ(leftView->indexArray[0]->name, "..");
     EXPECT_STREQ(rightView->indexArray[0]->name, "root.txt");
 
+    // A driver script's dump prints both panes.
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("dump\n", out));
+    EXPECT_NE(out.find("PANE left path=D:\\LEFT mode=1 sort=0 filter=0 count=3"), std::string::npos) << out;
+    EXPECT_NE(out.find(" ---a 0 two.txt\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("PANE right path=C:\\ mode=1"), std::string::npos) << out;
+
     WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
     ShellMessageLoop();  // returns once the close has ended the loop
     EXPECT_EQ(ShellShutDown(), 0);
     EXPECT_EQ(mainFrame, NULLHANDLE);
     setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);  // the test main's drive
+    DosHostReset();
+}
+
+// With Shift held at start the stored record and placement are ignored,
+// although the record exists: centred at three quarters by two thirds of
+// the screen, first style, divider in the middle.
+TEST(StartUp, ShiftIgnoresTheStoredRecordAndPlacement) {
+    panthel_test::TempDir driveC, profile;
+    driveC.mkdir("STORED");
+    setenv("PANTHEL_DRIVES", ("C=" + driveC.path()).c_str(), 1);
+    setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
+    DosHostReset();
+    CONFIGRECORD stored = {};
+    stored.style = STYLE_SECOND;
+    stored.windowLeft = 10;
+    stored.windowBottom = 20;
+    stored.windowRight = 310;
+    stored.windowTop = 220;
+    stored.dividerPosition = 77;
+    stored.confirmExit = 0;
+    stored.leftMode = VIEW_FILES;
+    stored.rightMode = VIEW_FILES;
+    std::strcpy(stored.leftPath, "C:\\STORED");
+    std::strcpy(stored.rightPath, "C:\\STORED");
+    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, sizeof stored));
+
+    // Without Shift the stored record and placement are taken.
+    char program[] = "panthel";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(ShellStartUp(1, argv), 0);
+    EXPECT_EQ(configRecord.style, STYLE_SECOND);
+    EXPECT_EQ(configRecord.windowLeft, 10);
+    EXPECT_STREQ(leftView->path, "C:\\STORED");
+    EXPECT_EQ(ShellShutDown(), 0);
+
+    ASSERT_EQ(DosSetCurrentDir("C:\\"), NO_ERROR);  // the default path comes from here
+
+    // Shift goes down while a queue exists; start-up then finds it held.
+    anchorBlock = WinInitialize(0);
+    WinCreateMsgQueue(anchorBlock, 0);
+    // (a key pressed with Shift held: the modifier state is what start-up reads)
+    ASSERT_TRUE(DriverKeyDown("Shift+a"));
+    DriverRunUntilIdle();
+    ASSERT_TRUE(ShiftHeld());
+    ASSERT_EQ(ShellStartUp(1, argv), 0);
+    DriverKeyUp("a");
+    DriverRunUntilIdle();
+    EXPECT_FALSE(ShiftHeld());
+    LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(configRecord.confirmExit, 1u);
+    EXPECT_EQ(configRecord.windowLeft, (cx - cx * 3 / 4) / 2);
+    EXPECT_EQ(configRecord.windowBottom, (cy - cy * 2 / 3) / 2);
+    EXPECT_EQ(configRecord.windowRight - configRecord.windowLeft, cx * 3 / 4);
+    EXPECT_EQ(configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3);
+    EXPECT_EQ(configRecord.dividerPosition, 0);
+    EXPECT_STREQ(leftView->path, "C:\\");
+    EXPECT_EQ(ShellShutDown(), 0);
+
+    // The record is still stored.
+    ULONG size = 0;
+    EXPECT_TRUE(PrfQueryProfileSize(HINI_USERPROFILE, "The Panthel", "The Panthel", &size));
+    setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
     DosHostReset();
 }
 
