@@ -1,9 +1,11 @@
 // Directory searches: patterns, attribute masks, "." and "..", buffers.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -234,4 +236,55 @@ TEST_F(Find, StoredAttributesChangedOutsideAreSeenOnTheNextListing) {
     EXPECT_EQ(attrOf("a.txt"), FILE_HIDDEN);
     EXPECT_EQ(List("C:\\DIR\\*", 0x37).size(), 11u);
     EXPECT_EQ(List("C:\\DIR\\*", 0x31).size(), xattrs ? 8u : 9u);  // neither hidden nor system
+}
+
+TEST_F(Find, LargeDirectoryListedFirstTimeKeepsEveryAttribute) {
+    // Large enough for the stored attributes to be read ahead on a thread.
+    std::string big = c.mkdir("big");
+    const int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) {
+        std::string p = big + "/entry_with_a_long_name_" + std::to_string(i) + ".txt";
+        int fd = open(p.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        if (i % 97 == 0 && xattrs) setxattr(p.c_str(), "user.DOSATTRIB", "0x6", 3, 0);
+    }
+    usleep(150 * 1000);                        // old enough to be remembered
+    for (int round = 0; round < 2; ++round) {  // first listing, then remembered
+        HDIR h = HDIR_CREATE;
+        FILEFINDBUF3 buf;
+        ULONG n = 1;
+        int seen = 0, marked = 0, wrong = 0;
+        APIRET rc = DosFindFirst("C:\\BIG\\*.*", &h, 0x37, &buf, sizeof buf, &n, FIL_STANDARD);
+        while (rc == NO_ERROR) {
+            std::string name = buf.achName;
+            if (name != "." && name != "..") {
+                ++seen;
+                int i = atoi(name.c_str() + strlen("entry_with_a_long_name_"));
+                ULONG want = (i % 97 == 0 && xattrs) ? (FILE_HIDDEN | FILE_SYSTEM) : FILE_ARCHIVED;
+                if (buf.attrFile != want) ++wrong;
+                if (buf.attrFile & FILE_HIDDEN) ++marked;
+            }
+            n = 1;
+            rc = DosFindNext(h, &buf, sizeof buf, &n);
+        }
+        DosFindClose(h);
+        EXPECT_EQ(seen, kFiles);
+        EXPECT_EQ(wrong, 0) << "round " << round;
+        EXPECT_EQ(marked, xattrs ? (kFiles + 96) / 97 : 0);
+    }
+    // A search closed early stops its reader (new names: not remembered).
+    for (int i = 0; i < kFiles; i += 2) {
+        std::string from = big + "/entry_with_a_long_name_" + std::to_string(i) + ".txt";
+        rename(from.c_str(), (from + ".moved").c_str());
+    }
+    HDIR h = HDIR_CREATE;
+    FILEFINDBUF3 buf;
+    ULONG n = 1;
+    ASSERT_EQ(DosFindFirst("C:\\BIG\\*.*", &h, 0x31, &buf, sizeof buf, &n, FIL_STANDARD), NO_ERROR);
+    for (int i = 0; i < 200; ++i) {
+        n = 1;
+        ASSERT_EQ(DosFindNext(h, &buf, sizeof buf, &n), NO_ERROR);
+    }
+    EXPECT_EQ(DosFindClose(h), NO_ERROR);
 }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -31,16 +32,22 @@ ULONG DefaultBits(bool isDir) {
     return isDir ? 0 : FILE_ARCHIVED;
 }
 
-ULONG ParseStored(const char* buf, ssize_t n, bool isDir) {
-    if (n <= 0) return DefaultBits(isDir);
+// The stored value, or -1 when there is none (or it cannot be read).
+int ParseRaw(const char* buf, ssize_t n) {
+    if (n <= 0) return -1;
     char text[32];
     size_t len = static_cast<size_t>(n) < sizeof text - 1 ? static_cast<size_t>(n) : sizeof text - 1;
     memcpy(text, buf, len);
     text[len] = 0;
     char* end = nullptr;
     unsigned long v = strtoul(text, &end, 16);
-    if (end == text) return DefaultBits(isDir);
-    return static_cast<ULONG>(v) & kStoredMask;
+    if (end == text) return -1;
+    return static_cast<int>(static_cast<ULONG>(v) & kStoredMask);
+}
+
+ULONG ParseStored(const char* buf, ssize_t n, bool isDir) {
+    int raw = ParseRaw(buf, n);
+    return raw < 0 ? DefaultBits(isDir) : static_cast<ULONG>(raw);
 }
 
 #ifndef SYS_getxattrat
@@ -59,8 +66,8 @@ struct XattrArgs {
 // where the host does not have it.
 ssize_t GetXattrAt(int dirfd, const char* rel, bool follow, char* buf, size_t cb) {
 #ifdef SYS_getxattrat
-    static bool missing = false;
-    if (!missing) {
+    static std::atomic<bool> missing{false};
+    if (!missing.load(std::memory_order_relaxed)) {
         XattrArgs args{reinterpret_cast<uint64_t>(buf), static_cast<uint32_t>(cb), 0};
         long r = syscall(SYS_getxattrat, dirfd, rel, follow ? 0 : AT_SYMLINK_NOFOLLOW, kAttrName, &args,
                          sizeof args);
@@ -80,7 +87,7 @@ ssize_t GetXattrAt(int dirfd, const char* rel, bool follow, char* buf, size_t cb
 
 }  // namespace
 
-ULONG StoredAttributeBits(int dirfd, const char* rel, bool followLink, bool isDir) {
+int RawStoredBits(int dirfd, const char* rel, bool followLink) {
     char buf[32];
     ssize_t n = GetXattrAt(dirfd, rel, followLink, buf, sizeof buf);
     if (n < 0 && errno == ENOSYS) {
@@ -91,7 +98,12 @@ ULONG StoredAttributeBits(int dirfd, const char* rel, bool followLink, bool isDi
         n = followLink ? getxattr(full.c_str(), kAttrName, buf, sizeof buf)
                        : lgetxattr(full.c_str(), kAttrName, buf, sizeof buf);
     }
-    return ParseStored(buf, n, isDir);
+    return ParseRaw(buf, n);
+}
+
+ULONG StoredAttributeBits(int dirfd, const char* rel, bool followLink, bool isDir) {
+    int raw = RawStoredBits(dirfd, rel, followLink);
+    return raw < 0 ? DefaultBits(isDir) : static_cast<ULONG>(raw);
 }
 
 namespace {
@@ -134,7 +146,14 @@ int64_t NowNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct statx& sx, int64_t nowNs) {
+thread_local uint64_t t_storedMisses = 0;
+
+uint64_t StoredBitsMisses() {
+    return t_storedMisses;
+}
+
+ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct statx& sx, int64_t nowNs,
+                       const StoredReadAhead* ahead, size_t index) {
     bool isDir = S_ISDIR(sx.stx_mode);
     uint64_t dev = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
     uint64_t key = Key(dev, sx.stx_ino);
@@ -147,7 +166,11 @@ ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct
             return it->second.bits;
         }
     }
-    ULONG bits = StoredAttributeBits(dirfd, rel, followLink, isDir);
+    ++t_storedMisses;
+    int known = ahead ? ahead->Known(index, sx.stx_ino) : kStoredUnknown;
+    ULONG bits = known == kStoredUnknown ? StoredAttributeBits(dirfd, rel, followLink, isDir)
+                 : known < 0             ? DefaultBits(isDir)
+                                         : static_cast<ULONG>(known);
     int64_t ctimeNs = static_cast<int64_t>(sx.stx_ctime.tv_sec) * 1'000'000'000 + sx.stx_ctime.tv_nsec;
     if (nowNs - ctimeNs > kSettleNs) {
         std::lock_guard<std::mutex> g(c.lock);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -65,10 +66,29 @@ APIRET ErrorFromErrno(int err, char io = 0);
 // (for the dot-name rule); `dirfd`/`rel` or `path` address the object for
 // the stored attributes.
 ULONG StoredAttributeBits(int dirfd, const char* rel, bool followLink, bool isDir);
+// The stored value of an entry, or -1 when nothing is stored.
+int RawStoredBits(int dirfd, const char* rel, bool followLink);
+constexpr int kStoredUnknown = -2;
+
+// Where a listing may find the raw stored values of its entries read ahead
+// (by dirent number and inode), or kStoredUnknown.
+class StoredReadAhead {
+public:
+    virtual int Known(size_t index, uint64_t ino) const = 0;
+
+protected:
+    ~StoredReadAhead() = default;
+};
+
 // The same for an entry being listed, whose statx (the target's, for a
 // followed link) is at hand: remembered across listings while the entry's
-// ctime stays the same.
-ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct statx& sx, int64_t nowNs);
+// ctime stays the same (and was already older than `nowNs`, the moment the
+// search began, by a margin). What is not remembered is taken from `ahead`
+// when it has it, else read.
+ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct statx& sx, int64_t nowNs,
+                       const StoredReadAhead* ahead = nullptr, size_t index = 0);
+// How many listed entries of this thread were not remembered so far.
+uint64_t StoredBitsMisses();
 int64_t NowNs();
 ULONG AttributesFrom(mode_t mode, bool isLink, std::string_view name, ULONG stored);
 

@@ -8,13 +8,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <mutex>
 #include <unordered_map>
 
@@ -67,6 +70,117 @@ using namespace dos_internal;
 constexpr size_t kEntryFixed = offsetof(FILEFINDBUF3, achName);
 constexpr ULONG kMaskable = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
 
+// Reads the stored attributes of a large directory's entries ahead, on a
+// thread of its own, while the search asks the host for the rest of each
+// entry: the two kinds of question then take about the time of one. The
+// reader goes through the directory in the same order as the search (a
+// second stream over the same directory) and each slot carries the inode
+// number, so a slot is used only for the entry it was read for.
+class ReadAhead final : public StoredReadAhead {
+public:
+    struct Slot {
+        uint64_t ino;
+        int bits;  // raw stored value, -1 none, kStoredUnknown not read
+    };
+
+    ReadAhead(int dfd, size_t first, std::string pattern, bool matchAll, bool hidden)
+        : first_(first), pattern_(std::move(pattern)), matchAll_(matchAll), hidden_(hidden) {
+        // Without a second stream or a thread, nothing is read ahead.
+        done_ = true;
+        int fd = openat(dfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        dir_ = fdopendir(fd);
+        if (!dir_) {
+            close(fd);
+            return;
+        }
+        done_ = false;
+        try {
+            worker_ = std::thread([this] { Run(); });
+        } catch (...) {
+            done_ = true;
+        }
+    }
+    ~ReadAhead() {
+        stop_ = true;
+        if (worker_.joinable()) worker_.join();
+        if (dir_) closedir(dir_);
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // The raw stored value read ahead for dirent number `index`, or
+    // kStoredUnknown.
+    int Known(size_t index, uint64_t ino) const override {
+        // The reader is usually just ahead: wait a few microseconds for it
+        // rather than asking the host the same question twice.
+        for (int spin = 0; index >= ready_.load(std::memory_order_acquire); ++spin) {
+            if (spin == kMaxSpin || done_.load(std::memory_order_acquire)) {
+                if (index >= ready_.load(std::memory_order_acquire)) return kStoredUnknown;
+                break;
+            }
+            CpuRelax();
+        }
+        const Slot& slot = chunks_[index / kChunk][index % kChunk];
+        return slot.ino == ino ? slot.bits : kStoredUnknown;
+    }
+
+private:
+    static constexpr size_t kChunk = 4096;
+    static constexpr size_t kMaxChunks = 4096;
+    static constexpr int kMaxSpin = 20000;
+    static constexpr size_t kPublishEvery = 16;
+
+    static void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
+    }
+
+    void Run() {
+        int fd = dirfd(dir_);
+        size_t i = 0;
+        while (!stop_.load(std::memory_order_relaxed) && i < kChunk * kMaxChunks) {
+            dirent* d = readdir(dir_);
+            if (!d) break;
+            if (i % kChunk == 0) chunks_[i / kChunk].reset(new Slot[kChunk]);
+            Slot& slot = chunks_[i / kChunk][i % kChunk];
+            slot.ino = d->d_ino;
+            slot.bits = kStoredUnknown;
+            const char* nm = d->d_name;
+            bool dots = nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0));
+            bool wanted = !dots && d->d_type != DT_UNKNOWN && (hidden_ || nm[0] != '.') &&
+                          (matchAll_ || MatchDosPattern(pattern_, nm));
+            // Links (whose values go with their targets) are left to the
+            // search.
+            if (wanted && d->d_type != DT_LNK && i >= first_) slot.bits = RawStoredBits(fd, nm, false);
+            ++i;
+            if (i % kPublishEvery == 0) ready_.store(i, std::memory_order_release);
+        }
+        ready_.store(i, std::memory_order_release);
+        done_.store(true, std::memory_order_release);
+    }
+
+    DIR* dir_ = nullptr;
+    size_t first_;  // dirents before this one the search has read already
+    std::string pattern_;
+    bool matchAll_;
+    bool hidden_;
+    std::unique_ptr<Slot[]> chunks_[kMaxChunks];
+    std::atomic<size_t> ready_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    std::thread worker_;
+};
+
+// Directories at least this large (their host size, in bytes) are read
+// ahead: some thousands of entries.
+constexpr off_t kReadAheadDirSize = 32 * 1024;
+// Entries listed before deciding whether to read ahead.
+constexpr size_t kProbeEntries = 64;
+
 struct Search {
     DIR* dir = nullptr;
     int dfd = -1;
@@ -83,7 +197,14 @@ struct Search {
     // An entry read but not yet handed out (the caller's buffer was too small).
     bool pendingValid = false;
     FILEFINDBUF3 pending{};
+    size_t direntIndex = 0;  // dirents read so far
+    // A large directory whose entries are not remembered from earlier
+    // listings gets a reader ahead once that shows.
+    bool large = false;
+    uint64_t missesAtStart = 0;
+    std::unique_ptr<ReadAhead> readAhead;
     ~Search() {
+        readAhead.reset();
         if (dir) closedir(dir);
     }
 };
@@ -126,7 +247,7 @@ constexpr unsigned kStatxMask =
 
 // The entry `nm` of the search's directory into `e`, when it passes the
 // pattern and the mask.
-bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e) {
+bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e, size_t index = 0) {
     struct statx sx;
     std::string_view name(nm);
     if (name.size() > kMaxNameBytes || name.find('\\') != std::string_view::npos) return false;
@@ -148,8 +269,8 @@ bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e) {
     }
     bool isDir = S_ISDIR(sx.stx_mode);
     if (isDir && !(s.mask & FILE_DIRECTORY)) return false;
-    ULONG stored =
-        s.noStored ? (isDir ? 0 : FILE_ARCHIVED) : ListedStoredBits(s.dfd, nm, isLink, sx, s.nowNs);
+    ULONG stored = s.noStored ? (isDir ? 0 : FILE_ARCHIVED)
+                              : ListedStoredBits(s.dfd, nm, isLink, sx, s.nowNs, s.readAhead.get(), index);
     ULONG attr = AttributesFrom(sx.stx_mode, isLink, name, stored);
     if (!Wanted(attr, s.mask)) return false;
     FillEntry(e, sx, name, attr);
@@ -179,10 +300,16 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         return EntryFromName(s, s.pattern.c_str(), e);
     }
     while (dirent* d = readdir(s.dir)) {
+        size_t index = s.direntIndex++;
         const char* nm = d->d_name;
         if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
         if (d->d_type == DT_DIR && !(s.mask & FILE_DIRECTORY)) continue;
-        if (EntryFromName(s, nm, e)) return true;
+        if (s.large && !s.readAhead && index == kProbeEntries &&
+            StoredBitsMisses() - s.missesAtStart > kProbeEntries / 2) {
+            s.readAhead = std::make_unique<ReadAhead>(s.dfd, index + kProbeEntries / 4, s.pattern, s.matchAll,
+                                                      (s.mask & FILE_HIDDEN) != 0);
+        }
+        if (EntryFromName(s, nm, e, index)) return true;
     }
     return false;
 }
@@ -300,6 +427,9 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
         }
     }
     if (pattern.empty()) return ERROR_NO_MORE_FILES;
+    struct stat dst;
+    s->large = !s->single && !s->noStored && fstat(fd, &dst) == 0 && dst.st_size >= kReadAheadDirSize;
+    s->missesAtStart = StoredBitsMisses();
     APIRET rc = Fill(*s, pfindbuf, cbBuf, pcFileNames);
     if (rc != NO_ERROR) return rc;
     std::lock_guard<std::mutex> g(t.lock);
