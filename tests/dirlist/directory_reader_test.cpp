@@ -169,6 +169,18 @@ TEST_F(DirectoryReader, DriveFigures) {
     EXPECT_EQ(view->count, 0);
 }
 
+TEST_F(DirectoryReader, DriveNotReadyGivesAnEmptyListSilently) {
+    setenv("PANTHEL_DRIVES", ("C=" + driveC.path() + ";E=" + driveD.path() + "/not-there").c_str(), 1);
+    DosHostReset();
+    Read("E:\\");
+    EXPECT_EQ(view->count, 0);
+    EXPECT_EQ(view->indexArray[0], nullptr);
+    EXPECT_STREQ(view->path, "E:\\");  // kept: only a missing directory or drive falls back
+    EXPECT_EQ(view->driveTotal, 0u);
+    // Hard-error pop-ups are off during the read and on again after it.
+    EXPECT_TRUE(DosHostHardErrorsEnabled());
+}
+
 TEST_F(DirectoryReader, AThousandRereadsNeverExhaustTheHeap) {
     for (int i = 0; i < 50; ++i) driveC.write("work/file" + std::to_string(i) + ".txt");
     Read("C:\\WORK");
