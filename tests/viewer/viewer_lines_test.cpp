@@ -93,10 +93,10 @@ TEST_F(ViewerTest, ToggleWrapFollowsTheConfigurationRecord) {
     Open("aaaa bbbb cccc dddd eeee\n", 5, 10, false);
     EXPECT_EQ(Row(1), "aaaa bbbb cccc dddd eeee");
     ViewCommand(VIEW_TOGGLE_WRAP);
-    EXPECT_EQ(configRecord.viewerWordWrap, 1u);
+    EXPECT_EQ(ULONG{configRecord.viewerWordWrap}, 1u);  // a copy: the record is packed
     EXPECT_EQ(Rows(), (Lines{"aaaa bbbb", "cccc dddd", "eeee", "", ""}));
     ViewCommand(VIEW_TOGGLE_WRAP);
-    EXPECT_EQ(configRecord.viewerWordWrap, 0u);
+    EXPECT_EQ(ULONG{configRecord.viewerWordWrap}, 0u);  // a copy: the record is packed
     EXPECT_EQ(Row(1), "aaaa bbbb cccc dddd eeee");
 }
 
