@@ -48,6 +48,12 @@ struct ListBox {
     bool scrollDirty = true;
 };
 
+// A row index in a message: 0 to 65519 counted unsigned, so that a list of
+// more than 32,767 rows can be addressed; the top values are the LIT_* codes.
+LONG IndexOf(USHORT u) {
+    return u >= 0xFFF0 ? static_cast<SHORT>(u) : static_cast<LONG>(u);
+}
+
 ListBox* Lb(HWND hwnd) {
     return static_cast<ListBox*>(WinQueryWindowPtr(hwnd, QWP_CONTROL));
 }
@@ -289,7 +295,7 @@ bool SelectRange(ListBox* lb, LONG a, LONG b) {
 
 // The selection a user action gives row `index` (mouse or keyboard), as
 // the selection style says. Answers whether any selection changed.
-bool SelectForUser(ListBox* lb, LONG index, bool toggle) {
+bool SelectForUser(ListBox* lb, LONG index, bool toggle, bool shift = false) {
     if (index < 0 || index >= Count(lb)) return false;
     bool changed = false;
     if (IsSingle(lb->hwnd)) {
@@ -299,7 +305,7 @@ bool SelectForUser(ListBox* lb, LONG index, bool toggle) {
         if (toggle) {
             changed |= SetSelected(lb, index, !lb->items[static_cast<size_t>(index)].selected);
             lb->anchor = index;
-        } else if (ShiftDown()) {
+        } else if (shift) {
             changed |= SelectRange(lb, lb->anchor, index);
         } else {
             changed |= DeselectAllBut(lb, index);
@@ -331,7 +337,7 @@ bool TextMatches(const std::string& item, const char* text, USHORT flags) {
 
 // Searches the rows after `start` (LIT_FIRST: from the first row), wrapping
 // round to the rows before it; the start row itself comes last.
-LONG SearchString(ListBox* lb, USHORT flags, SHORT start, const char* text) {
+LONG SearchString(ListBox* lb, USHORT flags, LONG start, const char* text) {
     LONG n = Count(lb);
     if (text == nullptr || n == 0) return LIT_NONE;
     LONG first = (start < 0 || start >= n) ? 0 : start + 1;
@@ -342,7 +348,7 @@ LONG SearchString(ListBox* lb, USHORT flags, SHORT start, const char* text) {
     return LIT_NONE;
 }
 
-LONG InsertPosition(ListBox* lb, SHORT where, const char* text) {
+LONG InsertPosition(ListBox* lb, LONG where, const char* text) {
     LONG n = Count(lb);
     if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
         auto less = [](const std::string& a, const std::string& b) {
@@ -413,11 +419,11 @@ void StopSweep(ListBox* lb) {
     if (WinQueryCapture(HWND_DESKTOP) == lb->hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
 }
 
-void ButtonDown(ListBox* lb, LONG y, bool doubleClick) {
+void ButtonDown(ListBox* lb, LONG y, USHORT kc, bool doubleClick) {
     if (!lb->focus && !(WindowStyle(lb->hwnd) & LS_COMBOLIST)) WinSetFocus(HWND_DESKTOP, lb->hwnd);
     LONG row = RowAtHeight(lb, y);
     if (row < 0 || row >= Count(lb) || row < lb->top) return;
-    bool changed = SelectForUser(lb, row, IsExtended(lb->hwnd) && CtrlDown());
+    bool changed = SelectForUser(lb, row, IsExtended(lb->hwnd) && (kc & KC_CTRL), (kc & KC_SHIFT) != 0);
     lb->sweepSelect = lb->items[static_cast<size_t>(row)].selected;
     lb->sweepRow = row;
     SetCursor(lb, row);
@@ -497,8 +503,8 @@ MRESULT Key(ListBox* lb, MPARAM mp1, MPARAM mp2) {
     bool changed = false;
     if (IsSingle(lb->hwnd)) {
         changed = SelectForUser(lb, target, false);
-    } else if (IsExtended(lb->hwnd) && !CtrlDown()) {
-        if (ShiftDown())
+    } else if (IsExtended(lb->hwnd) && !(fs & KC_CTRL)) {
+        if (fs & KC_SHIFT)
             changed = SelectRange(lb, lb->anchor, target);
         else {
             changed = DeselectAllBut(lb, target) | SetSelected(lb, target, true);
@@ -550,8 +556,8 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case LM_INSERTITEM: {
             const char* text = static_cast<const char*>(PVOIDFROMMP(mp2));
             if (text == nullptr) text = "";
-            LONG at = InsertPosition(lb, static_cast<SHORT>(SHORT1FROMMP(mp1)), text);
-            if (Count(lb) >= 65535 * 16) return MRFROMSHORT(static_cast<USHORT>(LIT_MEMERROR));
+            LONG at = InsertPosition(lb, IndexOf(SHORT1FROMMP(mp1)), text);
+            if (Count(lb) >= (1 << 20)) return MRFROMSHORT(static_cast<USHORT>(LIT_MEMERROR));
             lb->items.insert(lb->items.begin() + at, LbItem{text, 0, false});
             if (lb->cursor >= at) ++lb->cursor;
             if (lb->cursor < 0) lb->cursor = 0;
@@ -561,7 +567,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         case LM_INSERTMULTITEMS: return MRFROMLONG(0);
         case LM_DELETEITEM: {
-            LONG i = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            LONG i = IndexOf(SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return MRFROMLONG(static_cast<ULONG>(Count(lb)));
             lb->items.erase(lb->items.begin() + i);
             if (lb->cursor > i || lb->cursor >= Count(lb)) --lb->cursor;
@@ -579,7 +585,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             InvalidateAll(lb);
             return MRFROMLONG(TRUE);
         case LM_SELECTITEM: {
-            LONG i = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            LONG i = IndexOf(SHORT1FROMMP(mp1));
             bool state = SHORT1FROMMP(mp2) != 0;
             if (i == LIT_NONE) {
                 if (DeselectAllBut(lb, -1)) Notify(hwnd, LN_SELECT);
@@ -598,22 +604,22 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case LM_QUERYSELECTION: {
-            LONG start = static_cast<SHORT>(SHORT1FROMMP(mp1));
-            LONG from = (IsSingle(hwnd) || start < 0) ? 0 : start + 1;
+            LONG start = IndexOf(SHORT1FROMMP(mp1));
+            LONG from = start < 0 ? 0 : start + 1;
             for (LONG i = from; i < Count(lb); ++i)
                 if (lb->items[static_cast<size_t>(i)].selected) return MRFROMSHORT(static_cast<USHORT>(i));
             return MRFROMSHORT(static_cast<USHORT>(LIT_NONE));
         }
         case LM_SETTOPINDEX: {
-            LONG i = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            LONG i = IndexOf(SHORT1FROMMP(mp1));
             if (i < 0 || i >= std::max<LONG>(1, Count(lb))) return MRFROMLONG(FALSE);
             SetTop(lb, i);
             return MRFROMLONG(TRUE);
         }
         case LM_QUERYTOPINDEX:
-            return MRFROMSHORT(static_cast<USHORT>(Count(lb) == 0 ? LIT_NONE : static_cast<SHORT>(lb->top)));
+            return MRFROMSHORT(Count(lb) == 0 ? static_cast<USHORT>(LIT_NONE) : static_cast<USHORT>(lb->top));
         case LM_SETITEMTEXT: {
-            LONG i = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            LONG i = IndexOf(SHORT1FROMMP(mp1));
             const char* text = static_cast<const char*>(PVOIDFROMMP(mp2));
             if (i < 0 || i >= Count(lb)) return MRFROMLONG(FALSE);
             lb->items[static_cast<size_t>(i)].text = text ? text : "";
@@ -621,12 +627,12 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case LM_QUERYITEMTEXTLENGTH: {
-            LONG i = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            LONG i = IndexOf(SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return MRFROMSHORT(static_cast<USHORT>(LIT_ERROR));
             return MRFROMSHORT(static_cast<USHORT>(lb->items[static_cast<size_t>(i)].text.size()));
         }
         case LM_QUERYITEMTEXT: {
-            LONG i = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            LONG i = IndexOf(SHORT1FROMMP(mp1));
             LONG cch = SHORT2FROMMP(mp1);
             char* buf = static_cast<char*>(PVOIDFROMMP(mp2));
             if (buf == nullptr || cch <= 0) return MRFROMLONG(0);
@@ -641,19 +647,19 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(static_cast<ULONG>(n));
         }
         case LM_SETITEMHANDLE: {
-            LONG i = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            LONG i = IndexOf(SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return MRFROMLONG(FALSE);
             lb->items[static_cast<size_t>(i)].handle = reinterpret_cast<LHANDLE>(mp2);
             return MRFROMLONG(TRUE);
         }
         case LM_QUERYITEMHANDLE: {
-            LONG i = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            LONG i = IndexOf(SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return nullptr;
             return reinterpret_cast<MRESULT>(lb->items[static_cast<size_t>(i)].handle);
         }
         case LM_SEARCHSTRING:
             return MRFROMSHORT(
-                static_cast<USHORT>(SearchString(lb, SHORT1FROMMP(mp1), static_cast<SHORT>(SHORT2FROMMP(mp1)),
+                static_cast<USHORT>(SearchString(lb, SHORT1FROMMP(mp1), IndexOf(SHORT2FROMMP(mp1)),
                                                  static_cast<const char*>(PVOIDFROMMP(mp2)))));
         case LM_SETITEMHEIGHT: {
             LONG h = static_cast<LONG>(LONGFROMMP(mp1));
@@ -665,7 +671,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case LM_SETITEMWIDTH: return MRFROMLONG(TRUE);
         case LM_QUERYCURSOR: return MRFROMSHORT(static_cast<USHORT>(static_cast<SHORT>(lb->cursor)));
         case LM_SETCURSOR: {
-            LONG i = static_cast<SHORT>(SHORT1FROMMP(mp1));
+            LONG i = IndexOf(SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return MRFROMLONG(FALSE);
             MakeVisible(lb, i);
             SetCursor(lb, i);
@@ -699,10 +705,10 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(0);
         }
         case WM_BUTTON1DOWN:
-            ButtonDown(lb, static_cast<SHORT>(SHORT2FROMMP(mp1)), false);
+            ButtonDown(lb, static_cast<SHORT>(SHORT2FROMMP(mp1)), SHORT2FROMMP(mp2), false);
             return MRFROMLONG(TRUE);
         case WM_BUTTON1DBLCLK:
-            ButtonDown(lb, static_cast<SHORT>(SHORT2FROMMP(mp1)), true);
+            ButtonDown(lb, static_cast<SHORT>(SHORT2FROMMP(mp1)), SHORT2FROMMP(mp2), true);
             return MRFROMLONG(TRUE);
         case WM_MOUSEMOVE:
             if (lb->tracking) MouseMove(lb, static_cast<SHORT>(SHORT2FROMMP(mp1)));

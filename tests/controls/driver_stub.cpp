@@ -1,0 +1,2 @@
+// These tests run without a driver script (PANTHEL_DRIVER is not set).
+void DriverScriptIdle() {}

@@ -1,0 +1,310 @@
+// The list box: the message sequences and states its owner relies on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/controls_fixture.h"
+
+namespace {
+
+using ctltest::Event;
+
+constexpr USHORT kListId = 257;
+constexpr LONG kVisible = 10;
+constexpr LONG kListHeight = 2 + kVisible * ctltest::kRowHeight + 4;  // four pixels left over
+
+// The height of the middle of visible row k (0 the top row).
+LONG RowY(LONG k) {
+    return kListHeight - 1 - k * ctltest::kRowHeight - ctltest::kRowHeight / 2;
+}
+
+class ListBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win = std::make_unique<ctltest::Window>();
+        list = WinCreateWindow(win->client(), WC_LISTBOX, "",
+                               WS_VISIBLE | LS_MULTIPLESEL | LS_OWNERDRAW | LS_NOADJUSTPOS, 10, 10, 200,
+                               kListHeight, win->client(), HWND_TOP, kListId, nullptr, nullptr);
+        ASSERT_NE(list, NULLHANDLE);
+    }
+    void TearDown() override { win.reset(); }
+
+    void Fill(int n) {
+        for (int i = 0; i < n; ++i) {
+            std::string t = "row" + std::to_string(i);
+            WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(t.c_str()));
+        }
+        ctltest::RunQueue();
+        win->clear();
+    }
+    std::vector<LONG> Selection() {
+        std::vector<LONG> rows;
+        SHORT i = LIT_FIRST;
+        for (;;) {
+            i = static_cast<SHORT>(SHORT1FROMMR(
+                WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(i)), MPVOID)));
+            if (i == LIT_NONE) break;
+            rows.push_back(i);
+        }
+        return rows;
+    }
+    LONG Cursor() {
+        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_QUERYCURSOR, MPVOID, MPVOID)));
+    }
+    LONG Top() {
+        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, MPVOID, MPVOID)));
+    }
+    void Select(LONG row, bool on) {
+        WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(row)),
+                   MPFROMSHORT(on ? TRUE : FALSE));
+    }
+    void SetStyle(ULONG add, ULONG remove) {
+        ULONG s = WinQueryWindowULong(list, QWL_STYLE);
+        WinSetWindowULong(list, QWL_STYLE, (s | add) & ~remove);
+    }
+    // The state changes drawn and the selection notifications, in order.
+    std::vector<std::string> Changes() {
+        std::vector<std::string> out;
+        for (const Event& e : win->events()) {
+            if (e.msg == WM_DRAWITEM && e.fsState != e.fsStateOld)
+                out.push_back("draw " + std::to_string(e.item) + " " + std::to_string(e.fsState) + "/" +
+                              std::to_string(e.fsStateOld));
+            if (e.msg == WM_CONTROL && e.id == kListId && e.code == LN_SELECT) out.push_back("select");
+            if (e.msg == WM_CONTROL && e.id == kListId && e.code == LN_ENTER) out.push_back("enter");
+        }
+        return out;
+    }
+
+    std::unique_ptr<ctltest::Window> win;
+    HWND list = NULLHANDLE;
+};
+
+TEST_F(ListBoxTest, ClickOnUnselectedRowDrawsItSelectedThenTellsTheOwner) {
+    Fill(20);
+    ctltest::Click(list, 50, RowY(2));
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"draw 2 1/0", "select"}));
+    EXPECT_EQ(Selection(), (std::vector<LONG>{2}));
+    EXPECT_EQ(Cursor(), 2);
+    // a second click takes the mark off again
+    win->clear();
+    ctltest::Click(list, 50, RowY(2));
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"draw 2 0/1", "select"}));
+    EXPECT_TRUE(Selection().empty());
+}
+
+TEST_F(ListBoxTest, SelectingARowThatIsAlreadySelectedChangesNothing) {
+    Fill(20);
+    Select(3, true);
+    Select(7, false);  // the cursor is on 7 now, and nothing else changed
+    EXPECT_EQ(Cursor(), 3);
+    win->clear();
+    EXPECT_TRUE(LONGFROMMR(WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE))));
+    EXPECT_TRUE(win->events().empty());
+    EXPECT_EQ(Cursor(), 3);
+    // the pair of calls that moves the cursor without changing the marks
+    Select(9, true);
+    Select(9, false);
+    EXPECT_EQ(Cursor(), 9);
+    EXPECT_EQ(Selection(), (std::vector<LONG>{3}));
+}
+
+TEST_F(ListBoxTest, ARepaintHandsEachRowItsStateTwice) {
+    Fill(5);
+    Select(1, true);
+    win->clear();
+    WinInvalidateRect(list, nullptr, FALSE);
+    WinUpdateWindow(list);
+    std::vector<Event> draws = win->only(WM_DRAWITEM);
+    ASSERT_EQ(draws.size(), 5u);
+    for (const Event& e : draws) {
+        ULONG want = e.item == 1 ? 1u : 0u;
+        EXPECT_EQ(e.fsState, want) << e.item;
+        EXPECT_EQ(e.fsStateOld, want) << e.item;
+    }
+}
+
+TEST_F(ListBoxTest, ASweepGivesEveryRowPassedTheFirstRowsState) {
+    struct Case {
+        const char* name;
+        std::vector<LONG> moves;
+        std::vector<LONG> preselected;
+        std::vector<LONG> want;
+    };
+    const Case cases[] = {
+        {"row by row", {2, 3, 4, 5}, {}, {1, 2, 3, 4, 5}},
+        {"one jump", {5}, {}, {1, 2, 3, 4, 5}},
+        {"down and back", {5, 3}, {}, {1, 2, 3, 4, 5}},
+        {"from a marked row unmarks", {2, 3, 4, 5}, {1, 2, 3, 4, 5, 6}, {6}},
+    };
+    Fill(20);
+    for (const Case& c : cases) {
+        Select(LIT_NONE, false);
+        for (LONG r : c.preselected) Select(r, true);
+        ctltest::ButtonDown(list, 50, RowY(1));
+        for (LONG r : c.moves) ctltest::MouseMove(list, 50, RowY(r));
+        ctltest::ButtonUp(list, 50, RowY(c.moves.back()));
+        EXPECT_EQ(Selection(), c.want) << c.name;
+        EXPECT_EQ(Cursor(), c.moves.back()) << c.name;
+    }
+}
+
+TEST_F(ListBoxTest, ASweepThatLeavesTheListScrollsRowsIntoViewAndSelectsThem) {
+    Fill(50);
+    ctltest::ButtonDown(list, 50, RowY(8));
+    ctltest::MouseMove(list, 50, RowY(9));
+    ctltest::MouseMove(list, 50, -5);  // below the list
+    ctltest::RunQueue(400);
+    ctltest::ButtonUp(list, 50, -5);
+    LONG top = Top();
+    EXPECT_GT(top, 0);
+    std::vector<LONG> want;
+    for (LONG r = 8; r <= top + kVisible - 1; ++r) want.push_back(r);
+    EXPECT_EQ(Selection(), want);
+    EXPECT_EQ(Cursor(), top + kVisible - 1);
+    // the sweep is over: the timer no longer scrolls
+    ctltest::RunQueue(150);
+    EXPECT_EQ(Top(), top);
+}
+
+TEST_F(ListBoxTest, TheCursorRowMovesWithTheKeysWithoutChangingTheSelection) {
+    Fill(30);
+    Select(0, true);
+    struct Step {
+        USHORT vk;
+        LONG cursor;
+    };
+    const Step steps[] = {{VK_DOWN, 1}, {VK_DOWN, 2},  {VK_DOWN, 3},    {VK_UP, 2},   {VK_PAGEDOWN, 11},
+                          {VK_END, 29}, {VK_DOWN, 29}, {VK_PAGEUP, 20}, {VK_HOME, 0}, {VK_UP, 0}};
+    for (const Step& s : steps) {
+        ctltest::VirtualKey(list, s.vk);
+        EXPECT_EQ(Cursor(), s.cursor) << "key " << s.vk;
+        EXPECT_EQ(Selection(), (std::vector<LONG>{0})) << "key " << s.vk;
+        EXPECT_LE(Top(), Cursor());
+        EXPECT_GT(Top() + kVisible, Cursor());
+    }
+    // Space toggles the cursor row
+    ctltest::VirtualKey(list, VK_DOWN);
+    ctltest::VirtualKey(list, VK_DOWN);
+    win->clear();
+    ctltest::VirtualKey(list, VK_SPACE);
+    EXPECT_EQ(Selection(), (std::vector<LONG>{0, 2}));
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"draw 2 1/0", "select"}));
+    // Enter tells the owner
+    win->clear();
+    ctltest::VirtualKey(list, VK_NEWLINE);
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"enter"}));
+}
+
+TEST_F(ListBoxTest, SingleSelectionSetAtRunTimeMovesTheSelectionWithTheCursor) {
+    Fill(10);
+    Select(4, true);
+    Select(6, true);
+    WinSendMsg(list, LM_DELETEALL, MPVOID, MPVOID);
+    SetStyle(0, LS_MULTIPLESEL);
+    Fill(10);
+    Select(2, true);
+    Select(5, true);
+    EXPECT_EQ(Selection(), (std::vector<LONG>{5}));
+    ctltest::VirtualKey(list, VK_DOWN);
+    EXPECT_EQ(Selection(), (std::vector<LONG>{6}));
+    ctltest::Click(list, 50, RowY(1));
+    EXPECT_EQ(Selection(), (std::vector<LONG>{1}));
+    EXPECT_EQ(SHORT1FROMMR(
+                  WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), MPVOID)),
+              1);
+}
+
+TEST_F(ListBoxTest, ExtendedSelectionTakesShiftAndCtrlClicks) {
+    SetStyle(LS_EXTENDEDSEL, 0);
+    Fill(20);
+    ctltest::Click(list, 50, RowY(2));
+    EXPECT_EQ(Selection(), (std::vector<LONG>{2}));
+    ctltest::Click(list, 50, RowY(5), KC_SHIFT);
+    EXPECT_EQ(Selection(), (std::vector<LONG>{2, 3, 4, 5}));
+    ctltest::Click(list, 50, RowY(3), KC_CTRL);
+    EXPECT_EQ(Selection(), (std::vector<LONG>{2, 4, 5}));
+    ctltest::Click(list, 50, RowY(7));
+    EXPECT_EQ(Selection(), (std::vector<LONG>{7}));
+    // a sweep selects the range from where it began
+    ctltest::ButtonDown(list, 50, RowY(1));
+    ctltest::MouseMove(list, 50, RowY(4));
+    ctltest::ButtonUp(list, 50, RowY(4));
+    EXPECT_EQ(Selection(), (std::vector<LONG>{1, 2, 3, 4}));
+}
+
+TEST_F(ListBoxTest, SearchStringFindsAfterTheStartAndWrapsRound) {
+    const char* rows[] = {"README", "RECORDS", "alpha", "Beta", "readme2"};
+    for (const char* r : rows)
+        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(r));
+    struct Case {
+        USHORT flags;
+        SHORT start;
+        const char* text;
+        SHORT want;
+    };
+    const Case cases[] = {
+        {LSS_PREFIX, LIT_FIRST, "re", 0},
+        {LSS_PREFIX, 0, "re", 1},
+        {LSS_PREFIX, 1, "re", 4},
+        {LSS_PREFIX, 4, "re", 0},  // round from the end
+        {LSS_PREFIX, 3, "readme", 4},
+        {LSS_PREFIX, 4, "readme", 0},
+        {LSS_PREFIX | LSS_CASESENSITIVE, LIT_FIRST, "re", 4},
+        {LSS_PREFIX, LIT_FIRST, "zz", LIT_NONE},
+        {0, LIT_FIRST, "beta", 3},
+        {0, LIT_FIRST, "bet", LIT_NONE},
+        {LSS_SUBSTRING, LIT_FIRST, "ME2", 4},
+        {LSS_PREFIX, 2, "alpha", 2},  // the start row itself comes last
+    };
+    for (const Case& c : cases) {
+        SHORT got = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(
+            list, LM_SEARCHSTRING, MPFROM2SHORT(c.flags, static_cast<USHORT>(c.start)), MPFROMP(c.text))));
+        EXPECT_EQ(got, c.want) << c.text << " from " << c.start;
+    }
+}
+
+TEST_F(ListBoxTest, RowsKeepTheirTextsHandlesAndOrder) {
+    const char* sorted[] = {"pear", "Apple", "fig"};
+    for (const char* r : sorted)
+        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_SORTASCENDING)), MPFROMP(r));
+    char buf[8];
+    const char* want[] = {"Apple", "fig", "pear"};
+    for (int i = 0; i < 3; ++i) {
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof buf), MPFROMP(buf));
+        EXPECT_STREQ(buf, want[i]);
+    }
+    WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(0, 3), MPFROMP(buf));
+    EXPECT_STREQ(buf, "Ap");
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(2), MPVOID)), 4);
+    int record = 0;
+    WinSendMsg(list, LM_SETITEMHANDLE, MPFROMSHORT(1), MPFROMP(&record));
+    EXPECT_EQ(PVOIDFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMSHORT(1), MPVOID)), &record);
+    Select(2, true);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_DELETEITEM, MPFROMSHORT(0), MPVOID)), 2);
+    EXPECT_EQ(Selection(), (std::vector<LONG>{1}));  // the selected row moved up with its row
+    EXPECT_EQ(PVOIDFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMSHORT(0), MPVOID)), &record);
+    WinSendMsg(list, LM_DELETEALL, MPVOID, MPVOID);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 0u);
+    EXPECT_EQ(static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, MPVOID, MPVOID))), LIT_NONE);
+}
+
+TEST_F(ListBoxTest, TheTopRowStaysWhereTheLastPageIsFull) {
+    Fill(25);
+    WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(5), MPVOID);
+    EXPECT_EQ(Top(), 5);
+    WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(24), MPVOID);
+    EXPECT_EQ(Top(), 25 - kVisible);
+    // the scroll bar moves the rows
+    HENUM e = WinBeginEnumWindows(list);
+    HWND sb = WinGetNextWindow(e);
+    WinEndEnumWindows(e);
+    ASSERT_NE(sb, NULLHANDLE);
+    WinSendMsg(list, WM_VSCROLL, MPFROMSHORT(WinQueryWindowUShort(sb, QWS_ID)),
+               MPFROM2SHORT(3, SB_SLIDERPOSITION));
+    EXPECT_EQ(Top(), 3);
+    WinSendMsg(list, WM_VSCROLL, MPFROMSHORT(WinQueryWindowUShort(sb, QWS_ID)), MPFROM2SHORT(0, SB_LINEDOWN));
+    EXPECT_EQ(Top(), 4);
+}
+
+}  // namespace
