@@ -139,8 +139,10 @@ void ViewCommand(LONG command);
 // window. A cancelled search leaves the view as it was.
 void ViewFind();
 
-// The movements on their own (ViewCommand adds the wait pointer to the page
-// moves). Each does nothing without an open file or a surface.
+// The movements on their own. ViewCommand adds the wait pointer to the page
+// moves and stores the wrap flag in the configuration record after
+// ViewToggleWrap, so the window goes through ViewCommand or ViewRequest.
+// Each does nothing without an open file or a surface.
 void ViewLineUp();
 void ViewLineDown();
 void ViewPageUp();
@@ -199,6 +201,9 @@ LONG ViewSearch(PCSZ text, ULONG (*progress)(LONG percent), LONGLONG* lineStart,
 // ---------------------------------------------------------------------------
 // The viewer window implements these and installs them with RowsSetSurface;
 // the model calls them through RowsClear ... RowsSelect. Rows count from 1.
+// Every change the model makes is inside one batch it opens and closes
+// itself (batches do not nest); only RowsSelect after a find comes after
+// its batch has ended.
 struct ROWSURFACE {
     LONG (*queryRows)();         // rows the surface shows
     LONG (*queryColumns)();      // characters a row shows
@@ -206,7 +211,8 @@ struct ROWSURFACE {
     void (*scrollUp)(LONG k);    // drop the first k rows; the last k become empty
     void (*scrollDown)(LONG k);  // drop the last k rows; k empty rows at the top
     // Replace row r with the text: length bytes, the last of them a line
-    // feed. The text may hold any byte value, NUL included.
+    // feed. The text may hold any byte value, NUL included; bytes from 0x80
+    // are code page 850 characters (0xB3 parts the hexadecimal columns).
     void (*write)(LONG row, PCSZ text, LONG length);
     void (*beginBatch)();                      // suspend repainting
     void (*endBatch)();                        // resume; update the scroll bar from top and data end
