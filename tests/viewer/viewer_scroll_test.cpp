@@ -286,6 +286,18 @@ TEST_F(ViewerTest, FindCancelledOrEmptyLeavesTheView) {
     EXPECT_EQ(Row(1), "target");
 }
 
+TEST_F(ViewerTest, AMatchNeverSpansTwoDisplayLines) {
+    Open("top\nabcdefghijKLMNOP\n", 3, 10, true);
+    EXPECT_EQ(Rows(), (Lines{"top", "abcdefghij", "KLMNOP"}));
+    snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "jk");
+    ViewCommand(VIEW_FIND);
+    EXPECT_EQ(viewer_fakes::messages, (std::vector<ULONG>{3}));
+    snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "mno");
+    ViewCommand(VIEW_FIND);
+    EXPECT_EQ(Row(1), "KLMNOP");
+    EXPECT_EQ(MemoryRowsState()->selectColumn, 2);
+}
+
 TEST_F(ViewerTest, FindInHexModeSearchesTheHexText) {
     Open("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, 80);
     ViewCommand(VIEW_TOGGLE_HEX);
@@ -309,6 +321,15 @@ TEST_F(ViewerTest, OpenFailureShowsMessageSevenAndKeepsTheRows) {
     EXPECT_EQ(viewFile.open, 0);
     ViewCommand(VIEW_LINE_DOWN);  // nothing open: nothing happens
     EXPECT_EQ(Row(1), "shown");
+}
+
+TEST_F(ViewerTest, ADirectoryIsNotOpened) {
+    dir.mkdir("folder");
+    MemoryRowsInstall(2, 20);
+    SetPath("folder");
+    EXPECT_EQ(ViewOpen(), -1);
+    EXPECT_EQ(viewer_fakes::messages, (std::vector<ULONG>{7}));
+    EXPECT_EQ(viewFile.open, 0);
 }
 
 TEST_F(ViewerTest, ReloadKeepsHexOpenClearsIt) {
