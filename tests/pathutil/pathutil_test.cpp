@@ -307,6 +307,43 @@ TEST_F(PathDrives, LongCurrentDirectoryStillWorks) {
     EXPECT_EQ(PathSameLocation("F.TXT", (dos + "\\f.txt").c_str()), 1);
 }
 
+// Names of 0, 1, 260, 261 and 300 characters through every operation that
+// builds or compares: what fits is built, what does not is refused.
+TEST_F(PathDrives, InputsOfEveryLength) {
+    for (size_t n : {0u, 1u, 260u, 261u, 300u}) {
+        std::string name(n, 'N');
+        // "C:\WORK\" is 8 characters; the result needs its NUL too.
+        bool fits = n == 0 || 8 + n < PATH_BUFFER_BYTES;
+        std::vector<char> path(name.begin(), name.end());
+        path.push_back('\0');
+        char destination[PATH_BUFFER_BYTES + 8];
+        std::memset(destination, 'G', sizeof destination);
+        int result = PathMakeFull(destination, path.data());
+        EXPECT_EQ(result, fits ? 0 : -1) << n;
+        if (fits) {
+            EXPECT_EQ(std::string(destination), n ? "C:\\WORK\\" + name : "C:\\WORK") << n;
+        }
+        for (size_t i = PATH_BUFFER_BYTES; i < sizeof destination; ++i) ASSERT_EQ(destination[i], 'G') << n;
+
+        EXPECT_EQ(CollateCompare(name.c_str(), name.c_str()), 0) << n;
+        EXPECT_LT(CollateCompare(name.c_str(), (name + "A").c_str()), 0) << n;
+        EXPECT_EQ(HasWildcard((name + "?").c_str()), 1) << n;
+        EXPECT_EQ(HasDot(name.c_str()), 0) << n;
+        EXPECT_EQ(PathIsBareName(name.c_str()), 1) << n;
+
+        std::vector<char> dotted;
+        std::string text = name + "\\.\\X\\..";
+        dotted.assign(text.begin(), text.end());
+        dotted.push_back('\0');
+        PathNormalise(dotted.data());
+        EXPECT_EQ(std::string(dotted.data()), name) << n;
+
+        if (fits && n) {
+            EXPECT_EQ(PathSameLocation(name.c_str(), ("C:\\WORK\\" + name).c_str()), 1) << n;
+        }
+    }
+}
+
 TEST_F(PathDrives, PathSameLocationTable) {
     struct S {
         const char* a;
