@@ -435,3 +435,11 @@ BOOL WinCloseClipbrd(HAB hab);
 BOOL WinEmptyClipbrd(HAB hab);
 BOOL WinSetClipbrdData(HAB hab, LHANDLE ulData, ULONG fmt, ULONG rgfFmtInfo);
 LHANDLE WinQueryClipbrdData(HAB hab, ULONG fmt);
+
+// ---------------------------------------------------------------------------
+// Every object that uses the window system refers to the controls part, so
+// that a program always links it: the window system's own calls into it
+// (PmInitControls, WinLoadMenu, WinLoadAccelTable, WinTranslateAccel) have
+// weak stand-ins that would otherwise be taken instead.
+BOOL PmControlsLinked();
+[[gnu::used]] static BOOL (*const kPmControlsLinked)() = &PmControlsLinked;

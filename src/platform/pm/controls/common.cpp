@@ -117,6 +117,16 @@ std::string ClipboardText(HAB hab) {
 
 }  // namespace controls
 
+// The controls part's entry points that the window system calls live in
+// the accelerator and menu files: these references bring them into every
+// program that has the controls.
+[[gnu::used]] static HACCEL (*const kAccelPart)(HAB, const ACCELTABLE*) = &WinCreateAccelTable;
+[[gnu::used]] static HWND (*const kMenuPart)(HWND, const MENUTEMPLATE*) = &WinCreateMenu;
+
+BOOL PmControlsLinked() {
+    return TRUE;
+}
+
 // The public classes of the standard controls. Each keeps its record in
 // its second window word (QWP_CONTROL); QWL_USER is the program's.
 void PmInitControls(HAB hab) {
