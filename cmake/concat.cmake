@@ -1,6 +1,8 @@
-# Concatenates the files of IN (a list) into OUT.
+# Concatenates the help sources of DIR (*.ipf, in name order) into OUT.
+file(GLOB sources ${DIR}/*.ipf)
+list(SORT sources)
 file(WRITE ${OUT} "")
-foreach(f ${IN})
+foreach(f ${sources})
   file(READ ${f} text)
   file(APPEND ${OUT} "${text}\n")
 endforeach()

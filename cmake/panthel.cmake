@@ -41,7 +41,7 @@ function(panthel_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} panthel_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PANTHEL_BUILD_DIR=${CMAKE_BINARY_DIR};PANTHEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # The test main sets QT_QPA_PLATFORM, PANTHEL_BUILD_DIR and
+  # PANTHEL_SOURCE_DIR itself (tests/support/test_main.cpp).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -9,6 +9,10 @@
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Where the program's files (the help library, the shims) and the
+    // sources are, for tests that read them.
+    setenv("PANTHEL_BUILD_DIR", PANTHEL_BUILD_DIR_DEFAULT, 0);
+    setenv("PANTHEL_SOURCE_DIR", PANTHEL_SOURCE_DIR_DEFAULT, 0);
     // A profile and a drive table of our own until a test maps its own.
     static panthel_test::TempDir home;
     setenv("HOME", home.path().c_str(), 1);
