@@ -425,3 +425,64 @@ TEST_F(LaunchDialogs, NameDialogsShowThePathAndKeepTheTypedName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LaunchDialogs, BrowseStartsInTheLastBrowsedDirectory) {
+    drive.write("WORK/PROG.EXE", "p");
+    drive.write("WORK/notes.txt", "n");
+    std::vector<std::string> files;
+    std::string field, command;
+    auto rows = [](HWND dlg) {
+        std::vector<std::string> r;
+        LONG n = LONGFROMMR(WinSendDlgItemMsg(dlg, 266, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+        for (LONG i = 0; i < n; ++i) {
+            char text[300] = "";
+            WinSendDlgItemMsg(dlg, 266, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text),
+                              MPFROMP(text));
+            r.emplace_back(text);
+        }
+        return r;
+    };
+    ModalScript script;
+    script
+        .Then(DLG_BROWSE,
+              [&](HWND dlg) {
+                  files = rows(dlg);
+                  field = ModalScript::Text(dlg, 258);
+                  WinSendDlgItemMsg(dlg, 266, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+                  ModalScript::Press(dlg, DID_OK);
+              })
+        // The Run dialog's Browse button puts the choice in the command box.
+        .Then(DLG_RUN, [&](HWND dlg) { ModalScript::Press(dlg, IDC_RUN_BROWSE); })
+        .Then(DLG_BROWSE,
+              [&](HWND dlg) {
+                  files.push_back("|");
+                  for (auto& f : rows(dlg)) files.push_back(f);
+                  WinSendDlgItemMsg(dlg, 266, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+                  ModalScript::Press(dlg, DID_OK);
+              })
+        .Then(DLG_RUN,
+              [&](HWND dlg) {
+                  command = ModalScript::Text(dlg, IDC_RUN_COMMAND);
+                  ModalScript::Press(dlg, DID_CANCEL);
+              })
+        .Then(DLG_BROWSE, [&](HWND dlg) { ModalScript::Press(dlg, DID_CANCEL); });
+    char chosen[PROGRAM_PATH_BYTES] = "";
+    EXPECT_EQ(BrowseProgram(HWND_DESKTOP, chosen), 1);
+    EXPECT_STREQ(chosen, "C:\\WORK\\PROG.EXE");
+    EXPECT_STREQ(browseDirectory, "C:\\WORK");
+    EXPECT_EQ(field, "*.exe");
+    // The next browse starts in the browse directory, wherever the current
+    // directory is now.
+    ASSERT_EQ(DosSetCurrentDir("C:\\BIN"), NO_ERROR);
+    EXPECT_EQ(RunDialog(HWND_DESKTOP), 0u);
+    EXPECT_EQ(command, "C:\\WORK\\PROG.EXE");
+    std::strcpy(chosen, "untouched");
+    EXPECT_EQ(BrowseProgram(HWND_DESKTOP, chosen), 0);
+    EXPECT_STREQ(chosen, "untouched");
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(files, (std::vector<std::string>{"PROG.EXE", "|", "PROG.EXE"}));
+}
+
+}  // namespace
