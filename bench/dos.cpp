@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,18 +83,26 @@ void BenchListing(const std::string& root, int files, int repeats) {
 
 // The first listing of a directory: the stored attributes of every entry
 // are read from the host (later listings remember them while an entry's
-// ctime stays the same). One run each, the host's caches warm for both.
+// ctime stays the same). One run each on three fresh directories, the
+// host's caches warm for both; the medians are reported.
 void BenchFirstListing(const std::string& root, int files) {
-    std::string dir = root + "/first" + std::to_string(files);
-    mkdir(dir.c_str(), 0755);
-    MakeFiles(dir, files, 0);
-    usleep(200 * 1000);  // past the moment in which fresh changes are not remembered
-    std::string spec = "T:\\first" + std::to_string(files) + "\\*.*";
-    volatile long sink = ListHost(dir);
-    double ours = MedianSeconds(1, [&] { sink = sink + ListOurs(spec.c_str()); });
-    double host = MedianSeconds(1, [&] { sink = sink + ListHost(dir); });
-    Report("dos_find_" + std::to_string(files) + "_files_first_listing", ours, host);
-    panthel_bench::RemoveTree(dir);
+    std::vector<double> ours;
+    std::vector<double> host;
+    for (int round = 0; round < 3; ++round) {
+        std::string name = "first" + std::to_string(round);
+        std::string dir = root + "/" + name;
+        mkdir(dir.c_str(), 0755);
+        MakeFiles(dir, files, 0);
+        usleep(200 * 1000);  // past the moment in which fresh changes are not remembered
+        std::string spec = "T:\\" + name + "\\*.*";
+        volatile long sink = ListHost(dir);
+        ours.push_back(MedianSeconds(1, [&] { sink = sink + ListOurs(spec.c_str()); }));
+        host.push_back(MedianSeconds(1, [&] { sink = sink + ListHost(dir); }));
+        panthel_bench::RemoveTree(dir);
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(host.begin(), host.end());
+    Report("dos_find_" + std::to_string(files) + "_files_first_listing", ours[1], host[1]);
 }
 
 void BenchBigCopy(const std::string& root) {

@@ -146,14 +146,8 @@ int64_t NowNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-thread_local uint64_t t_storedMisses = 0;
-
-uint64_t StoredBitsMisses() {
-    return t_storedMisses;
-}
-
 ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct statx& sx, int64_t nowNs,
-                       const StoredReadAhead* ahead, size_t index) {
+                       const StoredReadAhead* ahead, size_t index, uint64_t* misses) {
     bool isDir = S_ISDIR(sx.stx_mode);
     uint64_t dev = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
     uint64_t key = Key(dev, sx.stx_ino);
@@ -166,7 +160,7 @@ ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct
             return it->second.bits;
         }
     }
-    ++t_storedMisses;
+    if (misses) ++*misses;
     int known = ahead ? ahead->Known(index, sx.stx_ino) : kStoredUnknown;
     ULONG bits = known == kStoredUnknown ? StoredAttributeBits(dirfd, rel, followLink, isDir)
                  : known < 0             ? DefaultBits(isDir)

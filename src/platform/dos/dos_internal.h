@@ -84,11 +84,9 @@ protected:
 // followed link) is at hand: remembered across listings while the entry's
 // ctime stays the same (and was already older than `nowNs`, the moment the
 // search began, by a margin). What is not remembered is taken from `ahead`
-// when it has it, else read.
+// when it has it, else read; `misses` counts the entries not remembered.
 ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct statx& sx, int64_t nowNs,
-                       const StoredReadAhead* ahead = nullptr, size_t index = 0);
-// How many listed entries of this thread were not remembered so far.
-uint64_t StoredBitsMisses();
+                       const StoredReadAhead* ahead = nullptr, size_t index = 0, uint64_t* misses = nullptr);
 int64_t NowNs();
 ULONG AttributesFrom(mode_t mode, bool isLink, std::string_view name, ULONG stored);
 

@@ -201,7 +201,8 @@ struct Search {
     // A large directory whose entries are not remembered from earlier
     // listings gets a reader ahead once that shows.
     bool large = false;
-    uint64_t missesAtStart = 0;
+    bool probed = false;
+    uint64_t misses = 0;  // entries whose stored attributes were not remembered
     std::unique_ptr<ReadAhead> readAhead;
     ~Search() {
         readAhead.reset();
@@ -269,8 +270,9 @@ bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e, size_t index = 0)
     }
     bool isDir = S_ISDIR(sx.stx_mode);
     if (isDir && !(s.mask & FILE_DIRECTORY)) return false;
-    ULONG stored = s.noStored ? (isDir ? 0 : FILE_ARCHIVED)
-                              : ListedStoredBits(s.dfd, nm, isLink, sx, s.nowNs, s.readAhead.get(), index);
+    ULONG stored =
+        s.noStored ? (isDir ? 0 : FILE_ARCHIVED)
+                   : ListedStoredBits(s.dfd, nm, isLink, sx, s.nowNs, s.readAhead.get(), index, &s.misses);
     ULONG attr = AttributesFrom(sx.stx_mode, isLink, name, stored);
     if (!Wanted(attr, s.mask)) return false;
     FillEntry(e, sx, name, attr);
@@ -304,10 +306,11 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         const char* nm = d->d_name;
         if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
         if (d->d_type == DT_DIR && !(s.mask & FILE_DIRECTORY)) continue;
-        if (s.large && !s.readAhead && index == kProbeEntries &&
-            StoredBitsMisses() - s.missesAtStart > kProbeEntries / 2) {
-            s.readAhead = std::make_unique<ReadAhead>(s.dfd, index + kProbeEntries / 4, s.pattern, s.matchAll,
-                                                      (s.mask & FILE_HIDDEN) != 0);
+        if (s.large && !s.probed && index >= kProbeEntries) {
+            s.probed = true;
+            if (s.misses > kProbeEntries / 2)
+                s.readAhead = std::make_unique<ReadAhead>(s.dfd, index + kProbeEntries / 4, s.pattern,
+                                                          s.matchAll, (s.mask & FILE_HIDDEN) != 0);
         }
         if (EntryFromName(s, nm, e, index)) return true;
     }
@@ -429,7 +432,6 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     if (pattern.empty()) return ERROR_NO_MORE_FILES;
     struct stat dst;
     s->large = !s->single && !s->noStored && fstat(fd, &dst) == 0 && dst.st_size >= kReadAheadDirSize;
-    s->missesAtStart = StoredBitsMisses();
     APIRET rc = Fill(*s, pfindbuf, cbBuf, pcFileNames);
     if (rc != NO_ERROR) return rc;
     std::lock_guard<std::mutex> g(t.lock);
