@@ -4,6 +4,7 @@
 
 #include "resources/dialog_items.h"
 #include "resources/resource_tables.h"
+#include "stddlg/stddlg.h"
 
 namespace {
 
@@ -42,16 +43,7 @@ const DLGTITEM kNameItems[] = {
 };
 
 // --- The standard file dialog's templates ---
-// The file dialog finds its controls by its own ids.
-constexpr USHORT kFilenameTxt = 257;
-constexpr USHORT kFilenameEd = 258;
-constexpr USHORT kDriveTxt = 259;
-constexpr USHORT kDriveCb = 260;
-constexpr USHORT kDirectoryTxt = 263;
-constexpr USHORT kDirectoryLb = 264;
-constexpr USHORT kFilesTxt = 265;
-constexpr USHORT kFilesLb = 266;
-constexpr USHORT kHelpPb = 267;
+// The file dialog finds its controls by its own ids (stddlg/stddlg.h).
 
 // Browse: the name, the drive and directories on the left, the files on
 // the right.
@@ -59,17 +51,17 @@ constexpr SHORT kBrowseCx = 280;
 constexpr SHORT kColCx = (kBrowseCx - 18) / 2;
 constexpr SHORT kRightX = 6 + kColCx + 6;
 const DLGTITEM kBrowseItems[] = {
-    Label("File ~name:", 6, 152, 80, kFilenameTxt),
-    Entry(kFilenameEd, 8, 140, kBrowseCx - 16),
-    Label("~Drive:", 6, 126, 80, kDriveTxt),
-    {WC_COMBOBOX, "", kDriveCb, 6, 72, kColCx, 52, CBS_DROPDOWNLIST, DIF_TABSTOP | DIF_GROUP},
-    Label("D~irectory:", 6, 98, 80, kDirectoryTxt),
-    {WC_LISTBOX, "", kDirectoryLb, 6, 26, kColCx, 70, 0, DIF_TABSTOP | DIF_GROUP},
-    Label("~File:", kRightX, 126, 80, kFilesTxt),
-    {WC_LISTBOX, "", kFilesLb, kRightX, 26, kColCx, 98, 0, DIF_TABSTOP | DIF_GROUP},
+    Label("File ~name:", 6, 152, 80, DID_FILENAME_TXT),
+    Entry(DID_FILENAME_ED, 8, 140, kBrowseCx - 16),
+    Label("~Drive:", 6, 126, 80, DID_DRIVE_TXT),
+    {WC_COMBOBOX, "", DID_DRIVE_CB, 6, 72, kColCx, 52, CBS_DROPDOWNLIST, DIF_TABSTOP | DIF_GROUP},
+    Label("D~irectory:", 6, 98, 80, DID_DIRECTORY_TXT),
+    {WC_LISTBOX, "", DID_DIRECTORY_LB, 6, 26, kColCx, 70, 0, DIF_TABSTOP | DIF_GROUP},
+    Label("~File:", kRightX, 126, 80, DID_FILES_TXT),
+    {WC_LISTBOX, "", DID_FILES_LB, kRightX, 26, kColCx, 98, 0, DIF_TABSTOP | DIF_GROUP},
     DefaultButton(DID_OK, "OK", 6),
     Button(DID_CANCEL, "Cancel", 6 + kButtonStep),
-    HelpButton(kHelpPb, 6 + 2 * kButtonStep),
+    HelpButton(DID_HELP_PB, 6 + 2 * kButtonStep),
 };
 
 // Select Directory: only the drive and the directories. The file name
@@ -77,14 +69,15 @@ const DLGTITEM kBrowseItems[] = {
 // chosen directory, and the caller keeps the directory part.
 constexpr SHORT kSelDirCx = 160;
 const DLGTITEM kSelectDirectoryItems[] = {
-    {WC_ENTRYFIELD, "", kFilenameEd, 8, 140, 60, kLineCy, ES_LEFT | ES_MARGIN | ES_AUTOSCROLL, DIF_HIDDEN},
-    Label("~Drive:", 6, 132, 80, kDriveTxt),
-    {WC_COMBOBOX, "", kDriveCb, 6, 78, kSelDirCx - 12, 52, CBS_DROPDOWNLIST, DIF_TABSTOP | DIF_GROUP},
-    Label("D~irectory:", 6, 104, 80, kDirectoryTxt),
-    {WC_LISTBOX, "", kDirectoryLb, 6, 26, kSelDirCx - 12, 76, 0, DIF_TABSTOP | DIF_GROUP},
+    {WC_ENTRYFIELD, "", DID_FILENAME_ED, 8, 140, 60, kLineCy, ES_LEFT | ES_MARGIN | ES_AUTOSCROLL,
+     DIF_HIDDEN},
+    Label("~Drive:", 6, 132, 80, DID_DRIVE_TXT),
+    {WC_COMBOBOX, "", DID_DRIVE_CB, 6, 78, kSelDirCx - 12, 52, CBS_DROPDOWNLIST, DIF_TABSTOP | DIF_GROUP},
+    Label("D~irectory:", 6, 104, 80, DID_DIRECTORY_TXT),
+    {WC_LISTBOX, "", DID_DIRECTORY_LB, 6, 26, kSelDirCx - 12, 76, 0, DIF_TABSTOP | DIF_GROUP},
     DefaultButton(DID_OK, "OK", 6),
     Button(DID_CANCEL, "Cancel", 6 + kButtonStep),
-    HelpButton(kHelpPb, 6 + 2 * kButtonStep),
+    HelpButton(DID_HELP_PB, 6 + 2 * kButtonStep),
 };
 
 #define ITEMS(a) a, std::size(a)

@@ -4,6 +4,7 @@
 
 #include "resources/dialog_items.h"
 #include "resources/resource_tables.h"
+#include "stddlg/stddlg.h"
 
 namespace {
 
@@ -41,22 +42,17 @@ const DLGTITEM kConfigItems[] = {
 // The standard font dialog runs this template; its controls carry the font
 // dialog's own ids: the name (301) and size (305) combination boxes, the
 // sample (306) in its group box (316) and the Help button (310).
-constexpr USHORT kFontName = 301;
-constexpr USHORT kFontSize = 305;
-constexpr USHORT kFontSample = 306;
-constexpr USHORT kFontHelp = 310;
-constexpr USHORT kFontSampleBox = 316;
 constexpr SHORT kFontCx = 240;
 const DLGTITEM kFontItems[] = {
     Label("~Name:", 6, 114, 60),
-    {WC_COMBOBOX, "", kFontName, 6, 40, 154, 72, CBS_DROPDOWNLIST, DIF_TABSTOP | DIF_GROUP},
+    {WC_COMBOBOX, "", DID_NAME, 6, 40, 154, 72, CBS_DROPDOWNLIST, DIF_TABSTOP | DIF_GROUP},
     Label("~Size:", 166, 114, 60),
-    {WC_COMBOBOX, "", kFontSize, 166, 40, 68, 72, CBS_DROPDOWN, DIF_TABSTOP | DIF_GROUP},
-    {WC_STATIC, "abcdABCD", kFontSample, 12, 30, kFontCx - 24, 54, SS_TEXT | DT_CENTER | DT_VCENTER, 0},
+    {WC_COMBOBOX, "", DID_SIZE, 166, 40, 68, 72, CBS_DROPDOWN, DIF_TABSTOP | DIF_GROUP},
+    {WC_STATIC, "abcdABCD", DID_SAMPLE, 12, 30, kFontCx - 24, 54, SS_TEXT | DT_CENTER | DT_VCENTER, 0},
     DefaultButton(DID_OK, "OK", 6),
     Button(DID_CANCEL, "Cancel", 6 + kButtonStep),
-    HelpButton(kFontHelp, 6 + 2 * kButtonStep),
-    GroupBox("Sample", 6, 26, kFontCx - 12, 68, kFontSampleBox),
+    HelpButton(DID_HELP_BUTTON, 6 + 2 * kButtonStep),
+    GroupBox("Sample", 6, 26, kFontCx - 12, 68, DID_SAMPLE_GROUPBOX),
 };
 
 // --- About ---

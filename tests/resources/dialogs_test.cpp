@@ -13,6 +13,7 @@
 #include "pm/dlg_template.h"
 #include "pm/resource.h"
 #include "resources/resources.h"
+#include "stddlg/stddlg.h"
 
 namespace {
 
@@ -23,8 +24,10 @@ struct DialogCase {
 };
 
 // The standard file and font dialogs' own ids.
-constexpr USHORT kFilenameEd = 258, kDriveCb = 260, kDirectoryLb = 264, kFilesLb = 266, kFileHelp = 267;
-constexpr USHORT kFontName = 301, kFontSize = 305, kFontSample = 306, kFontHelp = 310;
+constexpr USHORT kFilenameEd = DID_FILENAME_ED, kDriveCb = DID_DRIVE_CB, kDirectoryLb = DID_DIRECTORY_LB,
+                 kFilesLb = DID_FILES_LB, kFileHelp = DID_HELP_PB;
+constexpr USHORT kFontName = DID_NAME, kFontSize = DID_SIZE, kFontSample = DID_SAMPLE,
+                 kFontHelp = DID_HELP_BUTTON;
 
 const std::vector<DialogCase> kDialogs = {
     {100, "Error", {9001, 2}},
