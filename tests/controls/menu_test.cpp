@@ -104,9 +104,14 @@ TEST_F(MenuTest, AltAndMnemonicsChooseAnItemButNotADisabledOne) {
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);  // and gave the focus back
     win->clear();
     ctltest::PostChar(field, 'f', KC_ALT);
-    ctltest::PostChar(field, 'd');  // disabled
-    ctltest::PostVirtualKey(field, VK_ESC);
-    ctltest::PostVirtualKey(field, VK_ESC);
+    ctltest::RunQueue();
+    ctltest::PostChar(menu, 'd');  // disabled
+    ctltest::RunQueue();
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), menu);
+    ctltest::PostVirtualKey(menu, VK_ESC);  // closes the pull-down
+    ctltest::RunQueue();
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), menu);
+    ctltest::PostVirtualKey(menu, VK_ESC);  // leaves the menu bar
     ctltest::RunQueue();
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);

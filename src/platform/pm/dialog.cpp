@@ -71,8 +71,10 @@ std::vector<HWND> Items(HWND hwndDlg) {
     return items;
 }
 
+// Visible and enabled by its own style (the dialog itself may still be hidden).
 bool CanFocus(HWND h) {
-    return WinIsWindowVisible(h) && WinIsWindowEnabled(h);
+    ULONG style = WinQueryWindowULong(h, QWL_STYLE);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 // The item of the dialog that holds hwnd (hwnd itself, or the control a
@@ -116,7 +118,7 @@ bool Mnemonic(HWND hwndDlg, char c) {
     std::vector<HWND> items = Items(hwndDlg);
     for (size_t i = 0; i < items.size(); ++i) {
         HWND h = items[i];
-        if (!WinIsWindowVisible(h)) continue;
+        if (!(WinQueryWindowULong(h, QWL_STYLE) & WS_VISIBLE)) continue;
         if (!WinSendMsg(h, WM_MATCHMNEMONIC, MPFROMSHORT(static_cast<UCHAR>(c)), MPVOID)) continue;
         ULONG code = DlgCode(h);
         if (code & DLGC_STATIC) {
@@ -321,11 +323,13 @@ HWND CreateDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
 
 void ShowAndFocus(HWND hwndDlg) {
     Dialog* d = Find(hwndDlg);
+    bool shown = WinIsWindowVisible(hwndDlg);
     WinShowWindow(hwndDlg, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, hwndDlg);
     if (d == nullptr) return;
     HWND focus = WinQueryFocus(HWND_DESKTOP);
     bool inside = ItemOf(hwndDlg, focus) != NULLHANDLE;
+    if (shown && inside) return;  // already up (WinLoadDlg, then WinProcessDlg)
     if (d->procSetFocus && inside) return;
     if (!d->procSetFocus || !inside) {
         if (d->initialFocus && CanFocus(d->initialFocus))
