@@ -2,6 +2,7 @@
 // the help library, and the library's links must lead somewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "help/help.h"
+#include "help/help_library.h"
 #include "os2.h"
 #include "pm/resource.h"
 #include "resources/resources.h"
@@ -60,6 +63,26 @@ Library ReadLibrary() {
     return lib;
 }
 
+// The library as it is installed: the sources joined in name order.
+std::string JoinedSources() {
+    const char* src = std::getenv("PANTHEL_SOURCE_DIR");
+#ifdef RESOURCES_TEST_SOURCE_DIR
+    if (!src) src = RESOURCES_TEST_SOURCE_DIR;
+#endif
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(src ? src : ".") / "help"))
+        if (e.path().extension() == ".ipf") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::string all;
+    for (const auto& f : files) {
+        std::ifstream in(f);
+        std::ostringstream text;
+        text << in.rdbuf();
+        all += text.str() + "\n";
+    }
+    return all;
+}
+
 std::set<int> PanelsOfHelpTable() {
     std::set<int> panels;
     auto* table = static_cast<const HELPTABLE*>(PlatformFindResource(RT_HELPTABLE, HELPTABLE_MAIN));
@@ -87,6 +110,25 @@ TEST_F(HelpLibrary, EveryPanelOfTheHelpTableIsInTheLibrary) {
         ASSERT_EQ(lib.titles.count(panel), 1u) << "panel " << panel << " is missing";
         EXPECT_FALSE(lib.titles[panel].empty()) << "panel " << panel << " has no title";
         EXPECT_GT(lib.bodies[panel].size(), 40u) << "panel " << panel << " says next to nothing";
+    }
+}
+
+// The help manager's own reader sees the same panels, with text, and
+// links that lead to panels it has.
+TEST_F(HelpLibrary, TheHelpReaderFindsEveryPanel) {
+    help::Library lib;
+    ASSERT_TRUE(help::ParseLibrary(JoinedSources(), lib));
+    for (int panel : PanelsOfHelpTable()) {
+        auto it = lib.panels.find(static_cast<USHORT>(panel));
+        ASSERT_NE(it, lib.panels.end()) << "panel " << panel;
+        EXPECT_FALSE(it->second.paragraphs.empty()) << "panel " << panel;
+        for (const auto& para : it->second.paragraphs)
+            for (const help::Run& run : para) {
+                if (run.link) {
+                    EXPECT_EQ(lib.panels.count(run.link), 1u) << "panel " << panel << " -> " << run.link;
+                }
+                EXPECT_EQ(run.text.find(':'), run.text.find(": ")) << "a tag read as text in panel " << panel;
+            }
     }
 }
 
