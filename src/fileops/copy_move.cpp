@@ -250,7 +250,7 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
         CopyBounded(target, targetText, sizeof target);
         ULONG ok = ITEM_DONE;
         // Into an existing directory under the source's own name.
-        if (FsIsDirectory(targetText) == 1) ok = JoinOrRefuse(target, sourceName);
+        if (PathIsDirectory(targetText)) ok = JoinOrRefuse(target, sourceName);
         char sourceCopy[PATH_BUFFER_BYTES];
         char fullSource[PATH_BUFFER_BYTES];
         CopyBounded(sourceCopy, source, sizeof sourceCopy);
@@ -269,7 +269,7 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
             MoveFileItem(source, target);
         }
     } else if (sourceWild && !targetWild) {
-        if (FsIsDirectory(targetText) == 1) {
+        if (PathIsDirectory(targetText)) {
             char target[PATH_BUFFER_BYTES];
             CopyBounded(target, targetText, sizeof target);
             TransferTree(sourceDir, sourceName, target, copy);
@@ -310,7 +310,7 @@ LONG TransferCursorEntry(DIRVIEW* view, PCSZ entryName, ULONG copy) {
         ok = ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
     bool intoDirectory = false;
     if (ok == ITEM_DONE) {
-        if (FsIsDirectory(target) == 1) {
+        if (PathIsDirectory(target)) {
             intoDirectory = true;
             ok = JoinOrRefuse(target, entryName);
         } else if (HasWildcard(operationRequest.targetText)) {
@@ -412,7 +412,7 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
 }
 
 ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
-    if (PathSameLocation(sourcePath, targetPath) == 1) {
+    if (SamePlace(sourcePath, targetPath)) {
         const ULONG answer = ErrorBox(IDMSG_COPY_TO_ITSELF);
         return answer;
     }
@@ -448,7 +448,7 @@ ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
 }
 
 ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
-    if (PathSameLocation(sourcePath, targetPath) == 1) return ErrorBox(IDMSG_COPY_TO_ITSELF);
+    if (SamePlace(sourcePath, targetPath)) return ErrorBox(IDMSG_COPY_TO_ITSELF);
     if (ProgressUpdate(sourcePath, targetPath) == 0) return ITEM_STOP;
 
     if (SameDrive(sourcePath, targetPath)) {

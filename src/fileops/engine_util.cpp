@@ -76,3 +76,24 @@ ULONG IsDotEntry(PCSZ nameOrPath) {
     PathNameOf(name, nameOrPath, sizeof name);
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
+
+ULONG PathIsDirectory(PCSZ path) {
+    FILESTATUS3 status{};
+    DosError(FERR_DISABLEHARDERR);
+    const APIRET rc = DosQueryPathInfo(path, FIL_STANDARD, &status, sizeof status);
+    DosError(FERR_ENABLEHARDERR);
+    return rc == NO_ERROR && (status.attrFile & FILE_DIRECTORY) ? 1 : 0;
+}
+
+ULONG SamePlace(PCSZ pathA, PCSZ pathB) {
+    char a[PATH_BUFFER_BYTES];
+    char b[PATH_BUFFER_BYTES];
+    char fullA[PATH_BUFFER_BYTES];
+    char fullB[PATH_BUFFER_BYTES];
+    CopyBounded(a, pathA, sizeof a);
+    CopyBounded(b, pathB, sizeof b);
+    // Made full, "." and ".." are gone, so every spelling of one place
+    // compares equal.
+    if (PathMakeFull(fullA, a) < 0 || PathMakeFull(fullB, b) < 0) return PathSameLocation(pathA, pathB) == 1;
+    return PathSameLocation(fullA, fullB) == 1 ? 1 : 0;
+}

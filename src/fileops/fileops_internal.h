@@ -31,3 +31,7 @@ ULONG AppendEditedName(PSZ target, PCSZ name, PCSZ editPattern);
 // no operation acts on. Other names that begin with a dot are ordinary
 // (hidden) files on this system and are copied, moved and deleted.
 ULONG IsDotEntry(PCSZ nameOrPath);
+// 1 when the path names an existing directory, a drive's root included.
+ULONG PathIsDirectory(PCSZ path);
+// 1 when the two paths name the same place, whatever their spelling.
+ULONG SamePlace(PCSZ pathA, PCSZ pathB);
