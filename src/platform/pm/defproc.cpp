@@ -1,6 +1,6 @@
 // The default window procedure, presentation parameters, system values,
 // colours and pointers, rectangles, strings from resources, the text
-// cursor, and what the controls part provides when it is not linked in.
+// cursor.
 #include <algorithm>
 #include <cstring>
 
@@ -109,21 +109,6 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         default: return nullptr;
     }
 }
-
-// ---------------------------------------------------------------------------
-// The controls part's entry points, when it is not linked in: no menus, no
-// accelerator tables, no control classes.
-
-__attribute__((weak)) HWND WinLoadMenu(HWND, HMODULE, ULONG) {
-    return 0;
-}
-__attribute__((weak)) HACCEL WinLoadAccelTable(HAB, HMODULE, ULONG) {
-    return 0;
-}
-__attribute__((weak)) BOOL WinTranslateAccel(HAB, HWND, HACCEL, PQMSG) {
-    return FALSE;
-}
-__attribute__((weak)) void PmInitControls(HAB) {}
 
 // ---------------------------------------------------------------------------
 // Running on the main thread

@@ -891,8 +891,6 @@ ULONG WinQueryDialogTemplateId(HWND hwndDlg);
 //                                          Alt+F4: SC_CLOSE) after the table
 //   PmInitControls(hab)                    WinInitialize calls it once: it registers
 //                                          the public control classes.
-// Until the controls part is linked in, weak stand-ins in the core do
-// nothing (no menu, no accelerators), so the core links on its own.
 HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
 HACCEL WinLoadAccelTable(HAB hab, HMODULE hmod, ULONG idAccelTable);
 BOOL WinTranslateAccel(HAB hab, HWND hwnd, HACCEL haccel, PQMSG pqmsg);
