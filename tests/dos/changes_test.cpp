@@ -325,6 +325,17 @@ int FullDiskChild(FullDiskWay way, const std::string& src, const std::string& ta
     DosHostReset();
     if (DosCopy("C:\\BIG.BIN", "D:\\BIG.BIN", 0) != ERROR_DISK_FULL) return 1;
     if (!HostNames(targetDir).empty()) return 1;  // nothing left behind
+    // Replacing an existing file: the old one stays as it was.
+    {
+        FILE* f = fopen((targetDir + "/OLD.BIN").c_str(), "w");
+        if (!f) return 1;
+        fputs("old", f);
+        fclose(f);
+    }
+    if (DosCopy("C:\\BIG.BIN", "D:\\OLD.BIN", DCPY_EXISTING) != ERROR_DISK_FULL) return 1;
+    if (ReadHostFile(targetDir + "/OLD.BIN") != "old") return 1;
+    if (HostNames(targetDir) != std::vector<std::string>{"OLD.BIN"}) return 1;
+    unlink((targetDir + "/OLD.BIN").c_str());
     // Writing through a handle says the same.
     HFILE h;
     ULONG action;

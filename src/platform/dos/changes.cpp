@@ -151,7 +151,8 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
         futimens(out.fd, times);
         if (fchmod(out.fd, mode) != 0) e = errno;
     }
-    if (!e && close(out.fd) != 0) e = errno;
+    // Closed on every way out: an unlinked file keeps its space while open.
+    if (close(out.fd) != 0 && !e) e = errno;
     out.fd = -1;
     if (!e) {
         if (replace && rename(tmp.c_str(), dst.c_str()) != 0) e = errno;
