@@ -452,3 +452,56 @@ TEST_F(Changes, AsAnOrdinaryUser) {
         chown(d.path().c_str(), 0, 0);
     }
 }
+
+namespace {
+
+int OpenDescriptors() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(Changes, NoHostDescriptorIsLeft) {
+    c.write("a.txt", "a");
+    c.write("tree/b/c.txt", "c");
+    for (int i = 0; i < 1500; ++i) c.write("many/entry_with_a_long_name_" + std::to_string(i), "");
+    usleep(150 * 1000);
+    int before = OpenDescriptors();
+    for (int round = 0; round < 3; ++round) {
+        DosCopy("C:\\A.TXT", "D:\\A.TXT", DCPY_EXISTING);
+        DosCopy("C:\\A.TXT", "D:\\A.TXT", 0);  // refused: exists
+        DosCopy("C:\\NONE", "D:\\NONE", 0);    // refused: missing
+        DosCopy("C:\\TREE", "D:\\TREE", DCPY_EXISTING);
+        DosMove("C:\\A.TXT", "D:\\A.TXT");  // refused: other drive
+        List("C:\\TREE\\*.*", 0x37);
+        List("C:\\NODIR\\*.*", 0x37);
+        HFILE h;
+        ULONG action;
+        if (DosOpen("C:\\A.TXT", &h, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS,
+                    OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, nullptr) == NO_ERROR)
+            DosClose(h);
+        // A large listing, read ahead and left early.
+        HDIR hd = HDIR_CREATE;
+        FILEFINDBUF3 buf;
+        ULONG n = 1;
+        if (DosFindFirst("C:\\MANY\\*", &hd, 0x37, &buf, sizeof buf, &n, FIL_STANDARD) == NO_ERROR) {
+            for (int i = 0; i < 300; ++i) {
+                n = 1;
+                DosFindNext(hd, &buf, sizeof buf, &n);
+            }
+            DosFindClose(hd);
+        }
+        // New names for the next round, so it is read ahead again.
+        for (int i = 0; i < 1500; ++i) {
+            std::string p = c / ("many/entry_with_a_long_name_" + std::to_string(i));
+            rename(p.c_str(), (p + "x").c_str());
+            rename((p + "x").c_str(), p.c_str());
+        }
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+}
