@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "os2.h"
 #include "pm/dlg_template.h"
@@ -98,6 +99,52 @@ TEST_F(Loading, EveryDialogLoadsWithAllItsControls) {
         std::filesystem::path shot = ArtefactDir() / ("dialog_" + std::to_string(id) + ".png");
         EXPECT_TRUE(DriverScreenshot(dlg, shot.string()));
         EXPECT_TRUE(std::filesystem::exists(shot) && std::filesystem::file_size(shot) > 0) << shot;
+        WinDestroyWindow(dlg);
+    }
+}
+
+// The texts fit their controls in the font the dialog really has: the text
+// box of every label, check box, radio button and push button is narrower
+// than the control (with room for a check box's box, a button's border).
+TEST_F(Loading, TextsFitTheirControlsInTheDialogFont) {
+    for (ULONG id : kDialogIds) {
+        auto* t = static_cast<const DLGTEMPLATE*>(PlatformFindResource(RT_DIALOG, id));
+        ASSERT_NE(t, nullptr);
+        HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, id, nullptr);
+        ASSERT_NE(dlg, NULLHANDLE);
+        // Children in template order: the first child with each id, or by
+        // position for the unnamed labels.
+        HWND child = WinQueryWindow(dlg, QW_TOP);
+        std::vector<HWND> children;
+        for (; child; child = WinQueryWindow(child, QW_NEXT)) children.push_back(child);
+        int measured = 0;
+        for (HWND h : children) {
+            char cls[32] = "", text[256] = "";
+            WinQueryClassName(h, sizeof cls, cls);
+            WinQueryWindowText(h, sizeof text, text);
+            bool button = std::strcmp(cls, WC_BUTTON) == 0, label = std::strcmp(cls, WC_STATIC) == 0;
+            if (!(button || label) || !*text || text[0] == '#') continue;
+            ULONG style = WinQueryWindowULong(h, QWL_STYLE);
+            if (label && (style & DT_WORDBREAK)) continue;
+            std::string shown;
+            for (const char* p = text; *p; ++p)
+                if (*p != '~') shown += *p;
+            HPS hps = WinGetPS(h);
+            POINTL box[TXTBOX_COUNT];
+            GpiQueryTextBox(hps, static_cast<LONG>(shown.size()), shown.c_str(), TXTBOX_COUNT, box);
+            FONTMETRICS fm{};
+            GpiQueryFontMetrics(hps, sizeof fm, &fm);
+            WinReleasePS(hps);
+            LONG need = box[TXTBOX_CONCAT].x;
+            ULONG kind = style & BS_PRIMARYSTYLES;
+            if (button) need += kind == BS_PUSHBUTTON ? 6 : fm.lMaxAscender + fm.lMaxDescender + 4;
+            SWP swp{};
+            WinQueryWindowPos(h, &swp);
+            ++measured;
+            EXPECT_GT(box[TXTBOX_CONCAT].x, 0) << "dialog " << id << ": " << text;
+            EXPECT_LE(need, swp.cx) << "dialog " << id << ": \"" << text << "\" needs " << need
+                                    << " pixels of " << swp.cx;
+        }
         WinDestroyWindow(dlg);
     }
 }
