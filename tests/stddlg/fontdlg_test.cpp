@@ -1,0 +1,189 @@
+// The standard font dialog with the program's template 300: the classic
+// families and sizes offered, the sample following the choice, the family
+// and point size returned on OK and left alone on Cancel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "launch/modal_script.h"
+#include "pm/pm.h"
+#include "resources/resources.h"
+#include "stddlg/stddlg.h"
+
+using panthel_test::ModalScript;
+
+namespace {
+
+class FontDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hab = WinInitialize(0);
+        WinCreateMsgQueue(hab, 0);
+        RegisterProgramResources();
+        std::strcpy(family, "Helv");
+        dialog = {};
+        dialog.cbSize = sizeof dialog;
+        dialog.fl = FNTS_CENTER | FNTS_CUSTOM | FNTS_HELPBUTTON | FNTS_BITMAPONLY;
+        dialog.usDlgId = DLG_FONT;
+        dialog.pszFamilyname = family;
+        dialog.usFamilyBufLen = sizeof family;
+        dialog.fxPointSize = MAKEFIXED(8, 0);
+        dialog.clrFore = SYSCLR_WINDOWTEXT;
+        dialog.clrBack = SYSCLR_DIALOGBACKGROUND;
+    }
+
+    static std::vector<std::string> Rows(HWND dlg, USHORT id) {
+        std::vector<std::string> rows;
+        LONG n = LONGFROMMR(WinSendDlgItemMsg(dlg, id, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+        for (LONG i = 0; i < n; ++i) {
+            char text[64] = "";
+            WinSendDlgItemMsg(dlg, id, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text),
+                              MPFROMP(text));
+            rows.emplace_back(text);
+        }
+        return rows;
+    }
+    static void Choose(HWND dlg, USHORT id, const std::string& text) {
+        std::vector<std::string> rows = Rows(dlg, id);
+        auto it = std::find(rows.begin(), rows.end(), text);
+        ASSERT_NE(it, rows.end()) << text;
+        WinSendDlgItemMsg(dlg, id, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(it - rows.begin())),
+                          MPFROMSHORT(TRUE));
+    }
+    static std::string SampleFont(HWND dlg) {
+        char font[64] = "";
+        WinQueryPresParam(WinWindowFromID(dlg, DID_SAMPLE), PP_FONTNAMESIZE, 0, nullptr, sizeof font, font,
+                          QPF_NOINHERIT);
+        return font;
+    }
+    static bool Contains(const std::vector<std::string>& rows, const std::vector<std::string>& wanted) {
+        for (const auto& w : wanted)
+            if (std::find(rows.begin(), rows.end(), w) == rows.end()) return false;
+        return true;
+    }
+
+    HAB hab = NULLHANDLE;
+    char family[50] = "";
+    FONTDLG dialog{};
+};
+
+TEST_F(FontDialog, ReturnsTheFamilyAndPointSizeChosen) {
+    std::vector<std::string> names, sizes;
+    std::string startFamily, startSize, startSample, liveSample, title;
+    bool help = false;
+    ModalScript script;
+    script.Then(DLG_FONT, [&](HWND dlg) {
+        char text[32] = "";
+        WinQueryWindowText(dlg, sizeof text, text);
+        title = text;
+        names = Rows(dlg, DID_NAME);
+        sizes = Rows(dlg, DID_SIZE);
+        startFamily = ModalScript::Text(dlg, DID_NAME);
+        startSize = ModalScript::Text(dlg, DID_SIZE);
+        startSample = SampleFont(dlg);
+        help = WinIsWindowVisible(WinWindowFromID(dlg, DID_HELP_BUTTON));
+        Choose(dlg, DID_NAME, "Courier");
+        Choose(dlg, DID_SIZE, "10");
+        liveSample = SampleFont(dlg);
+        ModalScript::Press(dlg, DID_OK);
+    });
+    ASSERT_NE(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &dialog), NULLHANDLE);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(title, "Font");
+    EXPECT_TRUE(Contains(names, {"Helv", "Courier", "System Proportional", "System VIO", "Tms Rmn"}));
+    EXPECT_TRUE(Contains(sizes, {"8", "9", "10", "11", "12", "14", "18"}));
+    EXPECT_GT(sizes.size(), 7u);
+    EXPECT_EQ(startFamily, "Helv");
+    EXPECT_EQ(startSize, "8");
+    EXPECT_EQ(startSample, "8.Helv");
+    EXPECT_EQ(liveSample, "10.Courier");
+    EXPECT_TRUE(help);
+    EXPECT_EQ(dialog.lReturn, DID_OK);
+    EXPECT_STREQ(family, "Courier");
+    EXPECT_EQ(dialog.pszFamilyname, family);
+    EXPECT_EQ(dialog.fxPointSize, MAKEFIXED(10, 0));
+    EXPECT_EQ(dialog.sNominalPointSize, 100);
+    EXPECT_STREQ(dialog.fAttrs.szFacename, "Courier");
+}
+
+TEST_F(FontDialog, TypedSizesAndCancel) {
+    ModalScript script;
+    std::string typedSample;
+    script
+        .Then(DLG_FONT,
+              [&](HWND dlg) {
+                  // A size that is no number keeps the dialog open.
+                  WinSetDlgItemText(dlg, DID_SIZE, "big");
+                  WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+                  WinSetDlgItemText(dlg, DID_SIZE, "13");
+                  typedSample = SampleFont(dlg);
+                  ModalScript::Press(dlg, DID_OK);
+              })
+        .Then(DLG_FONT, [&](HWND dlg) {
+            Choose(dlg, DID_NAME, "Tms Rmn");
+            WinSetDlgItemText(dlg, DID_SIZE, "24");
+            ModalScript::Press(dlg, DID_CANCEL);
+        });
+    ASSERT_NE(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &dialog), NULLHANDLE);
+    EXPECT_EQ(dialog.lReturn, DID_OK);
+    EXPECT_EQ(dialog.fxPointSize, MAKEFIXED(13, 0));
+    EXPECT_STREQ(family, "Helv");
+    EXPECT_EQ(typedSample, "13.Helv");
+    ASSERT_NE(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &dialog), NULLHANDLE);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(dialog.lReturn, DID_CANCEL);
+    EXPECT_EQ(dialog.fxPointSize, MAKEFIXED(13, 0));
+    EXPECT_STREQ(family, "Helv");
+}
+
+// The caller's procedure runs first and hands the rest to the default one.
+ULONG seenInit;
+MRESULT EXPENTRY CallerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_INITDLG) {
+        auto* fd = static_cast<FONTDLG*>(WinQueryWindowPtr(hwnd, QWL_USER));
+        seenInit = fd ? fd->ulUser : 0;
+        LONG background = SYSCLR_DIALOGBACKGROUND;
+        WinSetPresParam(hwnd, PP_BACKGROUNDCOLORINDEX, sizeof background, &background);
+    }
+    return WinDefFontDlgProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(FontDialog, OwnLayoutCallersProcedureAndFamilies) {
+    dialog.fl = FNTS_CENTER;
+    dialog.pfnDlgProc = CallerProc;
+    dialog.ulUser = 77;
+    std::strcpy(family, "tms rmn");  // families are matched without regard to case
+    std::string chosen;
+    bool help = true;
+    ModalScript script;
+    script.Then(DID_FONT_DIALOG, [&](HWND dlg) {
+        chosen = ModalScript::Text(dlg, DID_NAME);
+        help = WinIsWindowVisible(WinWindowFromID(dlg, DID_HELP_BUTTON));
+        ModalScript::Press(dlg, DID_OK);
+    });
+    ASSERT_NE(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &dialog), NULLHANDLE);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(seenInit, 77u);
+    EXPECT_EQ(chosen, "Tms Rmn");
+    EXPECT_FALSE(help);
+    EXPECT_STREQ(family, "Tms Rmn");
+
+    CHAR bitmap[32][32], all[32][32];
+    ULONG nBitmap = PlatformFontFamilies(FNTS_BITMAPONLY, bitmap, 32);
+    ULONG nAll = PlatformFontFamilies(0, all, 32);
+    EXPECT_GE(nBitmap, 5u);
+    EXPECT_GT(nAll, nBitmap);
+    EXPECT_EQ(PlatformFontFamilies(0, all, 2), 2u);
+
+    FONTDLG missing{};
+    missing.cbSize = sizeof missing;
+    missing.fl = FNTS_CUSTOM;
+    missing.usDlgId = 4242;
+    EXPECT_EQ(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &missing), NULLHANDLE);
+    EXPECT_EQ(missing.lSRC, FNTS_ERR_DIALOG_LOAD_ERROR);
+}
+
+}  // namespace
