@@ -255,6 +255,17 @@ TEST_F(Changes, PathInformationRoundTrip) {
     EXPECT_TRUE(st.st_mode & S_IWUSR);
     EXPECT_EQ(Info("C:\\F.TXT").attrFile, FILE_ARCHIVED);
 
+    // Written back unchanged, the times keep their finer parts.
+    struct timespec exact[2] = {{1200000001, 123456789}, {1200000003, 987654321}};
+    utimensat(AT_FDCWD, (c / "f.txt").c_str(), exact, 0);
+    FILESTATUS3 same = Info("C:\\F.TXT");
+    same.attrFile = FILE_ARCHIVED | FILE_HIDDEN;
+    ASSERT_EQ(DosSetPathInfo("C:\\F.TXT", FIL_STANDARD, &same, sizeof same, 0), NO_ERROR);
+    stat((c / "f.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1200000003);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 987654321);
+    EXPECT_EQ(st.st_atim.tv_nsec, 123456789);
+
     APIRET rc;
     Info("C:\\NOPE.TXT", &rc);
     EXPECT_EQ(rc, ERROR_FILE_NOT_FOUND);

@@ -436,11 +436,21 @@ APIRET DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG
     time_t t;
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_nsec = UTIME_OMIT;
-    if (UnpackTime(fs.fdateLastAccess, fs.ftimeLastAccess, t)) {
+    // A stamp given as the entry already has it (read, then written back
+    // with other attributes) is left alone, so its finer parts survive.
+    auto same = [](time_t now, FDATE d, FTIME tm) {
+        FDATE nd;
+        FTIME nt;
+        PackTime(now, nd, nt);
+        return memcmp(&nd, &d, sizeof d) == 0 && memcmp(&nt, &tm, sizeof tm) == 0;
+    };
+    if (!same(st.st_atime, fs.fdateLastAccess, fs.ftimeLastAccess) &&
+        UnpackTime(fs.fdateLastAccess, fs.ftimeLastAccess, t)) {
         times[0].tv_sec = t;
         times[0].tv_nsec = 0;
     }
-    if (UnpackTime(fs.fdateLastWrite, fs.ftimeLastWrite, t)) {
+    if (!same(st.st_mtime, fs.fdateLastWrite, fs.ftimeLastWrite) &&
+        UnpackTime(fs.fdateLastWrite, fs.ftimeLastWrite, t)) {
         times[1].tv_sec = t;
         times[1].tv_nsec = 0;
     }
