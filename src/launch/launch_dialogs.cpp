@@ -2,6 +2,7 @@
 // dialogs.
 #include <cstring>
 
+#include "fileops/fileops.h"
 #include "launch/launch.h"
 #include "launch/launch_internal.h"
 #include "pm/pm.h"
@@ -93,7 +94,7 @@ MRESULT EXPENTRY NameDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (view) WinSetDlgItemText(hwnd, IDC_NAME_DIRECTORY, view->path);
             HWND entry = WinWindowFromID(hwnd, IDC_NAME_FILE);
             WinSendMsg(entry, EM_SETTEXTLIMIT, MPFROMSHORT(COMMAND_TEXT_LIMIT), MPVOID);
-            WinSetWindowText(entry, launch_internal::RequestSourceText());
+            WinSetWindowText(entry, operationRequest.sourceText);
             WinSendMsg(entry, EM_SETSEL, MPFROM2SHORT(0, COMMAND_TEXT_LIMIT), MPVOID);
             WinSetFocus(HWND_DESKTOP, entry);
             return MRFROMLONG(TRUE);
@@ -110,7 +111,7 @@ MRESULT EXPENTRY NameDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return MRFROMLONG(0);
                 }
                 case DID_OK: {
-                    char* source = launch_internal::RequestSourceText();
+                    char* source = operationRequest.sourceText;
                     char text[NAME_ENTRY_CHARS + 1] = "";
                     WinQueryDlgItemText(hwnd, IDC_NAME_FILE, sizeof text, text);
                     CopyText(source, text, NAME_ENTRY_CHARS + 1);

@@ -5,6 +5,7 @@
 #include "dirlist/dirlist.h"
 #include "dirlist/navigation.h"
 #include "dos/dos.h"
+#include "fileops/fileops.h"
 #include "launch/launch.h"
 #include "launch/launch_internal.h"
 #include "pathutil/pathutil.h"
@@ -171,10 +172,10 @@ LONG RunOs2FullScreen(DIRVIEW* view) {
 
 LONG EditFile(DIRVIEW* view) {
     char file[PATH_BUFFER_BYTES];
-    if (*launch_internal::RequestTypedSource()) {
+    if (operationRequest.typedSource) {
         // Quotes typed round a name only group it; no DOS name holds one.
         char typed[PATH_BUFFER_BYTES];
-        CopyText(typed, launch_internal::RequestSourceText(), sizeof typed);
+        CopyText(typed, operationRequest.sourceText, sizeof typed);
         StripQuotes(typed);
         if (!typed[0]) return 0;
         if (HasPathPart(typed)) {

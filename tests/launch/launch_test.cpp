@@ -18,8 +18,8 @@
 #include "dirlist/dirlist.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
+#include "fileops/fileops.h"
 #include "launch/launch.h"
-#include "launch/launch_internal.h"
 #include "launch/modal_script.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
@@ -52,8 +52,8 @@ protected:
         std::strcpy(view.path, "C:\\WORK");
         view.mode = VIEW_FILES;
         view.indexArray = slots;
-        *launch_internal::RequestTypedSource() = 0;
-        launch_internal::RequestSourceText()[0] = 0;
+        operationRequest.typedSource = 0;
+        operationRequest.sourceText[0] = 0;
         browseDirectory[0] = 0;
     }
     void TearDown() override {
@@ -284,7 +284,7 @@ TEST_F(Launch, EditByNameJoinsABareNameToThePanesPath) {
     StandInTerminal();
     Program("BIN/ED.CMD", "editor");
     std::strcpy(configRecord.editor, "ed");
-    *launch_internal::RequestTypedSource() = 1;
+    operationRequest.typedSource = 1;
     CursorOn("SUB", true);  // the cursor does not matter
     struct Case {
         PCSZ typed;
@@ -295,7 +295,7 @@ TEST_F(Launch, EditByNameJoinsABareNameToThePanesPath) {
         {"\"quoted name.txt\"", drive / "WORK/quoted name.txt"},
     };
     for (const Case& c : cases) {
-        std::strcpy(launch_internal::RequestSourceText(), c.typed);
+        std::strcpy(operationRequest.sourceText, c.typed);
         EXPECT_EQ(EditFile(&view), 0) << c.typed;
         EXPECT_EQ(Output(), Record("editor", {c.file})) << c.typed;
     }
@@ -396,7 +396,7 @@ TEST_F(LaunchDialogs, RunDialogTypedCommandAndCancel) {
 }
 
 TEST_F(LaunchDialogs, NameDialogsShowThePathAndKeepTheTypedName) {
-    std::strcpy(launch_internal::RequestSourceText(), "last.txt");
+    std::strcpy(operationRequest.sourceText, "last.txt");
     ModalScript script;
     std::string directory, entryText;
     script.Then(DLG_EDIT_BY_NAME, [&](HWND dlg) {
@@ -415,13 +415,13 @@ TEST_F(LaunchDialogs, NameDialogsShowThePathAndKeepTheTypedName) {
         ModalScript::Press(dlg, DID_CANCEL);
     });
     EXPECT_EQ(NameDialog(HWND_DESKTOP, DLG_EDIT_BY_NAME, &view), 1u);
-    EXPECT_STREQ(launch_internal::RequestSourceText(), "other.txt");
+    EXPECT_STREQ(operationRequest.sourceText, "other.txt");
     EXPECT_EQ(NameDialog(HWND_DESKTOP, DLG_VIEW_BY_NAME, &view), 0u);  // OK with an empty name
     EXPECT_EQ(NameDialog(HWND_DESKTOP, DLG_VIEW_BY_NAME, &view), 0u);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(directory, "C:\\WORK");
     EXPECT_EQ(entryText, "last.txt|other.txt");
-    EXPECT_STREQ(launch_internal::RequestSourceText(), "");
+    EXPECT_STREQ(operationRequest.sourceText, "");
 }
 
 }  // namespace

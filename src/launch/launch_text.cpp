@@ -1,25 +1,9 @@
-// The launching subsystem's view of the operation request: the name last
-// typed into a name dialog and the typed-source flag.
+// Text helpers of the launching subsystem.
 #include <cstring>
 
 #include "launch/launch_internal.h"
 
 namespace launch_internal {
-
-namespace {
-
-char sourceText[261];
-ULONG typedSource;
-
-}  // namespace
-
-char* RequestSourceText() {
-    return sourceText;
-}
-
-ULONG* RequestTypedSource() {
-    return &typedSource;
-}
 
 void CopyText(char* destination, PCSZ source, ULONG size) {
     if (size == 0) return;
