@@ -127,8 +127,9 @@ struct BitsCache {
 };
 
 BitsCache& Cache() {
-    static BitsCache c;
-    return c;
+    // Never destroyed: threads left running at exit may still call in.
+    static BitsCache* c = new BitsCache;
+    return *c;
 }
 
 constexpr size_t kCacheLimit = 1u << 20;

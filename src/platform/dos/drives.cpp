@@ -45,8 +45,9 @@ struct DriveState {
 };
 
 DriveState& State() {
-    static DriveState s;
-    return s;
+    // Never destroyed: threads left running at exit may still call in.
+    static DriveState* s = new DriveState;
+    return *s;
 }
 
 std::string NormalizeHostDir(std::string dir) {

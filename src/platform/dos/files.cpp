@@ -35,8 +35,9 @@ struct FileTable {
 };
 
 FileTable& Files() {
-    static FileTable t;
-    return t;
+    // Never destroyed: threads left running at exit may still call in.
+    static FileTable* t = new FileTable;
+    return *t;
 }
 
 bool Conflicts(const OpenFile& a, bool read, bool write, ULONG share) {

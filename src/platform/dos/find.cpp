@@ -217,8 +217,9 @@ struct SearchTable {
 };
 
 SearchTable& Table() {
-    static SearchTable t;
-    return t;
+    // Never destroyed: threads left running at exit may still call in.
+    static SearchTable* t = new SearchTable;
+    return *t;
 }
 
 bool FillEntry(FILEFINDBUF3& e, const struct statx& sx, std::string_view name, ULONG attr) {

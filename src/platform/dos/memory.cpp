@@ -26,8 +26,9 @@ struct MemoryState {
 };
 
 MemoryState& Memory() {
-    static MemoryState m;
-    return m;
+    // Never destroyed: threads left running at exit may still call in.
+    static MemoryState* m = new MemoryState;
+    return *m;
 }
 
 ULONG Round8(ULONG cb) {

@@ -41,8 +41,9 @@ struct ThreadTable {
 };
 
 ThreadTable& Threads() {
-    static ThreadTable t;
-    return t;
+    // Never destroyed: threads left running at exit may still call in.
+    static ThreadTable* t = new ThreadTable;
+    return *t;
 }
 
 std::atomic<TID> g_nextTid{2};

@@ -47,8 +47,9 @@ struct ProfileState {
 };
 
 ProfileState& State() {
-    static ProfileState s;
-    return s;
+    // Never destroyed: threads left running at exit may still call in.
+    static ProfileState* s = new ProfileState;
+    return *s;
 }
 
 int HexValue(char c) {
