@@ -67,7 +67,8 @@ int main() {
             for (LONG i = 0; i < kRows; ++i) {
                 WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
                            MPFROMP(names[static_cast<size_t>(i)].c_str()));
-                if (i % 3 == 0)
+                // every third row marked (rows past 65,519 have no index of their own)
+                if (i % 3 == 0 && i < 0xFFF0)
                     WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(i)), MPFROMSHORT(TRUE));
             }
             WinEnableWindowUpdate(list, TRUE);
@@ -75,7 +76,6 @@ int main() {
         },
         [&] { Drain(hab); });
     panthel_bench::ReportMs("listbox fill 65536 rows and show", fill);
-
     LONG top = 0;
     double page = panthel_bench::MedianSeconds(200, [&] {
         top = (top + kVisible) % (kRows - kVisible);
@@ -106,7 +106,7 @@ int main() {
         while ((i = SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(i), MPVOID))) !=
                static_cast<USHORT>(LIT_NONE))
             ++n;
-        if (n == 0) std::printf("no selection\n");
+        if (n != 21840) std::printf("unexpected selection of %ld rows\n", static_cast<long>(n));
     });
     panthel_bench::ReportMs("listbox walk of the selection chain", walk);
 

@@ -82,7 +82,7 @@ void Paint(HWND hwnd, Static* s) {
             break;
         }
         case SS_GROUPBOX: {
-            WinFillRect(hps, &rcl, bg);
+            // only the frame and the title: the controls inside show through
             std::string text = WindowText(hwnd);
             FontSize fs = QueryFontSize(hwnd, hps);
             RECTL frame{rcl.xLeft, rcl.yBottom, rcl.xRight, rcl.yTop - fs.cyChar / 2};
