@@ -145,4 +145,40 @@ TEST(StartUp, ShiftIgnoresTheStoredRecordAndPlacement) {
     DosHostReset();
 }
 
+// With save on exit the record reaches the profile at shutdown, with the
+// panes' paths and the placement the close remembered.
+TEST(StartUp, SaveOnExitWritesTheRecordAtShutdown) {
+    panthel_test::TempDir driveC, profile;
+    driveC.mkdir("LEFT");
+    driveC.mkdir("RIGHT");
+    setenv("PANTHEL_DRIVES", ("C=" + driveC.path()).c_str(), 1);
+    setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
+    DosHostReset();
+    char program[] = "panthel", option[] = "/Fc:\\left";
+    char* argv[] = {program, option, nullptr};
+    ASSERT_EQ(ShellStartUp(2, argv), 0);
+    PumpUntil([] { return leftView->count > 0; });
+    configRecord.saveOnExit = 1;
+    std::strcpy(rightView->path, "C:\\RIGHT");
+    WinSetWindowPos(mainFrame, NULLHANDLE, 40, 50, 500, 400, SWP_MOVE | SWP_SIZE);
+    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
+    ShellMessageLoop();
+    EXPECT_EQ(ShellShutDown(), 0);
+
+    CONFIGRECORD stored = {};
+    ULONG length = sizeof stored;
+    ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, &length));
+    EXPECT_EQ(length, CONFIG_RECORD_BYTES);
+    EXPECT_EQ(stored.writtenMarker, 1u);
+    EXPECT_STREQ(stored.leftPath, "C:\\LEFT");
+    EXPECT_STREQ(stored.rightPath, "C:\\RIGHT");
+    EXPECT_EQ(stored.windowLeft, 40);
+    EXPECT_EQ(stored.windowBottom, 50);
+    EXPECT_EQ(stored.windowRight, 540);
+    EXPECT_EQ(stored.windowTop, 450);
+    EXPECT_EQ(stored.style, STYLE_FIRST);
+    setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
+    DosHostReset();
+}
+
 }  // namespace
