@@ -414,6 +414,12 @@ constexpr ULONG EXIT_PROCESS = 1;
 void DosExit(ULONG action, ULONG result);
 APIRET DosSleep(ULONG msec);
 
+// The full DOS path of a module's file; hmod 0 is the program itself (what
+// the program's first command-line argument names). ERROR_BUFFER_OVERFLOW
+// when it does not fit cbName bytes; ERROR_PATH_NOT_FOUND when the file lies
+// on no mapped drive.
+APIRET DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
+
 // ---------------------------------------------------------------------------
 // Memory
 // ---------------------------------------------------------------------------
