@@ -19,7 +19,7 @@ void PaneFillList(PANE* pane) {
     ActivityOf(pane)->fills++;
     DIRVIEW* view = pane->dirview;
     if (view && view->cursor > view->count - 1) view->cursor = view->count - 1;
-    if (view && view->cursor < 0 && view->count > 0) view->cursor = 0;
+    if (view && view->cursor >= 0) PaneSetCursorOwn(view, view->cursor);
     PaneUpdateStatus(pane);
 }
 
