@@ -37,12 +37,12 @@ void MakeFiles(const std::string& dir, int count, size_t bytes) {
     }
 }
 
-long ListOurs(const char* spec) {
+long ListOurs(const char* searchPattern) {
     long n = 0;
     HDIR h = HDIR_CREATE;
     FILEFINDBUF3 buf;
     ULONG count = 1;
-    APIRET rc = DosFindFirst(spec, &h, 0x37, &buf, sizeof buf, &count, FIL_STANDARD);
+    APIRET rc = DosFindFirst(searchPattern, &h, 0x37, &buf, sizeof buf, &count, FIL_STANDARD);
     while (rc == NO_ERROR) {
         n += static_cast<long>(buf.cbFile & 1) + 1;
         count = 1;
@@ -71,11 +71,11 @@ void BenchListing(const std::string& root, int files, int repeats) {
     std::string dir = root + "/list" + std::to_string(files);
     mkdir(dir.c_str(), 0755);
     MakeFiles(dir, files, 0);
-    std::string spec = "T:\\list" + std::to_string(files) + "\\*.*";
+    std::string searchPattern = "T:\\list" + std::to_string(files) + "\\*.*";
     volatile long sink = 0;
     // One untimed pass each, so both start from a warm cache.
-    sink = sink + ListOurs(spec.c_str()) + ListHost(dir);
-    double ours = MedianSeconds(repeats, [&] { sink = sink + ListOurs(spec.c_str()); });
+    sink = sink + ListOurs(searchPattern.c_str()) + ListHost(dir);
+    double ours = MedianSeconds(repeats, [&] { sink = sink + ListOurs(searchPattern.c_str()); });
     double host = MedianSeconds(repeats, [&] { sink = sink + ListHost(dir); });
     Report("dos_find_" + std::to_string(files) + "_files", ours, host);
     panthel_bench::RemoveTree(dir);
@@ -94,9 +94,9 @@ void BenchFirstListing(const std::string& root, int files) {
         mkdir(dir.c_str(), 0755);
         MakeFiles(dir, files, 0);
         usleep(200 * 1000);  // past the moment in which fresh changes are not remembered
-        std::string spec = "T:\\" + name + "\\*.*";
+        std::string searchPattern = "T:\\" + name + "\\*.*";
         volatile long sink = ListHost(dir);
-        ours.push_back(MedianSeconds(1, [&] { sink = sink + ListOurs(spec.c_str()); }));
+        ours.push_back(MedianSeconds(1, [&] { sink = sink + ListOurs(searchPattern.c_str()); }));
         host.push_back(MedianSeconds(1, [&] { sink = sink + ListHost(dir); }));
         panthel_bench::RemoveTree(dir);
     }

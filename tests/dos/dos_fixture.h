@@ -25,12 +25,12 @@ protected:
     }
 
     // Names a search returns, in order.
-    static std::vector<std::string> List(const std::string& spec, ULONG mask, APIRET* firstRc = nullptr) {
+    static std::vector<std::string> List(const std::string& searchPattern, ULONG mask, APIRET* firstRc = nullptr) {
         std::vector<std::string> names;
         HDIR h = HDIR_CREATE;
         FILEFINDBUF3 buf;
         ULONG count = 1;
-        APIRET rc = DosFindFirst(spec.c_str(), &h, mask, &buf, sizeof buf, &count, FIL_STANDARD);
+        APIRET rc = DosFindFirst(searchPattern.c_str(), &h, mask, &buf, sizeof buf, &count, FIL_STANDARD);
         if (firstRc) *firstRc = rc;
         while (rc == NO_ERROR) {
             names.emplace_back(buf.achName);
