@@ -4,7 +4,7 @@
 
 #include "pm/pm_internal.h"
 
-void PmIdle() {
+bool PmIdle() {
     static const bool scripted = std::getenv("PANTHEL_DRIVER") != nullptr;
-    if (scripted) DriverScriptIdle();
+    return scripted && DriverScriptIdle();
 }

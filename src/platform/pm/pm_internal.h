@@ -112,9 +112,12 @@ void ProcessHostEvents();
 bool HostEventsPending();
 void FocusWindowDestroyed(WND* w);
 HWND PmMainWindow();  // the first top-level frame still alive
-void PmIdle();        // the message loop found nothing to do (driver scripts)
+// The message loop found nothing to do (driver scripts). True: call again
+// soon (a command waits for another thread to be idle too).
+bool PmIdle();
 // The driver script's next command, when the program is idle (testing/).
-void DriverScriptIdle();
+// True while commands are left.
+bool DriverScriptIdle();
 void SetupFrameClasses();
 void SetupCursorForQueue(QUEUE* q);
 std::string FontOfWindow(HWND hwnd);

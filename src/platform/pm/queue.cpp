@@ -324,7 +324,7 @@ BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
         }
         if (q->main) {
             FlushHosts();
-            PmIdle();
+            if (PmIdle()) waitMs = waitMs < 0 ? 10 : std::min(waitMs, 10);
             // The idle step may have produced work (a driver command).
             {
                 std::lock_guard<std::mutex> lock(g_queueLock);

@@ -126,7 +126,7 @@ void DriverSetDumpHook(void (*hook)(std::string& out)) {
     g_dumpHook = hook;
 }
 
-void DriverScriptIdle() {
+bool DriverScriptIdle() {
     if (!g_script.loaded) {
         g_script.loaded = true;
         const char* path = std::getenv("PANTHEL_DRIVER");
@@ -139,7 +139,7 @@ void DriverScriptIdle() {
         if (const char* o = std::getenv("PANTHEL_DRIVER_OUT")) g_script.out = std::fopen(o, "w");
     }
     // Host input of the last command is still on its way: wait for it.
-    if (!PmAllIdle()) return;
+    if (!PmAllIdle()) return g_script.next < g_script.lines.size();
     while (g_script.next < g_script.lines.size()) {
         // Taken before it runs: a command may start a modal loop in which
         // the next ones run.
@@ -154,8 +154,9 @@ void DriverScriptIdle() {
             std::fflush(stdout);
             std::_Exit(0);
         }
-        return;
+        return g_script.next < g_script.lines.size();
     }
+    return false;
 }
 
 bool DriverRunScriptText(const std::string& script, std::string& out) {
