@@ -30,7 +30,8 @@ void Compare(const std::string& root, int files) {
         ReadDirView(view);
     };
     read();  // warm the caches for both sides alike
-    if (view->count != files + 1) std::fprintf(stderr, "listed %d of %d and the parent\n", view->count, files);
+    if (view->count != files + 1)
+        std::fprintf(stderr, "listed %d of %d and the parent\n", view->count, files);
     std::string ls = "ls -l '" + dir + "' >/dev/null";
     panthel_bench::RunCommand(ls);
 
