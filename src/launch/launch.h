@@ -60,16 +60,15 @@ LONG RunOs2FullScreen(DIRVIEW* view);
 // operation request set, the request's source text (joined to the pane's
 // path unless it has a path part); otherwise the file under the cursor of a
 // file list (nothing for a directory or a tree pane). The file's full path
-// is passed in double quotes.
+// is passed in double quotes; double quotes typed round a name are dropped
+// first, and a name that holds one itself is refused with message 28 ("The
+// name specified is invalid."), since it could not reach the editor whole.
 LONG EditFile(DIRVIEW* view);
 // The standard file dialog with the Browse template, starting at the browse
-// directory with "*.exe". Answers 1 with the chosen full path in `result`
-// (PROGRAM_PATH_BYTES) and remembers its directory, else 0 with `result`
+// directory with "*.exe". Answers 0 with the chosen full path in `result`
+// (PROGRAM_PATH_BYTES) and remembers its directory, else -1 with `result`
 // untouched.
 LONG BrowseProgram(HWND owner, PSZ result);
-
-// The user menu program beside the program file, "menu.exe".
-LONG RunUserMenu();
 
 // ---------------------------------------------------------------------------
 // Dialogs

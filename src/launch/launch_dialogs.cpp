@@ -53,7 +53,7 @@ MRESULT EXPENTRY RunDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             switch (SHORT1FROMMP(mp1)) {
                 case IDC_RUN_BROWSE: {
                     char chosen[PROGRAM_PATH_BYTES];
-                    if (BrowseProgram(hwnd, chosen)) WinSetDlgItemText(hwnd, IDC_RUN_COMMAND, chosen);
+                    if (BrowseProgram(hwnd, chosen) == 0) WinSetDlgItemText(hwnd, IDC_RUN_COMMAND, chosen);
                     return MRFROMLONG(0);
                 }
                 case DID_OK: {
@@ -103,7 +103,7 @@ MRESULT EXPENTRY NameDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             switch (SHORT1FROMMP(mp1)) {
                 case IDC_NAME_BROWSE: {
                     char chosen[PROGRAM_PATH_BYTES];
-                    if (BrowseProgram(hwnd, chosen)) {
+                    if (BrowseProgram(hwnd, chosen) == 0) {
                         WinSetDlgItemText(hwnd, IDC_NAME_FILE, chosen);
                         WinSendDlgItemMsg(hwnd, IDC_NAME_FILE, EM_SETSEL, MPFROM2SHORT(0, COMMAND_TEXT_LIMIT),
                                           MPVOID);

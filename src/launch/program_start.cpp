@@ -215,9 +215,9 @@ LONG BrowseProgram(HWND owner, PSZ result) {
     CopyText(specification, browseDirectory, sizeof specification);
     if (!PathAppend(specification, "*.exe")) CopyText(specification, "*.exe", sizeof specification);
     CopyText(dialog.szFullFile, specification, sizeof dialog.szFullFile);
-    if (!WinFileDlg(HWND_DESKTOP, owner, &dialog) || dialog.lReturn != DID_OK) return 0;
+    if (!WinFileDlg(HWND_DESKTOP, owner, &dialog) || dialog.lReturn != DID_OK) return -1;
     CopyText(result, dialog.szFullFile, PROGRAM_PATH_BYTES);
     CopyText(browseDirectory, dialog.szFullFile, sizeof browseDirectory);
     PathCutToDir(browseDirectory);
-    return 1;
+    return 0;
 }

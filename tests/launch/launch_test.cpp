@@ -469,7 +469,7 @@ TEST_F(LaunchDialogs, BrowseStartsInTheLastBrowsedDirectory) {
               })
         .Then(DLG_BROWSE, [&](HWND dlg) { ModalScript::Press(dlg, DID_CANCEL); });
     char chosen[PROGRAM_PATH_BYTES] = "";
-    EXPECT_EQ(BrowseProgram(HWND_DESKTOP, chosen), 1);
+    EXPECT_EQ(BrowseProgram(HWND_DESKTOP, chosen), 0);
     EXPECT_STREQ(chosen, "C:\\WORK\\PROG.EXE");
     EXPECT_STREQ(browseDirectory, "C:\\WORK");
     EXPECT_EQ(field, "*.exe");
@@ -479,7 +479,7 @@ TEST_F(LaunchDialogs, BrowseStartsInTheLastBrowsedDirectory) {
     EXPECT_EQ(RunDialog(HWND_DESKTOP), 0u);
     EXPECT_EQ(command, "C:\\WORK\\PROG.EXE");
     std::strcpy(chosen, "untouched");
-    EXPECT_EQ(BrowseProgram(HWND_DESKTOP, chosen), 0);
+    EXPECT_EQ(BrowseProgram(HWND_DESKTOP, chosen), -1);
     EXPECT_STREQ(chosen, "untouched");
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(files, (std::vector<std::string>{"PROG.EXE", "|", "PROG.EXE"}));
