@@ -8,9 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "dos/dos.h"
 #include "dos/dos_internal.h"
@@ -19,6 +23,20 @@ namespace {
 
 using namespace dos_internal;
 
+// Reads of a handle opened for reading only go through a buffer of their
+// own: callers such as the viewer read in small blocks, and one host call a
+// block would cost more than the reading itself. The host file position is
+// `end`; the caller's position is `end - (len - pos)`.
+struct ReadAhead {
+    static constexpr size_t kSize = 64 * 1024;
+    std::mutex lock;
+    std::vector<char> buf = std::vector<char>(kSize);
+    size_t pos = 0;
+    size_t len = 0;
+    off_t end = 0;  // host position after the buffered bytes
+    bool valid = false;
+};
+
 struct OpenFile {
     int fd = -1;
     bool read = false;
@@ -26,6 +44,7 @@ struct OpenFile {
     ULONG share = OPEN_SHARE_DENYNONE;
     dev_t dev = 0;
     ino_t ino = 0;
+    std::shared_ptr<ReadAhead> ahead;  // reading-only handles
 };
 
 struct FileTable {
@@ -157,6 +176,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
     }
     OpenFile f;
     f.fd = fd;
+    if (f.read && !f.write) f.ahead = std::make_shared<ReadAhead>();
     f.read = rd;
     f.write = wr;
     f.share = share;
@@ -177,6 +197,44 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
     if (!pBuffer && cbRead) return ERROR_INVALID_PARAMETER;
     auto* p = static_cast<char*>(pBuffer);
     ULONG done = 0;
+    if (f.ahead) {
+        ReadAhead& ra = *f.ahead;
+        std::lock_guard<std::mutex> g(ra.lock);
+        while (done < cbRead) {
+            if (ra.valid && ra.pos < ra.len) {
+                size_t take = std::min<size_t>(ra.len - ra.pos, cbRead - done);
+                std::memcpy(p + done, ra.buf.data() + ra.pos, take);
+                ra.pos += take;
+                done += static_cast<ULONG>(take);
+                continue;
+            }
+            if (cbRead - done >= ReadAhead::kSize) break;  // large reads go straight to the host
+            ssize_t n = read(f.fd, ra.buf.data(), ra.buf.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                if (pcbActual) *pcbActual = done;
+                return ErrorFromErrno(errno, 'r');
+            }
+            if (ra.valid)
+                ra.end += n;
+            else {
+                off_t here = lseek(f.fd, 0, SEEK_CUR);
+                ra.end = here;
+                ra.valid = here >= 0;
+            }
+            ra.pos = 0;
+            ra.len = static_cast<size_t>(n);
+            if (n == 0) break;
+        }
+        if (done == cbRead || (ra.valid && ra.len == 0)) {
+            if (pcbActual) *pcbActual = done;
+            return NO_ERROR;
+        }
+        // Large remainder: the buffer is empty and the host position is the
+        // caller's position.
+        ra.valid = false;
+        ra.pos = ra.len = 0;
+    }
     while (done < cbRead) {
         ssize_t n = read(f.fd, p + done, cbRead - done);
         if (n < 0) {
@@ -221,6 +279,31 @@ APIRET DosSetFilePtr(HFILE hFile, LONGLONG ib, ULONG method, PLONGLONG pibActual
                                           : -1;
     if (whence < 0) return ERROR_INVALID_FUNCTION;
     if (method == FILE_BEGIN && ib < 0) return ERROR_NEGATIVE_SEEK;
+    std::unique_lock<std::mutex> g;
+    if (f.ahead) {
+        ReadAhead& ra = *f.ahead;
+        g = std::unique_lock<std::mutex>(ra.lock);
+        if (ra.valid) {
+            off_t logical = ra.end - static_cast<off_t>(ra.len - ra.pos);
+            off_t target = method == FILE_BEGIN     ? static_cast<off_t>(ib)
+                           : method == FILE_CURRENT ? logical + static_cast<off_t>(ib)
+                                                    : -1;
+            off_t start = ra.end - static_cast<off_t>(ra.len);
+            if (target >= start && target <= ra.end) {
+                // Inside what is buffered: no host call.
+                ra.pos = static_cast<size_t>(target - start);
+                if (pibActual) *pibActual = target;
+                return NO_ERROR;
+            }
+            if (method == FILE_CURRENT) {
+                ib = logical + ib;
+                whence = SEEK_SET;
+                if (ib < 0) return ERROR_NEGATIVE_SEEK;
+            }
+        }
+        ra.valid = false;
+        ra.pos = ra.len = 0;
+    }
     off_t pos = lseek(f.fd, static_cast<off_t>(ib), whence);
     if (pos < 0) return errno == EINVAL ? ERROR_NEGATIVE_SEEK : ErrorFromErrno(errno, 'r');
     if (pibActual) *pibActual = pos;
