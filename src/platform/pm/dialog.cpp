@@ -228,6 +228,23 @@ void SetPresParams(HWND h, PCSZ font, LONG fore, LONG back) {
     if (back != DLG_NOCOLOR) WinSetPresParam(h, PP_BACKGROUNDCOLORINDEX, sizeof back, &back);
 }
 
+// A group box lies round the controls it groups. Sibling windows above
+// others cut them out of their drawing, so the boxes go to the bottom of
+// the dialog's order, where every control shows over them; the group a box
+// began passes to the control after it.
+void LowerGroupBoxes(HWND frame) {
+    std::vector<HWND> boxes;
+    for (HWND h : Items(frame))
+        if (ClassIs(h, WC_STATIC) && (WinQueryWindowULong(h, QWL_STYLE) & 0x000F) == SS_GROUPBOX)
+            boxes.push_back(h);
+    for (HWND box : boxes) {
+        ULONG style = WinQueryWindowULong(box, QWL_STYLE);
+        HWND next = WinQueryWindow(box, QW_NEXT);
+        if ((style & WS_GROUP) && next != NULLHANDLE) WinSetWindowBits(next, QWL_STYLE, WS_GROUP, WS_GROUP);
+        WinSetWindowPos(box, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
+    }
+}
+
 HWND CreateDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTEMPLATE* t,
                   PVOID pCreateParams) {
     if (t == nullptr) return NULLHANDLE;
@@ -299,6 +316,7 @@ HWND CreateDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
         SetPresParams(h, it.pszFont, it.lForeColor, it.lBackColor);
         if (ws & WS_VISIBLE) WinShowWindow(h, TRUE);
     }
+    LowerGroupBoxes(frame);
     WinSetDialogTemplateId(frame, t->id);
     {
         std::lock_guard<std::mutex> g(DialogLock());

@@ -3,6 +3,7 @@
 // BS_SYSCOMMAND: WM_SYSCOMMAND) to its owner; the others send WM_CONTROL
 // BN_CLICKED. The automatic kinds change their own check state first.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "pm/controls/controls_internal.h"
@@ -83,17 +84,34 @@ bool PointInside(HWND hwnd, MPARAM mp1) {
     return x >= rcl.xLeft && x < rcl.xRight && y >= rcl.yBottom && y < rcl.yTop;
 }
 
+// A disc of radius r (pixels) round the centre of box, filled with one
+// colour, drawn as one-pixel rows so that it looks the same everywhere.
+void FillDisc(HPS hps, const RECTL& box, double r, LONG color) {
+    double cx = (box.xLeft + box.xRight - 1) / 2.0, cy = (box.yBottom + box.yTop - 1) / 2.0;
+    for (LONG y = box.yBottom; y < box.yTop; ++y) {
+        double dy = y - cy;
+        if (dy * dy > r * r) continue;
+        double half = std::sqrt(r * r - dy * dy);
+        RECTL row{static_cast<LONG>(std::lround(cx - half)), y, static_cast<LONG>(std::lround(cx + half)) + 1,
+                  y + 1};
+        WinFillRect(hps, &row, color);
+    }
+}
+
+// The round box of a radio button: a sunken ring, white inside.
+void DrawRadioBox(HPS hps, const RECTL& box, bool pressed) {
+    double r = (box.xRight - box.xLeft) / 2.0;
+    RECTL upper{box.xLeft, box.yBottom + 1, box.xRight - 1, box.yTop};
+    FillDisc(hps, upper, r - 0.5, SYSCLR_BUTTONDARK);
+    RECTL lower{box.xLeft + 1, box.yBottom, box.xRight, box.yTop - 1};
+    FillDisc(hps, lower, r - 0.5, SYSCLR_BUTTONLIGHT);
+    FillDisc(hps, box, r - 1.5, pressed ? SYSCLR_BUTTONMIDDLE : SYSCLR_ENTRYFIELD);
+}
+
 void DrawCheckMark(HPS hps, const RECTL& box, USHORT state, bool radio) {
     LONG w = box.xRight - box.xLeft;
     if (radio) {
-        if (state == 0) return;
-        RECTL dot{box.xLeft + w / 4 + 1, box.yBottom + w / 4 + 1, box.xRight - w / 4 - 1,
-                  box.yTop - w / 4 - 1};
-        POINTL a{dot.xLeft, dot.yBottom};
-        GpiSetColor(hps, SYSCLR_WINDOWTEXT);
-        GpiMove(hps, &a);
-        POINTL c{dot.xRight - 1, dot.yTop - 1};
-        GpiBox(hps, DRO_FILL, &c, dot.xRight - dot.xLeft, dot.yTop - dot.yBottom);
+        if (state != 0) FillDisc(hps, box, w / 5.0, SYSCLR_WINDOWTEXT);
         return;
     }
     if (state == 2) {
@@ -158,8 +176,12 @@ void Paint(HWND hwnd, Button* b) {
     LONG h = rcl.yTop - rcl.yBottom;
     LONG box = std::min<LONG>(13, h);
     RECTL rb{rcl.xLeft, rcl.yBottom + (h - box) / 2, rcl.xLeft + box, rcl.yBottom + (h - box) / 2 + box};
-    WinFillRect(hps, &rb, b->hilite ? SYSCLR_BUTTONMIDDLE : SYSCLR_ENTRYFIELD);
-    DrawFrame3D(hps, rb, true, 1);
+    if (IsRadio(hwnd)) {
+        DrawRadioBox(hps, rb, b->hilite);
+    } else {
+        WinFillRect(hps, &rb, b->hilite ? SYSCLR_BUTTONMIDDLE : SYSCLR_ENTRYFIELD);
+        DrawFrame3D(hps, rb, true, 1);
+    }
     DrawCheckMark(hps, rb, b->check, IsRadio(hwnd));
     RECTL rt{rb.xRight + 4, rcl.yBottom, rcl.xRight, rcl.yTop};
     WinDrawText(hps, -1, text.c_str(), &rt, fg, bg, dt | DT_LEFT);

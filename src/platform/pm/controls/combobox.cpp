@@ -25,6 +25,9 @@ struct ComboBox {
     bool dropped = false;
     bool focus = false;
     PFNWP listProc = nullptr;
+    LONG fullCy = 0;          // the height asked for: entry part and dropped list
+    bool resizing = false;    // our own size change is under way
+    HWND above = NULLHANDLE;  // the sibling above the box before its list dropped
 };
 
 ComboBox* Cb(HWND hwnd) {
@@ -95,12 +98,27 @@ void Layout(HWND hwnd, ComboBox* cb) {
                     SWP_MOVE | SWP_SIZE);
 }
 
+// While its list is up the box takes its whole height; otherwise only its
+// entry part, so that it neither covers nor cuts out the windows below it.
+// The top edge stays where it is.
+void SetHeight(HWND hwnd, ComboBox* cb, LONG cy) {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    if (swp.cy == cy) return;
+    cb->resizing = true;
+    WinSetWindowPos(hwnd, NULLHANDLE, swp.x, swp.y + swp.cy - cy, swp.cx, cy, SWP_MOVE | SWP_SIZE);
+    cb->resizing = false;
+}
+
 void ShowList(HWND hwnd, ComboBox* cb, bool show) {
     if (IsSimple(hwnd) || cb->dropped == show) return;
     if (show) {
         Notify(hwnd, CBN_SHOWLIST);
         cb->dropped = true;
+        SetHeight(hwnd, cb, std::max(cb->fullCy, EntryHeight(hwnd)));
         Layout(hwnd, cb);
+        // over its siblings while it is down; its place in the order comes back after
+        cb->above = WinQueryWindow(hwnd, QW_PREV);
         WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
         SHORT sel = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(
             cb->hwndList, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), MPVOID)));
@@ -109,10 +127,12 @@ void ShowList(HWND hwnd, ComboBox* cb, bool show) {
     } else {
         cb->dropped = false;
         WinShowWindow(cb->hwndList, FALSE);
-        WinSetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
         HWND parent = WinQueryWindow(hwnd, QW_PARENT);
         RECTL rcl = Rect(hwnd);
         WinMapWindowPoints(hwnd, parent, reinterpret_cast<PPOINTL>(&rcl), 2);
+        WinSetWindowPos(hwnd, cb->above ? cb->above : HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+        cb->above = NULLHANDLE;
+        SetHeight(hwnd, cb, EntryHeight(hwnd));
         WinInvalidateRect(parent, &rcl, TRUE);
     }
     RECTL b = ButtonRect(hwnd);
@@ -263,7 +283,10 @@ MRESULT EXPENTRY ComboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                                                 HWND_TOP, CBID_EDIT, nullptr, nullptr);
                 WinSendMsg(cb->hwndEntry, EM_SETTEXTLIMIT, MPFROMSHORT(260), MPVOID);
             }
+            auto* create = static_cast<PCREATESTRUCT>(PVOIDFROMMP(mp2));
+            cb->fullCy = create ? create->cy : 0;
             Layout(hwnd, cb);
+            if (!IsSimple(hwnd)) SetHeight(hwnd, cb, EntryHeight(hwnd));
             return MRFROMLONG(FALSE);
         }
         case WM_DESTROY:
@@ -271,6 +294,11 @@ MRESULT EXPENTRY ComboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             delete cb;
             return MRFROMLONG(0);
         case WM_SIZE:
+            if (!cb->resizing && !IsSimple(hwnd)) {
+                // a size from the program: the whole height, dropped or not
+                cb->fullCy = static_cast<SHORT>(SHORT2FROMMP(mp2));
+                if (!cb->dropped) SetHeight(hwnd, cb, EntryHeight(hwnd));
+            }
             Layout(hwnd, cb);
             WinInvalidateRect(hwnd, nullptr, FALSE);
             return MRFROMLONG(0);
