@@ -171,6 +171,20 @@ TEST_F(MessagesTest, PeekWithFiltersTakesOnlyWhatItAsksFor) {
     EXPECT_EQ(SHORT1FROMMP(q.mp1), 2);
 }
 
+TEST_F(MessagesTest, PollingDuringBusyWorkSeesHostInputAtOnce) {
+    // A long operation on the main thread only peeks: a click that the host
+    // has just delivered is there on the first peek, filtered by window.
+    Frame f = Make();
+    HWND cancel = WinCreateWindow(f.client, "PmTestClient", nullptr, WS_VISIBLE, 100, 10, 60, 24, f.client,
+                                  HWND_TOP, 2, nullptr, nullptr);
+    DriverRunUntilIdle();
+    DriverClick(cancel, 5, 5);
+    QMSG q;
+    ASSERT_TRUE(WinPeekMsg(Hab(), &q, f.client, WM_BUTTON1DOWN, WM_BUTTON1DOWN, PM_REMOVE));
+    EXPECT_EQ(q.hwnd, cancel);
+    DriverRunUntilIdle();
+}
+
 TEST_F(MessagesTest, QuitEndsGetMsg) {
     WinPostMsg(0, WM_QUIT, nullptr, nullptr);
     QMSG q;

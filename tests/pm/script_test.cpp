@@ -1,0 +1,96 @@
+// Driver scripts: the commands a scenario gives the real program, run here
+// against windows of the test (a dialog, the main window) through the
+// same command runner.
+#include <cstdio>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "pm/pm_fixture.h"
+
+namespace pm_test {
+namespace {
+
+using ScriptTest = PmTest;
+
+std::vector<USHORT> g_commands;
+MRESULT EXPENTRY DialogClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_COMMAND) {
+        g_commands.push_back(SHORT1FROMMP(mp1));
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void Dump(std::string& out) {
+    out += "PANE left path=C:\\ count=0\n";
+}
+
+TEST_F(ScriptTest, CommandsReadTheTopmostDialogAndPressItsButtons) {
+    g_clientBehaviour = DialogClient;
+    Frame dlg = Make(200, 200, 300, 200, FCF_TITLEBAR | FCF_DLGBORDER);
+    WinSetWindowText(dlg.frame, "Copy Selected");
+    WinSetDialogTemplateId(dlg.frame, 6100);
+    WinCreateWindow(dlg.frame, WC_STATIC, "3 files", WS_VISIBLE, 10, 150, 200, 20, dlg.frame, HWND_TOP, 610,
+                    nullptr, nullptr);
+    WinCreateWindow(dlg.client, WC_BUTTON, "OK", WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 30, dlg.client,
+                    HWND_TOP, 1, nullptr, nullptr);
+    DriverSetDumpHook(Dump);
+    char shot[] = "/tmp/pm_script_shot_XXXXXX";
+    int fd = mkstemp(shot);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText(
+        std::string("# a comment\n\ndialog\ntext 610\nbutton 1\nwait\ndump\nshot ") + shot + "\nnonsense\n",
+        out));
+    EXPECT_EQ(out,
+              "DIALOG 6100 Copy Selected\n"
+              "TEXT 610: 3 files\n"
+              "PANE left path=C:\\ count=0\n"
+              "ERROR unknown command nonsense\n");
+    EXPECT_EQ(g_commands, (std::vector<USHORT>{1}));
+    std::ifstream png(shot, std::ios::binary);
+    char magic[4] = {0};
+    png.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    std::remove(shot);
+    WinDestroyWindow(dlg.frame);
+    made_.clear();
+    out.clear();
+    DriverRunScriptText("dialog\n", out);
+    EXPECT_EQ(out, "DIALOG none\n");
+}
+
+TEST_F(ScriptTest, KeysAndClicksReachTheMainWindow) {
+    Frame main = Make(10, 10, 400, 300);
+    WinSetFocus(HWND_DESKTOP, main.client);
+    ASSERT_EQ(DriverMainWindow(), main.frame);
+    DriverRecordMessages({main.client});
+    std::string out;
+    DriverRunScriptText("key Shift+F7\ntype ab\nclick 15 25\nrclick 30 30\n", out);
+    EXPECT_EQ(out, "");
+    auto msgs = DriverTakeMessages();
+    std::vector<DRIVERMSG> downs;
+    for (const DRIVERMSG& m : msgs) {
+        if (m.msg == WM_CHAR && !(SHORT1FROMMP(m.mp1) & KC_KEYUP)) downs.push_back(m);
+    }
+    ASSERT_EQ(downs.size(), 3u);
+    EXPECT_EQ(SHORT2FROMMP(downs[0].mp2), VK_F7);
+    EXPECT_TRUE(SHORT1FROMMP(downs[0].mp1) & KC_SHIFT);
+    EXPECT_EQ(SHORT1FROMMP(downs[1].mp2), 'a');
+    EXPECT_EQ(SHORT1FROMMP(downs[2].mp2), 'b');
+    bool clicked = false;
+    for (const DRIVERMSG& m : msgs) {
+        if (m.msg == WM_BUTTON1DOWN) {
+            clicked = true;
+            EXPECT_EQ(SHORT1FROMMP(m.mp1), 15);
+            EXPECT_EQ(SHORT2FROMMP(m.mp1), 25);
+        }
+    }
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(DriverMessagesOf(msgs, main.client, {WM_BUTTON2DOWN}).empty());
+}
+
+}  // namespace
+}  // namespace pm_test
