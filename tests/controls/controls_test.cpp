@@ -269,6 +269,44 @@ TEST_F(ControlsTest, DropDownListTellsShowListThenEnter) {
     EXPECT_TRUE(Codes(80).empty());
 }
 
+TEST_F(ControlsTest, ADroppedListCoversWhatLiesBelowOnlyWhileItIsDown) {
+    HWND cb = Make(WC_COMBOBOX, CBS_DROPDOWNLIST, 82, "", 10, 100, 150, 120);
+    HWND below =
+        Make(WC_LISTBOX, 0, 83, "", 10, 20, 150, 150);  // above the box in the order, as a pane's list
+    for (const char* d : {"A:\\", "C:\\", "D:\\"})
+        WinSendMsg(cb, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(d));
+    SWP closed{};
+    WinQueryWindowPos(cb, &closed);
+    EXPECT_LT(closed.cy, 60);
+    EXPECT_EQ(closed.y + closed.cy, 220);  // the top edge stays
+    WinSendMsg(cb, CBM_SHOWLIST, MPFROMSHORT(TRUE), MPVOID);
+    SWP open{};
+    WinQueryWindowPos(cb, &open);
+    EXPECT_EQ(open.cy, 120);
+    EXPECT_EQ(open.y + open.cy, 220);
+    // a click on a row of the dropped list chooses it
+    HWND list = WinWindowFromID(cb, CBID_LIST);
+    ASSERT_NE(list, NULLHANDLE);
+    RECTL lr{};
+    WinQueryWindowRect(list, &lr);
+    win->clear();
+    ctltest::Click(list, 20, lr.yTop - 3);
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(cb, CBM_ISLISTSHOWING, MPVOID, MPVOID)));
+    std::vector<USHORT> codes = Codes(82);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), CBN_ENTER);
+    EXPECT_EQ(Text(cb), "A:\\");
+    SWP after{};
+    WinQueryWindowPos(cb, &after);
+    EXPECT_EQ(after.cy, closed.cy);
+    // the program lays the box out again at its whole height
+    WinSetWindowPos(cb, HWND_TOP, 10, 90, 150, 130, SWP_MOVE | SWP_SIZE);
+    WinQueryWindowPos(cb, &after);
+    EXPECT_EQ(after.cy, closed.cy);
+    EXPECT_EQ(after.y + after.cy, 220);
+    (void)below;
+}
+
 TEST_F(ControlsTest, DropDownComboEditsItsEntryField) {
     HWND cb = Make(WC_COMBOBOX, CBS_DROPDOWN, 81, "", 10, 100, 150, 120);
     WinSendMsg(cb, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP("one"));

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "controls/controls_fixture.h"
+#include "backend/backend.h"
+#include "pm/pm_internal.h"
 #include "pm/resource.h"
 
 namespace {
@@ -126,6 +128,34 @@ TEST_F(MenuTest, KeyboardWalksTheBarAndItsPulldowns) {
     for (USHORT vk : {VK_RIGHT, VK_DOWN, VK_DOWN, VK_NEWLINE}) ctltest::PostVirtualKey(menu, vk);
     ctltest::RunQueue();
     EXPECT_EQ(Commands(), (std::vector<USHORT>{203}));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);
+}
+
+TEST_F(MenuTest, TheMouseOpensAPulldownAndChoosesFromIt) {
+    RECTL bar{};
+    WinSendMsg(menu, MM_QUERYITEMRECT, MPFROM2SHORT(200, FALSE), MPFROMP(&bar));
+    ctltest::Click(menu, (bar.xLeft + bar.xRight) / 2, (bar.yBottom + bar.yTop) / 2);
+    MENUITEM mi{};
+    WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(200, FALSE), MPFROMP(&mi));
+    ASSERT_NE(mi.hwndSubMenu, NULLHANDLE);
+    EXPECT_TRUE(WinIsWindowVisible(mi.hwndSubMenu));
+    ctltest::RunQueue();
+    WND* w = WndOf(win->frame());
+    if (w && w->host) {
+        EXPECT_TRUE(BackendSavePng(w->host, ctltest::ArtefactDir() + "/controls_menu.png"));
+    }
+    // a click on a disabled item does nothing, a click on Copy chooses it
+    for (USHORT id : {USHORT(205), USHORT(203)}) {
+        RECTL r{};
+        WinSendMsg(mi.hwndSubMenu, MM_QUERYITEMRECT, MPFROM2SHORT(id, FALSE), MPFROMP(&r));
+        POINTL p{(r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2};
+        WinMapWindowPoints(mi.hwndSubMenu, menu, &p, 1);
+        ctltest::MouseMove(menu, p.x, p.y);
+        ctltest::Click(menu, p.x, p.y);
+    }
+    ctltest::RunQueue();
+    EXPECT_EQ(Commands(), (std::vector<USHORT>{203}));
+    EXPECT_FALSE(WinIsWindowVisible(mi.hwndSubMenu));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);
 }
 

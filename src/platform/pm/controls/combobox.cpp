@@ -294,7 +294,8 @@ MRESULT EXPENTRY ComboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             delete cb;
             return MRFROMLONG(0);
         case WM_SIZE:
-            if (!cb->resizing && !IsSimple(hwnd)) {
+            if (!cb->resizing && !IsSimple(hwnd) &&
+                static_cast<SHORT>(SHORT2FROMMP(mp2)) != EntryHeight(hwnd)) {
                 // a size from the program: the whole height, dropped or not
                 cb->fullCy = static_cast<SHORT>(SHORT2FROMMP(mp2));
                 if (!cb->dropped) SetHeight(hwnd, cb, EntryHeight(hwnd));
