@@ -197,6 +197,24 @@ TEST_F(WindowsTest, CloseOfATopLevelFrameReachesTheClientAndEndsTheLoop) {
     EXPECT_EQ(q.msg, WM_QUIT);
 }
 
+TEST_F(WindowsTest, HidingTheActiveWindowGivesTheActivationToItsOwner) {
+    Frame main = Make(10, 10, 400, 300);
+    Frame other = Make(500, 10, 200, 200);
+    Frame dlg = Make(50, 50, 200, 100, FCF_TITLEBAR | FCF_DLGBORDER);
+    WinSetOwner(dlg.frame, main.frame);
+    WinSetActiveWindow(HWND_DESKTOP, other.frame);
+    WinSetActiveWindow(HWND_DESKTOP, dlg.frame);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), dlg.frame);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), dlg.client);
+    WinShowWindow(dlg.frame, FALSE);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), main.frame);
+    EXPECT_TRUE(WinIsChild(WinQueryFocus(HWND_DESKTOP), main.frame));
+    // Activation comes back to where the focus was in a frame.
+    WinSetActiveWindow(HWND_DESKTOP, other.frame);
+    WinSetActiveWindow(HWND_DESKTOP, main.frame);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), main.client);
+}
+
 TEST_F(WindowsTest, SystemValuesAndPointers) {
     EXPECT_GT(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 0);
     EXPECT_GT(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 0);

@@ -281,7 +281,40 @@ HWND WinQueryActiveWindow(HWND) {
     return g_active && WndOf(g_active) ? g_active : 0;
 }
 
+// A top-level window that held the activation goes away (hidden or
+// destroyed): its owner's window takes it over, else another visible
+// frame, as the desktop does.
+void ActivationLeaves(WND* w) {
+    if (!w || w->parent != HWND_DESKTOP) return;
+    const bool held = g_active == w->hwnd || (g_focus && WinIsChild(g_focus, w->hwnd));
+    if (!held) return;
+    if (g_active == w->hwnd) g_active = 0;
+    auto usable = [w](WND* t) {
+        return t && t != w && t->isFrame && t->parent == HWND_DESKTOP && (t->style & WS_VISIBLE) &&
+               !(t->style & WS_DISABLED) && !t->destroying;
+    };
+    WND* next = nullptr;
+    for (WND* o = WndOf(w->owner); o && !next; o = WndOf(o->owner)) {
+        WND* top = TopLevelOf(o);
+        if (usable(top)) next = top;
+        if (o->owner == o->hwnd) break;
+    }
+    if (!next) {
+        for (HWND h : PmTopLevelWindows()) {
+            if (usable(WndOf(h))) {
+                next = WndOf(h);
+                break;
+            }
+        }
+    }
+    if (next)
+        WinSetActiveWindow(HWND_DESKTOP, next->hwnd);
+    else if (g_focus && WinIsChild(g_focus, w->hwnd))
+        WinFocusChange(HWND_DESKTOP, 0, 0);
+}
+
 void FocusWindowDestroyed(WND* w) {
+    ActivationLeaves(w);
     if (g_active == w->hwnd) g_active = 0;
     if (g_focus && WinIsChild(g_focus, w->hwnd)) {
         // The focus is lost without a new owner; the window still hears of it.

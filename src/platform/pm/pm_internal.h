@@ -111,7 +111,8 @@ void FormatFrame(WND* frame);
 void ProcessHostEvents();
 bool HostEventsPending();
 void FocusWindowDestroyed(WND* w);
-HWND PmMainWindow();  // the first top-level frame still alive
+void ActivationLeaves(WND* w);  // a top-level window hides: who is active next
+HWND PmMainWindow();            // the first top-level frame still alive
 // The message loop found nothing to do (driver scripts). True: call again
 // soon (a command waits for another thread to be idle too).
 bool PmIdle();

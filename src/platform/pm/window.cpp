@@ -796,6 +796,7 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
         w->style &= ~WS_VISIBLE;
         if (w->host) BackendShow(w->host, false);
         // A hidden window cannot keep the focus.
+        if (w->parent == HWND_DESKTOP) ActivationLeaves(w);
         HWND focus = WinQueryFocus(HWND_DESKTOP);
         if (focus && WinIsChild(focus, hwnd)) {
             WND* p = WndOf(w->parent);
