@@ -62,6 +62,38 @@ TEST_F(ScriptTest, CommandsReadTheTopmostDialogAndPressItsButtons) {
     EXPECT_EQ(out, "DIALOG none\n");
 }
 
+// A key that opens a modal dialog: the script's next commands run inside
+// the dialog's own message loop.
+HWND g_modal = 0;
+MRESULT EXPENTRY OpensModal(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CHAR && !(SHORT1FROMMP(mp1) & KC_KEYUP) && SHORT2FROMMP(mp2) == VK_F5) {
+        Frame d = MakeFrame(100, 100, 200, 100, FCF_TITLEBAR | FCF_DLGBORDER);
+        g_modal = d.frame;
+        WinSetWindowText(d.frame, "Modal");
+        WinSetDialogTemplateId(d.frame, 77);
+        // A loop of its own, until the window goes.
+        QMSG q;
+        while (WinIsWindow(Hab(), d.frame) && WinGetMsg(Hab(), &q, 0, 0, 0)) WinDispatchMsg(Hab(), &q);
+        return MRFROMLONG(TRUE);
+    }
+    if (msg == WM_CHAR && hwnd != 0 && SHORT2FROMMP(mp2) == VK_ESC && g_modal) {
+        WinDestroyWindow(g_modal);
+        g_modal = 0;
+        return MRFROMLONG(TRUE);
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ScriptTest, CommandsAfterOneThatOpensAModalLoopRunInsideIt) {
+    g_clientBehaviour = OpensModal;
+    Frame main = Make(10, 10, 400, 300);
+    WinSetFocus(HWND_DESKTOP, main.client);
+    std::string out;
+    EXPECT_TRUE(DriverRunScriptText("key F5\ndialog\nkey Esc\ndialog\n", out));
+    EXPECT_EQ(out, "DIALOG 77 Modal\nDIALOG none\n");
+    EXPECT_EQ(g_modal, 0u);
+}
+
 TEST_F(ScriptTest, KeysAndClicksReachTheMainWindow) {
     Frame main = Make(10, 10, 400, 300);
     WinSetFocus(HWND_DESKTOP, main.client);

@@ -75,6 +75,9 @@ std::vector<ULONG> DriverMessagesOf(const std::vector<DRIVERMSG>& msgs, HWND hwn
 // Driver scripts. The program registers what the platform cannot know:
 // "dump" prints the panes through this hook.
 void DriverSetDumpHook(void (*hook)(std::string& out));
-// Runs a whole script now (tests); output to out. Commands that need the
-// program idle run after DriverRunUntilIdle.
+// Runs a whole script now (tests), output appended to out. Each command
+// runs when the program is idle, as for PANTHEL_DRIVER, so a command that
+// opens a modal dialog is followed by the next ones inside the dialog's
+// loop ("key F5", "dialog", "button 1"). "exit" ends the script only.
+// False: the script did not finish within 30 s, or ended with "exit".
 bool DriverRunScriptText(const std::string& script, std::string& out);

@@ -1,6 +1,7 @@
 // Driver scripts: the commands of the file PANTHEL_DRIVER names, one each
 // time the program is idle, with their output on standard output or in the
 // file PANTHEL_DRIVER_OUT names.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -110,14 +111,38 @@ struct SCRIPT {
     std::vector<std::string> lines;
     size_t next = 0;
     std::FILE* out = nullptr;
+    std::string* capture = nullptr;  // DriverRunScriptText's output
+    bool exited = false;
 };
 SCRIPT g_script;
 
 void Emit(const std::string& text) {
     if (text.empty()) return;
+    if (g_script.capture) {
+        *g_script.capture += text;
+        return;
+    }
     std::FILE* f = g_script.out ? g_script.out : stdout;
     std::fwrite(text.data(), 1, text.size(), f);
     std::fflush(f);
+}
+
+void LoadEnvironmentScript() {
+    if (g_script.loaded) return;
+    g_script.loaded = true;
+    const char* path = std::getenv("PANTHEL_DRIVER");
+    if (!path) return;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        g_script.lines.push_back(line);
+    }
+    if (const char* o = std::getenv("PANTHEL_DRIVER_OUT")) g_script.out = std::fopen(o, "w");
+}
+
+bool Pending() {
+    return g_script.next < g_script.lines.size();
 }
 
 }  // namespace
@@ -126,21 +151,15 @@ void DriverSetDumpHook(void (*hook)(std::string& out)) {
     g_dumpHook = hook;
 }
 
+// Runs the next command when everything is idle. Called by the window
+// system's message loop on the main thread whenever it has nothing to do,
+// so that commands also run inside the modal loops of dialogs.
 bool DriverScriptIdle() {
-    if (!g_script.loaded) {
-        g_script.loaded = true;
-        const char* path = std::getenv("PANTHEL_DRIVER");
-        std::ifstream in(path ? path : "");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            g_script.lines.push_back(line);
-        }
-        if (const char* o = std::getenv("PANTHEL_DRIVER_OUT")) g_script.out = std::fopen(o, "w");
-    }
+    LoadEnvironmentScript();
+    if (!Pending()) return false;
     // Host input of the last command is still on its way: wait for it.
-    if (!PmAllIdle()) return g_script.next < g_script.lines.size();
-    while (g_script.next < g_script.lines.size()) {
+    if (!PmAllIdle()) return true;
+    while (Pending()) {
         // Taken before it runs: a command may start a modal loop in which
         // the next ones run.
         std::string line = g_script.lines[g_script.next++];
@@ -150,22 +169,41 @@ bool DriverScriptIdle() {
         bool go = RunCommand(line, out);
         Emit(out);
         if (!go) {
+            if (g_script.capture) {
+                // A test's script: "exit" ends the script, not the test.
+                g_script.lines.resize(g_script.next);
+                g_script.exited = true;
+                return false;
+            }
             if (g_script.out) std::fclose(g_script.out);
             std::fflush(stdout);
             std::_Exit(0);
         }
-        return g_script.next < g_script.lines.size();
+        return Pending();
     }
     return false;
 }
 
 bool DriverRunScriptText(const std::string& script, std::string& out) {
+    LoadEnvironmentScript();
     std::istringstream in(script);
     std::string line;
-    while (std::getline(in, line)) {
-        DriverRunUntilIdle();
-        if (!RunCommand(line, out)) return false;
+    while (std::getline(in, line)) g_script.lines.push_back(line);
+    std::string* saved = g_script.capture;
+    g_script.capture = &out;
+    g_script.exited = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool ok = true;
+    while (std::chrono::steady_clock::now() < deadline) {
+        DriverRunUntilIdle(1000);
+        if (!Pending()) break;
+        DriverScriptIdle();
+    }
+    if (Pending()) {
+        ok = false;
+        g_script.next = g_script.lines.size();
     }
     DriverRunUntilIdle();
-    return true;
+    g_script.capture = saved;
+    return ok && !g_script.exited;
 }
