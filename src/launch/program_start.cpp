@@ -41,6 +41,18 @@ bool SearchPath(ULONG flags, PCSZ name, PSZ found, ULONG cbFound) {
     return true;
 }
 
+// One search: the current directory (flags SEARCH_CUR_DIRECTORY, an empty
+// list) or the directories of a variable.
+bool SearchIn(ULONG flags, PCSZ list, PCSZ name, char (&found)[PROGRAM_PATH_BYTES]) {
+    return DosSearchPath(flags, list, name, reinterpret_cast<PBYTE>(found), sizeof found) == NO_ERROR;
+}
+
+// A file the host can start.
+bool IsProgramFile(PCSZ path) {
+    ULONG flags = 0;
+    return DosQueryAppType(path, &flags) == NO_ERROR;
+}
+
 // A candidate with a path part that names an existing file.
 bool Exists(PCSZ candidate, PSZ found, ULONG cbFound) {
     if (!FileExists(candidate)) return false;
@@ -88,13 +100,18 @@ LONG FindProgramFile(PCSZ programName, PSZ found, ULONG cbFound) {
                         : SearchPath(SEARCH_FLAGS_PROGRAM, candidate, found, cbFound))
                 return 0;
         }
-        // Host programs carry no extension: the name itself, found the same
-        // way, is the program (the sessions service refuses a file that is
-        // not executable).
+        // Host programs carry no extension: the name itself is the program
+        // when it is a file the host can execute, in the current directory
+        // or else on the PATH (a data file of that name is passed over).
         if (length >= PROGRAM_PATH_BYTES) return -1;
-        if (hasPath ? Exists(programName, found, cbFound)
-                    : SearchPath(SEARCH_FLAGS_PROGRAM, programName, found, cbFound))
+        if (hasPath) return IsProgramFile(programName) && Exists(programName, found, cbFound) ? 0 : -1;
+        char candidate[PROGRAM_PATH_BYTES];
+        if ((SearchIn(SEARCH_CUR_DIRECTORY, "", programName, candidate) && IsProgramFile(candidate)) ||
+            (SearchIn(SEARCH_ENVIRONMENT | SEARCH_IGNORENETERRS, "PATH", programName, candidate) &&
+             IsProgramFile(candidate))) {
+            CopyText(found, candidate, cbFound);
             return 0;
+        }
         return -1;
     }
     if (!hasPath) return SearchPath(SEARCH_FLAGS_PROGRAM, programName, found, cbFound) ? 0 : -1;

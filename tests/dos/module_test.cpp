@@ -2,6 +2,7 @@
 // it, refused when it does not fit or lies on no drive.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -36,6 +37,36 @@ TEST(DosQueryModuleName, ProgramFileThroughItsDrive) {
     DosHostReset();
     EXPECT_EQ(DosQueryModuleName(0, sizeof buf, buf), ERROR_PATH_NOT_FOUND);
 
+    setenv("PANTHEL_DRIVES", restore.c_str(), 1);
+    DosHostReset();
+}
+
+TEST(DosQueryAppType, OnlyWhatTheHostCanExecute) {
+    panthel_test::TempDir drive;
+    std::string prog = drive.write("PROG", "#!/bin/sh\n");
+    chmod(prog.c_str(), 0755);
+    drive.write("DATA", "text");
+    drive.mkdir("DIR");
+    const char* saved = getenv("PANTHEL_DRIVES");
+    std::string restore = saved ? saved : "";
+    setenv("PANTHEL_DRIVES", ("C=" + drive.path()).c_str(), 1);
+    DosHostReset();
+    struct Case {
+        const char* name;
+        APIRET rc;
+    } cases[] = {{"C:\\PROG", NO_ERROR},
+                 {"C:\\prog", NO_ERROR},
+                 {"C:\\DATA", ERROR_BAD_EXE_FORMAT},
+                 {"C:\\DIR", ERROR_ACCESS_DENIED},
+                 {"C:\\NONE", ERROR_FILE_NOT_FOUND},
+                 {"Q:\\PROG", ERROR_PATH_NOT_FOUND}};
+    for (const Case& c : cases) {
+        ULONG flags = 0xFFFF;
+        EXPECT_EQ(DosQueryAppType(c.name, &flags), c.rc) << c.name;
+        if (c.rc == NO_ERROR) {
+            EXPECT_EQ(flags, FAPPTYP_NOTSPEC);
+        }
+    }
     setenv("PANTHEL_DRIVES", restore.c_str(), 1);
     DosHostReset();
 }

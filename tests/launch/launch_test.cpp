@@ -142,6 +142,9 @@ TEST_F(Launch, FindProgramFileTriesTheExtensionsInOrderThenTheNameItself) {
     Program("BIN/hosttool", "host");
     Program("BIN/DOTTED.TXT", "dotted");
     Program("WORK/SUB/PLAIN", "plain");
+    Program("BIN/shadowed", "host");
+    drive.write("WORK/shadowed", "a data file, not a program");
+    drive.write("WORK/notes", "a data file, not a program");
     struct Case {
         PCSZ name;
         LONG result;
@@ -156,6 +159,10 @@ TEST_F(Launch, FindProgramFileTriesTheExtensionsInOrderThenTheNameItself) {
         {"tool.exe", 0, "C:\\WORK\\TOOL.EXE"},
         {"C:\\WORK\\TOOL", 0, "C:\\WORK\\TOOL.exe"},  // the candidate as formed
         {"C:\\WORK\\SUB\\PLAIN", 0, "C:\\WORK\\SUB\\PLAIN"},
+        // a data file of the name is no program: the one on the path is
+        {"shadowed", 0, "C:\\BIN\\shadowed"},
+        {"notes", -1, ""},
+        {"C:\\WORK\\notes", -1, ""},
         {"C:\\NOWHERE\\X.EXE", 0, "C:\\NOWHERE\\X.EXE"},  // dot and path: taken unchanged
         {"C:\\WORK\\MISSING", -1, ""},
         {"missing", -1, ""},

@@ -58,6 +58,7 @@ constexpr APIRET ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr APIRET ERROR_INVALID_NAME = 123;
 constexpr APIRET ERROR_INVALID_LEVEL = 124;
 constexpr APIRET ERROR_NEGATIVE_SEEK = 131;
+constexpr APIRET ERROR_BAD_EXE_FORMAT = 193;
 constexpr APIRET ERROR_DIR_NOT_EMPTY = 145;
 constexpr APIRET ERROR_PATH_BUSY = 148;
 constexpr APIRET ERROR_FILENAME_EXCED_RANGE = 206;
@@ -419,6 +420,13 @@ APIRET DosSleep(ULONG msec);
 // when it does not fit cbName bytes; ERROR_PATH_NOT_FOUND when the file lies
 // on no mapped drive.
 APIRET DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
+
+// The kind of program a file is. Every program the host can execute answers
+// NO_ERROR with FAPPTYP_NOTSPEC; a file the host cannot execute answers
+// ERROR_BAD_EXE_FORMAT, a directory ERROR_ACCESS_DENIED, a missing file
+// ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND.
+constexpr ULONG FAPPTYP_NOTSPEC = 0x0000;
+APIRET DosQueryAppType(PCSZ pszName, PULONG pFlags);
 
 // ---------------------------------------------------------------------------
 // Memory
