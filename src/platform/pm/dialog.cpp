@@ -351,7 +351,7 @@ void ShowAndFocus(HWND hwndDlg) {
     if (d->procSetFocus && inside) return;
     if (!d->procSetFocus || !inside) {
         if (d->initialFocus && CanFocus(d->initialFocus))
-            FocusItem(d->initialFocus, true);
+            FocusItem(d->initialFocus, false);
         else
             WinSetFocus(HWND_DESKTOP, hwndDlg);
     }
