@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QExposeEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -159,13 +161,14 @@ protected:
         mouseEvent(e, HostEventKind::ButtonDown);
     }
     void mouseReleaseEvent(QMouseEvent* e) override { mouseEvent(e, HostEventKind::ButtonUp); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        // Our own double-click detection sees the second press.
-        mouseEvent(e, HostEventKind::ButtonDown);
-    }
+    // The host also delivers the second press of a double click as a press;
+    // the window system tells double clicks itself.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
     void mouseMoveEvent(QMouseEvent* e) override { mouseEvent(e, HostEventKind::MouseMove); }
 
     void keyEvent(QKeyEvent* e, bool release) {
+        // A held key repeats as presses only (KC_PREVDOWN), as in PM.
+        if (release && e->isAutoRepeat()) return;
         HostEvent ev = Make(HostEventKind::Key);
         PMKEY k =
             BackendTranslateKey(e->key(), static_cast<int>(e->modifiers()), e->text().toStdString(), release);

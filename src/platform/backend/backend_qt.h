@@ -8,3 +8,5 @@
 QImage* BackendQImage(BackendHost* h);
 // A screen-sized image made from every visible host at its place.
 QImage BackendScreenImage();
+// The picture the host shows for the window (task bar, title bar).
+void BackendSetIconImage(BackendHost* h, const QImage& image);

@@ -350,3 +350,8 @@ BOOL GpiDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs) {
     }
     return TRUE;
 }
+
+void GpiSetHostIcon(BackendHost* host, HPOINTER hptr) {
+    auto it = g_pointers.find(hptr);
+    if (host && it != g_pointers.end()) BackendSetIconImage(host, it->second->image);
+}

@@ -46,6 +46,8 @@ HPOINTER GpiPointerFromResource(const BITMAPRES* res);
 void GpiDestroyPointer(HPOINTER hptr);
 LONG GpiPointerSysId(HPOINTER hptr);  // SPTR_* of a system pointer, else 0
 BOOL GpiDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
+// Shows a pointer or icon as the host window's icon.
+void GpiSetHostIcon(BackendHost* host, HPOINTER hptr);
 
 // Drawing calls of the window system, in the PS's window coordinates.
 BOOL GpiFillRectRGB(HPS hps, const RECTL* prcl, LONG rgb);

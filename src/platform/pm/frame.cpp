@@ -245,7 +245,10 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     }
     if (fcf & FCF_MENU) WinLoadMenu(frame, hmod, idResources);
     if (fcf & FCF_ACCELTABLE) f->haccel = WinLoadAccelTable(WinQueryAnchorBlock(frame), hmod, idResources);
-    if (fcf & FCF_ICON) f->icon = WinLoadPointer(HWND_DESKTOP, hmod, idResources);
+    if (fcf & FCF_ICON) {
+        f->icon = WinLoadPointer(HWND_DESKTOP, hmod, idResources);
+        if (f->host && f->icon) GpiSetHostIcon(f->host, f->icon);
+    }
     HWND client = 0;
     if (pszClientClass && *pszClientClass) {
         client = WinCreateWindow(frame, pszClientClass, nullptr, flClientStyle, 0, 0, 0, 0, frame,
