@@ -11,6 +11,13 @@ constexpr ULONG WM_PROGRESS_UPDATE = 0x1000 + 8;  // WM_USER + 8
 // is dispatched). TRUE when one of them pressed the Cancel button: a click
 // on it, or Enter, Esc or space typed to it.
 BOOL PollForCancel(HWND hwnd);
+// Updates come faster than anyone can read them: a window rewrites its
+// lines at most this often (Cancel is polled on every update all the same).
+constexpr ULONG PROGRESS_REDRAW_MS = 100;
+// TRUE when a window whose lines were last written at *lastShown (0: never)
+// should write them now; then *lastShown is now.
+BOOL ProgressLinesDue(ULONG* lastShown);
+
 // Shortens a path to what the line window shows, replacing a leading part
 // of it by "\...". The result goes into a buffer of `size` bytes.
 void ShortenForLine(HWND line, PCSZ text, PSZ shortened, ULONG size);

@@ -24,6 +24,13 @@ BOOL PollForCancel(HWND hwnd) {
     return cancelled;
 }
 
+BOOL ProgressLinesDue(ULONG* lastShown) {
+    const ULONG now = WinGetCurrentTime(NULLHANDLE) | 1;  // never 0
+    if (*lastShown != 0 && now - *lastShown < PROGRESS_REDRAW_MS) return FALSE;
+    *lastShown = now;
+    return TRUE;
+}
+
 void ShortenForLine(HWND line, PCSZ text, PSZ shortened, ULONG size) {
     if (size == 0) return;
     if (!text) text = "";

@@ -15,6 +15,9 @@ namespace {
 constexpr ULONG TITLE_BYTES = 20;
 constexpr ULONG LINE_BYTES = 264;
 
+// When the lines were last written (0: not yet since the window opened).
+ULONG linesShownAt;
+
 // The window goes at once; the slot says so to every later update.
 void CancelProgress(HWND hwnd) {
     if (hwndProgressWindow == hwnd) hwndProgressWindow = NULLHANDLE;
@@ -38,8 +41,15 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(FALSE);
         }
         case WM_PROGRESS_UPDATE:
-            WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, static_cast<PCSZ>(PVOIDFROMMP(mp1)));
-            WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+            if (ProgressLinesDue(&linesShownAt)) {
+                char line[LINE_BYTES];
+                ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_FROM), static_cast<PCSZ>(PVOIDFROMMP(mp1)),
+                               line, sizeof line);
+                WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, line);
+                ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_TO), static_cast<PCSZ>(PVOIDFROMMP(mp2)),
+                               line, sizeof line);
+                WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, line);
+            }
             if (PollForCancel(hwnd)) CancelProgress(hwnd);
             return MRFROMLONG(0);
         case WM_COMMAND:
@@ -54,19 +64,16 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void ProgressOpen(LONG kind) {
     if (hwndProgressWindow) WinDestroyWindow(hwndProgressWindow);
+    linesShownAt = 0;
     hwndProgressWindow = WinLoadDlg(HWND_DESKTOP, mainFrame, ProgressDlgProc, NULLHANDLE, DLG_PROGRESS,
                                     reinterpret_cast<PVOID>(static_cast<intptr_t>(kind)));
 }
 
 ULONG ProgressUpdate(PCSZ fromText, PCSZ toText) {
-    char from[LINE_BYTES];
-    char to[LINE_BYTES];
-    const HWND window = hwndProgressWindow;
-    ShortenForLine(window ? WinWindowFromID(window, IDC_PROGRESS_FROM) : NULLHANDLE, fromText, from,
-                   sizeof from);
-    ShortenForLine(window ? WinWindowFromID(window, IDC_PROGRESS_TO) : NULLHANDLE, toText, to, sizeof to);
-    if (!window) return 0;
-    WinSendMsg(window, WM_PROGRESS_UPDATE, MPFROMP(from), MPFROMP(to));
+    // The window shortens the texts to its lines when it shows them.
+    if (!hwndProgressWindow) return 0;
+    WinSendMsg(hwndProgressWindow, WM_PROGRESS_UPDATE, MPFROMP(fromText ? fromText : ""),
+               MPFROMP(toText ? toText : ""));
     return 1;
 }
 

@@ -10,6 +10,8 @@ namespace {
 
 constexpr ULONG LINE_BYTES = 264;
 
+ULONG lineShownAt;  // 0: not yet since the window opened
+
 void CancelScan(HWND hwnd) {
     if (hwndScanWindow == hwnd) hwndScanWindow = NULLHANDLE;
     WinDestroyWindow(hwnd);
@@ -19,7 +21,12 @@ MRESULT EXPENTRY ScanDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG: WinSetDlgItemText(hwnd, IDC_PROGRESS_TITLE, "Scanning"); return MRFROMLONG(FALSE);
         case WM_PROGRESS_UPDATE:
-            WinSetDlgItemText(hwnd, IDC_SCANNING_TEXT, static_cast<PCSZ>(PVOIDFROMMP(mp1)));
+            if (ProgressLinesDue(&lineShownAt)) {
+                char line[LINE_BYTES];
+                ShortenForLine(WinWindowFromID(hwnd, IDC_SCANNING_TEXT), static_cast<PCSZ>(PVOIDFROMMP(mp1)),
+                               line, sizeof line);
+                WinSetDlgItemText(hwnd, IDC_SCANNING_TEXT, line);
+            }
             if (PollForCancel(hwnd)) CancelScan(hwnd);
             return MRFROMLONG(0);
         case WM_COMMAND:
@@ -34,15 +41,13 @@ MRESULT EXPENTRY ScanDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void ScanOpen() {
     if (hwndScanWindow) WinDestroyWindow(hwndScanWindow);
+    lineShownAt = 0;
     hwndScanWindow = WinLoadDlg(HWND_DESKTOP, mainFrame, ScanDlgProc, NULLHANDLE, DLG_SCANNING, nullptr);
 }
 
 ULONG ScanUpdate(PCSZ text) {
-    char line[LINE_BYTES];
-    const HWND window = hwndScanWindow;
-    ShortenForLine(window ? WinWindowFromID(window, IDC_SCANNING_TEXT) : NULLHANDLE, text, line, sizeof line);
-    if (!window) return 0;
-    WinSendMsg(window, WM_PROGRESS_UPDATE, MPFROMP(line), nullptr);
+    if (!hwndScanWindow) return 0;
+    WinSendMsg(hwndScanWindow, WM_PROGRESS_UPDATE, MPFROMP(text ? text : ""), nullptr);
     return 1;
 }
 
