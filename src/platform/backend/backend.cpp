@@ -196,6 +196,10 @@ QImage* BackendQImage(BackendHost* h) {
     return h ? &h->image : nullptr;
 }
 
+void BackendSetIconImage(BackendHost* h, const QImage& image) {
+    if (h && !image.isNull()) h->setIcon(QIcon(QPixmap::fromImage(image)));
+}
+
 bool BackendStart() {
     if (g_app) return true;
     if (QCoreApplication::instance()) {
