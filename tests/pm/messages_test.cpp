@@ -288,6 +288,28 @@ TEST_F(MessagesTest, FocusInsideChildFramesActivatesThemAsPanes) {
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), main.frame);
 }
 
+TEST_F(MessagesTest, FocusChangeIsPassedUpToTheParents) {
+    Frame f = Make();
+    HWND box = WinCreateWindow(f.client, "PmTestClient", nullptr, WS_VISIBLE, 0, 0, 100, 50, f.client,
+                               HWND_TOP, 10, nullptr, nullptr);
+    HWND field = WinCreateWindow(box, "PmTestClient", nullptr, WS_VISIBLE, 0, 0, 50, 20, box, HWND_TOP, 11,
+                                 nullptr, nullptr);
+    WinSetFocus(HWND_DESKTOP, f.client);
+    DriverRecordMessages({box, field});
+    WinSetFocus(HWND_DESKTOP, field);
+    auto msgs = DriverTakeMessages();
+    ASSERT_EQ(DriverMessagesOf(msgs, box, {WM_FOCUSCHANGE}).size(), 1u);
+    for (const DRIVERMSG& m : msgs) {
+        if (m.hwnd == box && m.msg == WM_FOCUSCHANGE) {
+            EXPECT_EQ(SHORT1FROMMP(m.mp2), TRUE);
+            EXPECT_EQ(HWNDFROMMP(m.mp1), f.client);
+        }
+    }
+    WinSetFocus(HWND_DESKTOP, f.client);
+    msgs = DriverTakeMessages();
+    ASSERT_EQ(DriverMessagesOf(msgs, box, {WM_FOCUSCHANGE}).size(), 1u);
+}
+
 TEST_F(MessagesTest, KeysGoToTheFocusWindow) {
     Frame f = Make();
     WinSetFocus(HWND_DESKTOP, f.client);

@@ -103,6 +103,13 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_BUTTON1DOWN:
         case WM_BUTTON2DOWN:
         case WM_BUTTON3DOWN: return nullptr;
+        case WM_FOCUSCHANGE:
+            // The windows around the one that gains or loses the focus hear of
+            // it too (a combination box of its entry field's focus).
+            if (w->parent && w->parent != HWND_DESKTOP && w->parent != HWND_OBJECT && WndOf(w->parent)) {
+                return WinSendMsg(w->parent, msg, mp1, mp2);
+            }
+            return nullptr;
         case WM_PRESPARAMCHANGED: WinInvalidateRect(hwnd, nullptr, TRUE); return nullptr;
         case WM_QUERYDLGCODE: return nullptr;
         case WM_MATCHMNEMONIC: return nullptr;
