@@ -74,13 +74,6 @@ void InvertRect(HPS hps, const RECTL& rcl) {
     WinInvertRect(hps, &rcl);
 }
 
-bool ShiftDown() {
-    return (WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000) != 0;
-}
-bool CtrlDown() {
-    return (WinGetKeyState(HWND_DESKTOP, VK_CTRL) & 0x8000) != 0;
-}
-
 char MnemonicOf(const char* text) {
     if (text == nullptr) return 0;
     for (const char* p = text; *p; ++p) {

@@ -56,10 +56,6 @@ void DrawFocusRect(HPS hps, const RECTL& rcl);
 // Inverts the pixels of a rectangle.
 void InvertRect(HPS hps, const RECTL& rcl);
 
-// Whether Shift / Ctrl is held now.
-bool ShiftDown();
-bool CtrlDown();
-
 // Host clipboard text (empty when none).
 bool ClipboardSetText(HAB hab, const std::string& text);
 std::string ClipboardText(HAB hab);
