@@ -899,6 +899,24 @@ void PmInitControls(HAB hab);
 // A frame keeps its accelerator table: WM_SETACCELTABLE (mp1 HACCEL) sets
 // it and WM_QUERYACCELTABLE answers it (WinSetAccelTable and
 // WinQueryAccelTable of the accelerator part send these).
+//
+// How the core treats a frame and its controls:
+// - WinGetMsg and WinPeekMsg (PM_REMOVE) send every WM_CHAR they return as
+//   WM_TRANSLATEACCEL to its window first; WinDefWindowProc passes that up
+//   the parents; a frame with a table (or a top-level frame, for the
+//   system keys) calls WinTranslateAccel, which may turn the QMSG into the
+//   command that is then returned instead.
+// - The frame lays out FID_TITLEBAR (frames inside a window only), FID_MENU
+//   (its height asked with WM_QUERYMENUBARHEIGHT) and FID_CLIENT on
+//   WM_SIZE and WM_UPDATEFRAME; WM_SYSCOMMAND SC_APPMENU/SC_SYSMENU is sent
+//   on to FID_MENU; WM_COMMAND, WM_CONTROL, WM_HELP, WM_INITMENU,
+//   WM_MENUSELECT, WM_MENUEND, WM_DRAWITEM, WM_MEASUREITEM go to the client.
+// - The frame procedure (a dialog's class procedure) is the one of WC_FRAME:
+//   WinQueryClassInfo(0, WC_FRAME, &ci).pfnWindowProc.
+// - A top-level frame with FS_DLGBORDER or FCF_DLGBORDER becomes a host
+//   dialog window, owned by the host window of its owner.
+// - WinDefWindowProc passes WM_CHAR and the semantic mouse messages nobody
+//   took to the owner, and WM_FOCUSCHANGE to the parent.
 
 // The thread that runs the host display (the one that called WinInitialize
 // first). A dialog asked for on another thread runs there: the caller's
