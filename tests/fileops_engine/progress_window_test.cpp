@@ -1,0 +1,276 @@
+// The progress windows and question boxes with real windows: titles and
+// lines, Cancel noticed by polling (a click on Cancel, or Enter, Esc or
+// space typed to it) while every other message stays queued, the switches
+// that answer without a box, the texts and owners of the boxes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dirlist/dirlist.h"
+#include "dirlist/navigation.h"
+#include "fileops/progress.h"
+#include "pm/pm.h"
+#include "pm/pm_controls.h"
+#include "resources/resources.h"
+#include "shell/config.h"
+#include "testing/driver.h"
+
+// Opening entries starts programs; nothing here opens one.
+LONG StartProgram(ULONG, PCSZ, PCSZ, PCSZ, ULONG) {
+    return -1;
+}
+
+namespace {
+
+std::string ItemText(HWND dialog, ULONG id) {
+    char text[600] = "";
+    WinQueryDlgItemText(dialog, id, sizeof text, text);
+    return text;
+}
+
+class Windows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        anchorBlock = WinInitialize(0);
+        static HMQ queue = WinCreateMsgQueue(anchorBlock, 0);
+        (void)queue;
+        RegisterProgramResources();
+    }
+    void SetUp() override {
+        configRecord.confirmDelete = configRecord.confirmReplace = configRecord.confirmSubtreeDelete = 1;
+        configRecord.confirmMouseOperation = configRecord.confirmExit = 1;
+        activePane = nullptr;
+    }
+    void TearDown() override {
+        ProgressClose();
+        ScanClose();
+        DriverRunUntilIdle(2000);
+    }
+    static HWND Cancel(HWND window) { return WinWindowFromID(window, DID_CANCEL); }
+    static void PostChar(HWND to, USHORT character, USHORT flags) {
+        WinPostMsg(to, WM_CHAR, MPFROMSH2CH(static_cast<SHORT>(flags | KC_CHAR), 1, 0),
+                   MPFROM2SHORT(character, 0));
+    }
+};
+
+TEST_F(Windows, OperationWindowTitlesAndLines) {
+    struct CASE {
+        LONG kind;
+        const char* title;
+        bool toShown;
+    };
+    for (const CASE& k : {CASE{PROGRESS_COPYING, "Copying", true}, CASE{PROGRESS_MOVING, "Moving", true},
+                          CASE{PROGRESS_DELETING, "Deleting", false}}) {
+        ProgressOpen(k.kind);
+        ASSERT_NE(hwndProgressWindow, NULLHANDLE);
+        const HWND window = hwndProgressWindow;
+        EXPECT_EQ(ItemText(window, IDC_PROGRESS_TITLE), k.title);
+        EXPECT_EQ(ProgressUpdate("C:\\A.TXT", "D:\\A.TXT"), 1u);
+        DriverRunUntilIdle(2000);
+        EXPECT_EQ(ItemText(window, IDC_PROGRESS_FROM), "C:\\A.TXT");
+        EXPECT_EQ(DriverIsVisible(WinWindowFromID(window, IDC_PROGRESS_TO)), k.toShown) << k.title;
+        EXPECT_EQ(DriverIsVisible(WinWindowFromID(window, IDC_PROGRESS_TOLABEL)), k.toShown) << k.title;
+        ProgressClose();
+        EXPECT_EQ(hwndProgressWindow, NULLHANDLE);
+        EXPECT_EQ(ProgressUpdate("C:\\B.TXT", "D:\\B.TXT"), 0u) << "after ProgressClose";
+    }
+}
+
+TEST_F(Windows, LongPathsAreShortenedFromTheFront) {
+    ProgressOpen(PROGRESS_COPYING);
+    std::string path = "C:";
+    for (int i = 0; i < 30; ++i) path += "\\DIRECTORY" + std::to_string(i);
+    path += "\\LAST.TXT";
+    ProgressUpdate(path.c_str(), "D:\\");
+    const std::string shown = ItemText(hwndProgressWindow, IDC_PROGRESS_FROM);
+    EXPECT_LT(shown.size(), path.size());
+    EXPECT_EQ(shown.rfind("C:\\...\\", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 9), "\\LAST.TXT");
+}
+
+TEST_F(Windows, AClickOnCancelIsNoticedAtTheUpdateAndTheWindowGoes) {
+    ProgressOpen(PROGRESS_COPYING);
+    const HWND window = hwndProgressWindow;
+    WinPostMsg(Cancel(window), WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
+    EXPECT_EQ(ProgressUpdate("C:\\A", "D:\\A"), 1u) << "the item in progress is finished first";
+    EXPECT_EQ(hwndProgressWindow, NULLHANDLE);
+    EXPECT_FALSE(WinIsWindow(anchorBlock, window));
+    EXPECT_EQ(ProgressUpdate("C:\\B", "D:\\B"), 0u);
+}
+
+TEST_F(Windows, OnlyEnterEscOrSpaceTypedToCancelCancel) {
+    struct CASE {
+        USHORT character;
+        USHORT flags;
+        bool toCancel;
+        bool cancels;
+    };
+    const CASE cases[] = {
+        {27, 0, true, true},         {13, 0, true, true},   {32, 0, true, true},
+        {27, KC_KEYUP, true, false}, {'a', 0, true, false}, {27, 0, false, false},
+    };
+    for (const CASE& k : cases) {
+        ProgressOpen(PROGRESS_DELETING);
+        const HWND window = hwndProgressWindow;
+        const HWND to = k.toCancel ? Cancel(window) : WinWindowFromID(window, IDC_PROGRESS_FROM);
+        PostChar(to, k.character, k.flags);
+        ProgressUpdate("C:\\A", "");
+        EXPECT_EQ(hwndProgressWindow == NULLHANDLE, k.cancels)
+            << k.character << " " << k.flags << " " << k.toCancel;
+        QMSG qmsg;
+        if (WinIsWindow(anchorBlock, window)) {
+            EXPECT_FALSE(WinPeekMsg(anchorBlock, &qmsg, window, WM_CHAR, WM_CHAR, PM_NOREMOVE))
+                << "the character was taken from the queue";
+        }
+        ProgressClose();
+    }
+}
+
+TEST_F(Windows, PollingTakesOnlyButtonDownsAndCharactersAimedAtTheWindow) {
+    ProgressOpen(PROGRESS_COPYING);
+    const HWND window = hwndProgressWindow;
+    const HWND fromLine = WinWindowFromID(window, IDC_PROGRESS_FROM);
+    constexpr ULONG WM_MARKER = WM_USER + 77;
+    WinPostMsg(fromLine, WM_BUTTON1DOWN, MPFROM2SHORT(1, 1), nullptr);  // elsewhere in the window
+    WinPostMsg(window, WM_MARKER, nullptr, nullptr);
+    WinPostMsg(fromLine, WM_MARKER + 1, nullptr, nullptr);
+    ProgressUpdate("C:\\A", "D:\\A");
+    EXPECT_EQ(hwndProgressWindow, window) << "a click elsewhere does nothing";
+    QMSG qmsg;
+    EXPECT_FALSE(WinPeekMsg(anchorBlock, &qmsg, window, WM_BUTTON1DOWN, WM_BUTTON1DOWN, PM_NOREMOVE));
+    EXPECT_TRUE(WinPeekMsg(anchorBlock, &qmsg, window, WM_MARKER, WM_MARKER, PM_REMOVE));
+    EXPECT_TRUE(WinPeekMsg(anchorBlock, &qmsg, fromLine, WM_MARKER + 1, WM_MARKER + 1, PM_REMOVE));
+}
+
+TEST_F(Windows, CancelPressedAsAButtonClosesTheWindowToo) {
+    ProgressOpen(PROGRESS_MOVING);
+    const HWND window = hwndProgressWindow;
+    WinSendMsg(window, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    EXPECT_EQ(hwndProgressWindow, NULLHANDLE);
+    EXPECT_EQ(ProgressUpdate("C:\\A", "D:\\A"), 0u);
+}
+
+TEST_F(Windows, ScanningAndSearchingWindowsPollTheSameWay) {
+    ScanOpen();
+    ASSERT_NE(hwndScanWindow, NULLHANDLE);
+    EXPECT_EQ(ItemText(hwndScanWindow, IDC_PROGRESS_TITLE), "Scanning");
+    EXPECT_EQ(ScanUpdate("C:\\DIR"), 1u);
+    EXPECT_EQ(ItemText(hwndScanWindow, IDC_SCANNING_TEXT), "C:\\DIR");
+    PostChar(Cancel(hwndScanWindow), 27, 0);
+    EXPECT_EQ(ScanUpdate("C:\\DIR\\SUB"), 1u);
+    EXPECT_EQ(hwndScanWindow, NULLHANDLE);
+    EXPECT_EQ(ScanUpdate("C:\\X"), 0u);
+
+    SearchOpen(HWND_DESKTOP);
+    ASSERT_NE(hwndSearchWindow, NULLHANDLE);
+    EXPECT_EQ(SearchUpdate(42), 1u);
+    EXPECT_EQ(ItemText(hwndSearchWindow, IDC_SEARCHING_PERCENT), "42%");
+    SearchClose();
+    EXPECT_EQ(hwndSearchWindow, NULLHANDLE);
+    EXPECT_EQ(SearchUpdate(50), 0u);
+}
+
+// Answers the question box that comes up, from a timer of the test's own
+// window, and records what it showed.
+struct SEENBOX {
+    ULONG templateId = 0;
+    std::string text;
+    HWND owner = NULLHANDLE;
+};
+SEENBOX seen;
+ULONG answerWith = ANSWER_NO;
+
+MRESULT EXPENTRY AnswerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_TIMER) {
+        const HWND box = DriverTopmostDialog();
+        if (box && WinQueryDialogTemplateId(box) != DLG_PROGRESS) {
+            seen.templateId = WinQueryDialogTemplateId(box);
+            seen.text = ItemText(box, IDC_BOX_TEXT);
+            seen.owner = WinQueryWindow(box, QW_OWNER);
+            WinPostMsg(box, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(answerWith)),
+                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+        }
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+class Questions : public Windows {
+protected:
+    void SetUp() override {
+        Windows::SetUp();
+        static bool registered = WinRegisterClass(anchorBlock, "FileopsAnswer", AnswerProc, 0, 0);
+        (void)registered;
+        answerer_ = WinCreateWindow(HWND_OBJECT, "FileopsAnswer", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1,
+                                    nullptr, nullptr);
+        WinStartTimer(anchorBlock, answerer_, 1, 50);
+        seen = SEENBOX{};
+    }
+    void TearDown() override {
+        WinDestroyWindow(answerer_);
+        Windows::TearDown();
+    }
+    HWND answerer_ = NULLHANDLE;
+};
+
+TEST_F(Questions, SwitchedOffKindsAnswerWithoutABoxAndReadOnlyKindsAlwaysAsk) {
+    configRecord.confirmDelete = configRecord.confirmReplace = configRecord.confirmSubtreeDelete = 0;
+    for (LONG kind : {CONFIRM_DELETE, CONFIRM_OVERWRITE, CONFIRM_REMOVE_DIR}) {
+        EXPECT_EQ(ConfirmAction("C:\\X", kind), ANSWER_NOT_ASKED) << kind;
+    }
+    EXPECT_EQ(seen.templateId, 0u);
+    struct CASE {
+        LONG kind;
+        const char* text;
+    };
+    for (const CASE& k : {CASE{CONFIRM_DELETE_READONLY,
+                               "The file C:\\R%s.TXT is read only.  Do you still want "
+                               "to delete it?"},
+                          CASE{CONFIRM_OVERWRITE_READONLY,
+                               "The file C:\\R%s.TXT  is read only.  Do you want to "
+                               "overwrite it?"}}) {
+        seen = SEENBOX{};
+        answerWith = ANSWER_YES_TO_ALL;
+        EXPECT_EQ(ConfirmAction("C:\\R%s.TXT", k.kind), ANSWER_YES_TO_ALL);
+        EXPECT_EQ(seen.templateId, DLG_CONFIRM_ACTION);
+        EXPECT_EQ(seen.text, k.text) << "the path is put in as it is, per cent signs included";
+    }
+}
+
+TEST_F(Questions, QuestionsAreOwnedByTheOperationWindowWhileItIsOpen) {
+    ProgressOpen(PROGRESS_DELETING);
+    answerWith = ANSWER_CANCEL;
+    EXPECT_EQ(ConfirmAction("C:\\DIR", CONFIRM_REMOVE_DIR), ANSWER_CANCEL);
+    EXPECT_EQ(seen.text, "Are you sure you want to remove the directory C:\\DIR?");
+    EXPECT_EQ(seen.owner, hwndProgressWindow);
+    ProgressClose();
+
+    ScanOpen();
+    seen = SEENBOX{};
+    answerWith = ANSWER_NO;
+    EXPECT_EQ(ConfirmAction("C:\\A.TXT", CONFIRM_OVERWRITE), ANSWER_NO);
+    EXPECT_EQ(seen.text, "A file named C:\\A.TXT already exists.  Do you want to overwrite it?");
+    EXPECT_EQ(seen.owner, hwndScanWindow);
+}
+
+TEST_F(Questions, DropAndExitQuestions) {
+    answerWith = ANSWER_YES;
+    EXPECT_EQ(ConfirmDrop("D:\\TARGET", DROP_MOVE), ANSWER_YES);
+    EXPECT_EQ(seen.templateId, DLG_CONFIRM_YESNO);
+    EXPECT_EQ(seen.text, "Are you sure you want to move the selected files to D:\\TARGET?");
+    answerWith = ANSWER_NO;
+    EXPECT_EQ(ConfirmDrop("D:\\TARGET", 2), ANSWER_NO);
+    EXPECT_EQ(seen.text, "Are you sure you want to copy the selected files to D:\\TARGET?");
+    EXPECT_EQ(ConfirmExit(), ANSWER_NO);
+    EXPECT_EQ(seen.text, "Exit The Panthel?");
+
+    configRecord.confirmMouseOperation = configRecord.confirmExit = 0;
+    seen = SEENBOX{};
+    EXPECT_EQ(ConfirmDrop("D:\\TARGET", DROP_MOVE), ANSWER_YES);
+    EXPECT_EQ(ConfirmExit(), ANSWER_YES);
+    EXPECT_EQ(seen.templateId, 0u);
+}
+
+}  // namespace
