@@ -505,7 +505,16 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CHAR:
             if (DialogKey(hwndDlg, mp1, mp2)) return MRFROMLONG(TRUE);
             return frameProc(hwndDlg, msg, mp1, mp2);
-        case WM_PAINT: PaintBackground(hwndDlg); return MRFROMLONG(0);
+        case WM_PAINT: {
+            // a background colour of the dialog's own; otherwise the frame paints
+            LONG clr = 0;
+            ULONG found = 0;
+            if (WinQueryPresParam(hwndDlg, PP_BACKGROUNDCOLORINDEX, 0, &found, sizeof clr, &clr,
+                                  QPF_NOINHERIT) != sizeof clr)
+                return frameProc(hwndDlg, msg, mp1, mp2);
+            PaintBackground(hwndDlg);
+            return MRFROMLONG(0);
+        }
         case WM_ERASEBACKGROUND: return MRFROMLONG(FALSE);
         case WM_DESTROY: {
             MRESULT r = frameProc(hwndDlg, msg, mp1, mp2);
