@@ -318,6 +318,42 @@ TEST_F(PaintTest, PresentationSpaceTakesTheInheritedFont) {
     WinReleasePS(hps);
 }
 
+TEST_F(PaintTest, LogicalFontIsChosenAndLeftAgain) {
+    Frame f = Make();
+    HPS hps = WinGetPS(f.client);
+    FONTMETRICS before{}, logical{}, after{};
+    GpiQueryFontMetrics(hps, sizeof before, &before);
+    FATTRS fat{};
+    fat.usRecordLength = sizeof fat;
+    std::strcpy(fat.szFacename, "Courier");
+    fat.lMaxBaselineExt = 20;
+    EXPECT_EQ(GpiCreateLogFont(hps, nullptr, 1, &fat), 2);
+    EXPECT_TRUE(GpiSetCharSet(hps, 1));
+    GpiQueryFontMetrics(hps, sizeof logical, &logical);
+    EXPECT_TRUE(logical.fsType & FM_TYPE_FIXED);
+    EXPECT_FALSE(before.fsType & FM_TYPE_FIXED);
+    EXPECT_TRUE(GpiSetCharSet(hps, LCID_DEFAULT));
+    GpiQueryFontMetrics(hps, sizeof after, &after);
+    EXPECT_EQ(after.lAveCharWidth, before.lAveCharWidth);
+    EXPECT_FALSE(GpiSetCharSet(hps, 5));
+    GpiDeleteSetId(hps, 1);
+    WinReleasePS(hps);
+}
+
+TEST_F(PaintTest, FrameInsideAWindowDrawsItsOwnBorder) {
+    Frame main = Make(10, 10, 400, 300);
+    g_painter = nullptr;
+    ULONG fl = FCF_BORDER;
+    HWND client = 0;
+    HWND pane = WinCreateStdWindow(main.client, 0, &fl, "PmTestClient", nullptr, 0, 0, 1, &client);
+    WinSetWindowPos(pane, HWND_TOP, 20, 20, 100, 80, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    DriverRunUntilIdle();
+    EXPECT_EQ(DriverPixel(pane, 0, 40), WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOWFRAME, 0));
+    EXPECT_EQ(DriverPixel(pane, 99, 40), WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOWFRAME, 0));
+    EXPECT_EQ(DriverPixel(pane, 50, 79), WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOWFRAME, 0));
+    EXPECT_EQ(DriverPixel(pane, 50, 40), 0xFFFFFF);  // the client
+}
+
 TEST(TextBytes, Utf8WhereValidCodePage850Otherwise) {
     struct {
         std::string bytes;

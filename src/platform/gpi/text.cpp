@@ -233,30 +233,62 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfm) {
     return TRUE;
 }
 
-// Logical fonts: a face text made from the attributes.
+// Logical fonts: a face text made from the attributes, kept per PS and
+// local id until GpiSetCharSet chooses it.
+namespace {
+std::mutex g_lcidLock;
+std::map<std::pair<HPS, LONG>, std::string> g_lcids;
+std::map<HPS, const FONTREC*> g_defaultFont;  // the PS's font before the first GpiSetCharSet
+}  // namespace
+
 LONG GpiCreateLogFont(HPS hps, STR8*, LONG lLcid, PFATTRS pfat) {
     PSREC* ps = PsOf(hps);
-    if (!ps || !pfat) return 0;
-    int pixels = pfat->lMaxBaselineExt > 0 ? pfat->lMaxBaselineExt : 13;
-    int points = std::max(1, pixels * 72 / 96 * 8 / 10);
+    if (!ps || !pfat || lLcid <= 0) return 0;
+    // lMaxBaselineExt is a height in pixels: the points at 96 dots per inch.
+    int points = pfat->lMaxBaselineExt > 0
+                     ? std::max(1, static_cast<int>(pfat->lMaxBaselineExt * 72 / 96 * 4 / 5))
+                     : 10;
     std::string text = std::to_string(points) + "." + pfat->szFacename;
     if (pfat->fsSelection & FATTR_SEL_BOLD) text += ".Bold";
     if (pfat->fsSelection & FATTR_SEL_ITALIC) text += ".Italic";
-    static std::map<std::pair<HPS, LONG>, std::string> lcids;
-    lcids[{hps, lLcid}] = text;
     FontOf(text);
+    std::lock_guard<std::mutex> lock(g_lcidLock);
+    g_lcids[{hps, lLcid}] = text;
     return 2;  // FONT_MATCH
 }
 
-BOOL GpiSetCharSet(HPS hps, LONG) {
+BOOL GpiSetCharSet(HPS hps, LONG llcid) {
     PSREC* ps = PsOf(hps);
-    return ps ? TRUE : FALSE;
+    if (!ps) return FALSE;
+    std::lock_guard<std::mutex> lock(g_lcidLock);
+    if (!g_defaultFont.count(hps)) g_defaultFont[hps] = ps->font;
+    if (llcid == LCID_DEFAULT) {
+        ps->font = g_defaultFont[hps];
+        return TRUE;
+    }
+    auto it = g_lcids.find({hps, llcid});
+    if (it == g_lcids.end()) return FALSE;
+    ps->font = FontOf(it->second);
+    return TRUE;
 }
+
 LONG GpiQueryCharSet(HPS) {
     return LCID_DEFAULT;
 }
-BOOL GpiDeleteSetId(HPS, LONG) {
-    return TRUE;
+
+BOOL GpiDeleteSetId(HPS hps, LONG lLcid) {
+    std::lock_guard<std::mutex> lock(g_lcidLock);
+    if (lLcid == -1) {  // LCID_ALL
+        for (auto it = g_lcids.begin(); it != g_lcids.end();) {
+            if (it->first.first == hps)
+                it = g_lcids.erase(it);
+            else
+                ++it;
+        }
+        g_defaultFont.erase(hps);
+        return TRUE;
+    }
+    return g_lcids.erase({hps, lLcid}) ? TRUE : FALSE;
 }
 
 BOOL GpiQueryCharStringPos(HPS hps, ULONG, LONG lCount, PCCH pch, PLONG alXincrements, PPOINTL aptl) {
