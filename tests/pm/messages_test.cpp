@@ -241,6 +241,20 @@ TEST_F(MessagesTest, PaintComesOnlyWhenTheQueueIsEmpty) {
     EXPECT_EQ(got, (std::vector<ULONG>{WM_USER + 5, WM_USER + 6, WM_PAINT}));
 }
 
+MRESULT EXPENTRY IgnoresPaint(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) return nullptr;
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(MessagesTest, AWindowThatDoesNotPaintIsNotAskedForever) {
+    Frame f = Make();
+    g_clientBehaviour = IgnoresPaint;
+    DriverRecordMessages({f.client});
+    WinInvalidateRect(f.client, nullptr, FALSE);
+    EXPECT_TRUE(DriverRunUntilIdle(2000));
+    EXPECT_EQ(DriverMessagesOf(DriverTakeMessages(), f.client, {WM_PAINT}).size(), 1u);
+}
+
 TEST_F(MessagesTest, TimerMessagesArriveUntilStopped) {
     Frame f = Make();
     DriverRecordMessages({f.client});

@@ -270,6 +270,7 @@ HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
     RECTL upd = w->invalid ? w->upd : RECTL{0, 0, 0, 0};
     w->invalid = false;
     w->painting = true;
+    w->beganPaint = true;
     PSINIT init = MakeInit(w, &upd);
     HPS hps = GpiCreateWindowPS(init);
     g_windowPs[hps] = PSOWNER{hwnd, true};

@@ -48,6 +48,7 @@ struct WND {
     ULONG dialogOrder = 0;  // when it was last shown, for "the topmost dialog"
     bool destroying = false;
     bool painting = false;
+    bool beganPaint = false;  // WinBeginPaint ran during the last WM_PAINT
     bool created = false;
     HPOINTER icon = 0;
 };

@@ -361,10 +361,14 @@ MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
     if (!pqmsg) return nullptr;
     WND* w = WndOf(pqmsg->hwnd);
     if (!w) return nullptr;
-    if (pqmsg->msg == WM_TIMER && pqmsg->mp2 != nullptr) {
-        // A timer with a procedure of its own is not ours: PM has none.
-    }
-    return CallWindowProc(w, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    if (pqmsg->msg != WM_PAINT) return CallWindowProc(w, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    // A procedure that answers WM_PAINT without painting would be asked
+    // again and again: what it left is taken as painted.
+    const HWND hwnd = w->hwnd;
+    w->beganPaint = false;
+    MRESULT r = CallWindowProc(w, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    if (WND* after = WndOf(hwnd); after && !after->beganPaint) after->invalid = false;
+    return r;
 }
 
 BOOL WinQueryMsgPos(HAB, PPOINTL pptl) {
