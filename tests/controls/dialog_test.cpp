@@ -37,7 +37,33 @@ constexpr DLGTITEM kItems[] = {
     {WC_BUTTON, "Help", 120, 94, 4, 40, 14, BS_PUSHBUTTON | BS_HELP, DIF_TABSTOP | DIF_DISABLED},
 };
 constexpr DLGTEMPLATE kDialog = {kDialogId, "Every control", 20, 20, 275, 135, kItems, std::size(kItems)};
-const RESOURCEENTRY kResources[] = {{RT_DIALOG, kDialogId, &kDialog}};
+// A window of the viewer's kind: a sizeable dialog with an MLE, which loads
+// a menu bar and an accelerator table of its own.
+constexpr USHORT kViewerId = 4720;
+constexpr DLGTITEM kViewerItems[] = {
+    {WC_MLE, "", 8301, 2, 2, 196, 96, MLS_READONLY | MLS_VSCROLL | MLS_HSCROLL, DIF_TABSTOP | DIF_GROUP},
+};
+constexpr DLGTEMPLATE kViewer = {kViewerId,
+                                 "View",
+                                 10,
+                                 10,
+                                 200,
+                                 100,
+                                 kViewerItems,
+                                 std::size(kViewerItems),
+                                 0,
+                                 FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX};
+constexpr MTITEM kViewerOptions[] = {{1006, "~Word Wrap\tF2"}, {1007, "~Hex\tF4"}};
+constexpr MENUTEMPLATE kViewerOptionsMenu = {0, kViewerOptions, std::size(kViewerOptions)};
+constexpr MTITEM kViewerBar[] = {{1005, "~Options", MIS_SUBMENU, 0, &kViewerOptionsMenu}};
+constexpr MENUTEMPLATE kViewerMenu = {kViewerId, kViewerBar, std::size(kViewerBar)};
+constexpr ACCEL kViewerKeys[] = {{AF_VIRTUALKEY, VK_F2, 1006}, {AF_VIRTUALKEY, VK_F4, 1007}};
+constexpr ACCELTABLE kViewerAccel = {kViewerId, kViewerKeys, std::size(kViewerKeys)};
+
+const RESOURCEENTRY kResources[] = {{RT_DIALOG, kDialogId, &kDialog},
+                                    {RT_DIALOG, kViewerId, &kViewer},
+                                    {RT_MENU, kViewerId, &kViewerMenu},
+                                    {RT_ACCELTABLE, kViewerId, &kViewerAccel}};
 
 struct Seen {
     PVOID param = nullptr;
@@ -71,6 +97,24 @@ MRESULT EXPENTRY TestDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_COMMAND:
             if (g_seen.owner) g_seen.ownerEnabledDuring = WinIsWindowEnabled(g_seen.owner) != FALSE;
             return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+std::vector<USHORT> g_viewerCommands;
+
+MRESULT EXPENTRY ViewerDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_INITDLG:
+            WinLoadMenu(hwnd, NULLHANDLE, kViewerId);
+            WinSetAccelTable(WinQueryAnchorBlock(hwnd),
+                             WinLoadAccelTable(WinQueryAnchorBlock(hwnd), NULLHANDLE, kViewerId), hwnd);
+            WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, 8301));
+            return MRFROMLONG(TRUE);
+        case WM_COMMAND:
+            g_viewerCommands.push_back(SHORT1FROMMP(mp1));
+            if (SHORT1FROMMP(mp1) == DID_CANCEL) WinDismissDlg(hwnd, DID_CANCEL);
+            return MRFROMLONG(0);
         default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
 }
@@ -204,6 +248,25 @@ TEST_F(DialogTest, ADialogAskedForOnAnotherThreadRunsOnTheMainThread) {
     worker.join();
     EXPECT_EQ(result.load(), static_cast<ULONG>(DID_OK));
     EXPECT_EQ(g_seen.thread, std::this_thread::get_id());
+}
+
+TEST_F(DialogTest, ADialogWithAMenuBarAndKeysOfItsOwn) {
+    g_viewerCommands.clear();
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, ViewerDlgProc, NULLHANDLE, kViewerId, nullptr);
+    ASSERT_NE(dlg, NULLHANDLE);
+    HWND menu = WinWindowFromID(dlg, FID_MENU);
+    ASSERT_NE(menu, NULLHANDLE);
+    SWP bar{};
+    WinQueryWindowPos(menu, &bar);
+    EXPECT_GT(bar.cy, 0);
+    HWND mle = WinWindowFromID(dlg, 8301);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), mle);  // the focus WM_INITDLG gave
+    ctltest::PostVirtualKey(mle, VK_F2);
+    ctltest::PostVirtualKey(mle, VK_F4);
+    ctltest::PostVirtualKey(mle, VK_ESC);  // the dialog's Esc: WM_COMMAND 2
+    ctltest::RunQueue();
+    EXPECT_EQ(g_viewerCommands, (std::vector<USHORT>{1006, 1007, DID_CANCEL}));
+    WinDestroyWindow(dlg);
 }
 
 TEST_F(DialogTest, ItemHelpersReadAndWriteTheControls) {

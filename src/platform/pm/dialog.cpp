@@ -336,6 +336,9 @@ HWND CreateDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
         d->procSetFocus = r != nullptr || (now != focusBefore && ItemOf(frame, now) != NULLHANDLE);
     }
     if (!WinIsWindow(WinQueryAnchorBlock(frame), frame)) return NULLHANDLE;  // the dialog ended itself
+    // a menu bar the dialog procedure loaded gets its place in the frame
+    if (WinWindowFromID(frame, FID_MENU) != NULLHANDLE)
+        WinSendMsg(frame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), MPVOID);
     return frame;
 }
 
