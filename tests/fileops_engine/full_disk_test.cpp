@@ -2,6 +2,11 @@
 // source stays as it was and no partial target is left; a move into a full
 // drive leaves every source file in place.
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <string>
@@ -81,6 +86,36 @@ TEST_F(FullDisk, MoveIntoAFullDriveLeavesEverySourceFileInPlace) {
         EXPECT_NE(name, "B.DAT");
         EXPECT_NE(name, "C.DAT");
     }
+}
+
+// The same failure made by a limit on the size of the files this process
+// may write, in a child process, so that it works without mounting.
+using FileSizeLimit = Engine;
+
+TEST_F(FileSizeLimit, CopyShowsDiskFullAndLeavesTheSourceAndNoPartialTarget) {
+    c.write("SRC/BIG.DAT", big);
+    d.write("OLD.DAT", "the old one");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ProgressOpen(PROGRESS_COPYING);
+        int failures = 0;
+        if (CopyFileItem("C:\\SRC\\BIG.DAT", "D:\\NEW.DAT") != 1) ++failures;
+        overwriteAnswer = 1;
+        if (CopyFileItem("C:\\SRC\\BIG.DAT", "D:\\OLD.DAT") != 1) ++failures;
+        if (engineLog.errorBoxes != std::vector<ULONG>{IDMSG_DISK_FULL, IDMSG_DISK_FULL}) failures += 10;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1s: an item did not answer the box; 10s: not two Disk Full boxes";
+    EXPECT_EQ(panthel_test::ReadHostFile(C("SRC/BIG.DAT")), big);
+    EXPECT_EQ(HostNames(d.path()), std::vector<std::string>{"OLD.DAT"});
+    EXPECT_EQ(panthel_test::ReadHostFile(D("OLD.DAT")), "the old one");
 }
 
 }  // namespace

@@ -274,3 +274,30 @@ TEST_F(Questions, DropAndExitQuestions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SelectionStyle, TreeSingleFileListMultipleAndExtendedWhenConfigured) {
+    anchorBlock = WinInitialize(0);
+    const HWND list =
+        WinCreateWindow(HWND_OBJECT, WC_LISTBOX, "", LS_MULTIPLESEL | LS_EXTENDEDSEL | LS_OWNERDRAW, 0, 0,
+                        100, 100, NULLHANDLE, HWND_TOP, 5, nullptr, nullptr);
+    ASSERT_NE(list, NULLHANDLE);
+    struct CASE {
+        BOOL single;
+        ULONG extended;
+        ULONG expected;
+    };
+    for (const CASE& k : {CASE{TRUE, 1, 0}, CASE{FALSE, 0, LS_MULTIPLESEL},
+                          CASE{FALSE, 1, LS_MULTIPLESEL | LS_EXTENDEDSEL}, CASE{TRUE, 0, 0}}) {
+        configRecord.extendedSelection = k.extended;
+        SetListSelectionStyle(list, k.single);
+        const ULONG style = WinQueryWindowULong(list, QWL_STYLE);
+        EXPECT_EQ(style & (LS_MULTIPLESEL | LS_EXTENDEDSEL), k.expected) << k.single << " " << k.extended;
+        EXPECT_TRUE(style & LS_OWNERDRAW) << "the other style bits stay";
+    }
+    configRecord.extendedSelection = 0;
+    WinDestroyWindow(list);
+}
+
+}  // namespace
