@@ -159,9 +159,31 @@ TEST_F(ControlsTest, ScrollBarKeepsItsRangeAndTellsWhatTheUserAsks) {
     ctltest::Click(sb, 8, 195);  // the upper arrow
     ctltest::Click(sb, 8, 4);    // the lower arrow
     ctltest::Click(sb, 8, 20);   // below the slider
-    WinSubclassWindow(win->client(), old);
     EXPECT_EQ(cmds, (std::vector<USHORT>{SB_LINEUP, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL, SB_PAGEDOWN,
                                          SB_ENDSCROLL}));
+    // the slider (position 5 of 0..20, from 44 to 100 pixels down the bar) dragged to the end
+    cmds.clear();
+    static std::vector<USHORT> positions;
+    positions.clear();
+    WinSubclassWindow(win->client(), [](HWND h, ULONG m, MPARAM p1, MPARAM p2) -> MRESULT {
+        if (m == WM_VSCROLL) {
+            cmds.push_back(SHORT2FROMMP(p2));
+            positions.push_back(SHORT1FROMMP(p2));
+        }
+        return old(h, m, p1, p2);
+    });
+    ctltest::ButtonDown(sb, 8, 200 - 60);
+    ctltest::MouseMove(sb, 8, 200 - 90);
+    ctltest::MouseMove(sb, 8, 5);
+    ctltest::ButtonUp(sb, 8, 5);
+    WinSubclassWindow(win->client(), old);
+    ASSERT_GE(cmds.size(), 3u);
+    EXPECT_EQ(cmds.front(), SB_SLIDERTRACK);
+    EXPECT_EQ(cmds[cmds.size() - 2], SB_SLIDERPOSITION);
+    EXPECT_EQ(positions[positions.size() - 2], 20);
+    EXPECT_EQ(cmds.back(), SB_ENDSCROLL);
+    // the position is the owner's to set
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(sb, SBM_QUERYPOS, MPVOID, MPVOID)), 5);
 }
 
 TEST_F(ControlsTest, MleCountsLinesWithTheirBreaks) {
