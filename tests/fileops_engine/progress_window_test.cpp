@@ -279,6 +279,8 @@ namespace {
 
 TEST(SelectionStyle, TreeSingleFileListMultipleAndExtendedWhenConfigured) {
     anchorBlock = WinInitialize(0);
+    static HMQ queue = WinCreateMsgQueue(anchorBlock, 0);
+    (void)queue;
     const HWND list =
         WinCreateWindow(HWND_OBJECT, WC_LISTBOX, "", LS_MULTIPLESEL | LS_EXTENDEDSEL | LS_OWNERDRAW, 0, 0,
                         100, 100, NULLHANDLE, HWND_TOP, 5, nullptr, nullptr);
