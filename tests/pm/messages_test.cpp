@@ -69,6 +69,18 @@ TEST_F(MessagesTest, MouseGivesRawThenSemanticMessagesInPmOrder) {
     }
 }
 
+TEST_F(MessagesTest, WheelScrollsWhatLiesUnderThePointer) {
+    Frame f = Make();
+    DriverRecordMessages({f.client});
+    DriverWheel(f.client, 20, 20, -1);
+    DriverRunUntilIdle();
+    std::vector<USHORT> cmds;
+    for (const DRIVERMSG& m : DriverTakeMessages()) {
+        if (m.msg == WM_VSCROLL) cmds.push_back(SHORT2FROMMP(m.mp2));
+    }
+    EXPECT_EQ(cmds, (std::vector<USHORT>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
+}
+
 TEST_F(MessagesTest, ButtonDownCarriesWindowCoordinatesFromTheLowerLeft) {
     Frame f = Make();
     DriverRecordMessages({f.client});

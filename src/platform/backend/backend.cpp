@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
@@ -165,6 +166,21 @@ protected:
     // the window system tells double clicks itself.
     void mouseDoubleClickEvent(QMouseEvent*) override {}
     void mouseMoveEvent(QMouseEvent* e) override { mouseEvent(e, HostEventKind::MouseMove); }
+
+    void wheelEvent(QWheelEvent* e) override {
+        static int rest = 0;  // high-resolution wheels send parts of a notch
+        rest += e->angleDelta().y();
+        const int notches = rest / 120;
+        if (notches == 0) return;
+        rest -= notches * 120;
+        HostEvent ev = Make(HostEventKind::Wheel);
+        QPointF p = e->position();
+        ev.x = static_cast<LONG>(p.x());
+        ev.y = image.height() - 1 - static_cast<LONG>(p.y());
+        ev.state = notches;
+        ev.kbd = KbdFlags(e->modifiers());
+        Push(ev);
+    }
 
     void keyEvent(QKeyEvent* e, bool release) {
         // A held key repeats as presses only (KC_PREVDOWN), as in PM.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "gpi/gpi_internal.h"
 #include "pm/pm_internal.h"
@@ -160,6 +161,30 @@ void HandleMouse(const HostEvent& ev, WND* top) {
             }
             break;
         }
+        case HostEventKind::Wheel: {
+            // The wheel scrolls what lies under the pointer, three lines a
+            // notch, as the window's vertical scroll bar would ask.
+            if (!enabled) return;
+            USHORT id = WinQueryWindowUShort(target, QWS_ID);
+            HENUM e = WinBeginEnumWindows(target);
+            while (HWND c = WinGetNextWindow(e)) {
+                char cls[8] = {0};
+                WinQueryClassName(c, sizeof cls, cls);
+                SWP swp{};
+                WinQueryWindowPos(c, &swp);
+                if (std::string(cls) == WC_SCROLLBAR && swp.cy > swp.cx) {
+                    id = WinQueryWindowUShort(c, QWS_ID);
+                    break;
+                }
+            }
+            WinEndEnumWindows(e);
+            const USHORT cmd = ev.state > 0 ? SB_LINEUP : SB_LINEDOWN;
+            for (int i = 0; i < 3 * std::abs(ev.state); ++i) {
+                WinPostMsg(target, WM_VSCROLL, MPFROMSHORT(id), MPFROM2SHORT(0, cmd));
+            }
+            WinPostMsg(target, WM_VSCROLL, MPFROMSHORT(id), MPFROM2SHORT(0, SB_ENDSCROLL));
+            break;
+        }
         default: break;
     }
 }
@@ -207,7 +232,8 @@ void ProcessHostEvents() {
                 break;
             case HostEventKind::MouseMove:
             case HostEventKind::ButtonDown:
-            case HostEventKind::ButtonUp: HandleMouse(ev, top); break;
+            case HostEventKind::ButtonUp:
+            case HostEventKind::Wheel: HandleMouse(ev, top); break;
             default: break;
         }
     }

@@ -140,6 +140,23 @@ bool DriverDoubleClick(HWND hwnd, LONG x, LONG y) {
            InjectMouse(hwnd, x, y, HostEventKind::ButtonUp, 1);
 }
 
+bool DriverWheel(HWND hwnd, LONG x, LONG y, int notches) {
+    WND* w = WndOf(hwnd);
+    WND* top = w ? TopLevelOf(w) : nullptr;
+    if (!top || !top->host) return false;
+    POINTL o = w == top ? POINTL{0, 0} : OriginInTop(w);
+    HostEvent ev{};
+    ev.kind = HostEventKind::Wheel;
+    ev.host = top->host;
+    ev.owner = reinterpret_cast<void*>(top->hwnd);
+    ev.x = o.x + x;
+    ev.y = o.y + y;
+    ev.state = notches;
+    ev.time = InjectTime();
+    BackendInjectEvent(ev);
+    return true;
+}
+
 bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button) {
     if (!DriverMouseMove(hwnd, x1, y1) || !DriverButtonDown(hwnd, x1, y1, button)) return false;
     constexpr int kSteps = 8;

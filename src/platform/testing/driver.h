@@ -33,6 +33,8 @@ bool DriverButtonDown(HWND hwnd, LONG x, LONG y, int button = 1);
 bool DriverButtonUp(HWND hwnd, LONG x, LONG y, int button = 1);
 bool DriverClick(HWND hwnd, LONG x, LONG y, int button = 1);
 bool DriverDoubleClick(HWND hwnd, LONG x, LONG y);
+// The wheel turned by notches (positive: away from the user) over a point.
+bool DriverWheel(HWND hwnd, LONG x, LONG y, int notches);
 // Press at the first point, move there in steps, release at the second.
 bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button = 1);
 
