@@ -142,7 +142,10 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 }
             }
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
-        case WM_SETICON: f->icon = reinterpret_cast<HPOINTER>(mp1); return MRFROMLONG(TRUE);
+        case WM_SETICON:
+            f->icon = reinterpret_cast<HPOINTER>(mp1);
+            if (f->host) GpiSetHostIcon(f->host, f->icon);
+            return MRFROMLONG(TRUE);
         case WM_QUERYICON: return reinterpret_cast<MRESULT>(f->icon);
         case WM_QUERYFRAMEINFO: return MRFROMLONG(0);
         default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
