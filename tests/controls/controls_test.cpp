@@ -241,6 +241,24 @@ TEST_F(ControlsTest, MleCountsLinesWithTheirBreaks) {
     WinCloseClipbrd(ctltest::Hab());
 }
 
+TEST_F(ControlsTest, MleWrapsLongLinesOnlyWhenAsked) {
+    HWND mle = Make(WC_MLE, MLS_READONLY | MLS_BORDER, 72, "", 10, 10, 120, 100);
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += "word ";
+    WinSendMsg(mle, MLM_INSERT, MPFROMP((words + "\nend").c_str()), MPVOID);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(mle, MLM_QUERYLINECOUNT, MPVOID, MPVOID)), 2u);
+    WinSendMsg(mle, MLM_SETWRAP, MPFROMSHORT(TRUE), MPVOID);
+    ULONG wrapped = LONGFROMMR(WinSendMsg(mle, MLM_QUERYLINECOUNT, MPVOID, MPVOID));
+    EXPECT_GT(wrapped, 3u);
+    // every wrapped line but the last of the paragraph ends after a blank
+    for (ULONG line = 0; line + 2 < wrapped; ++line) {
+        ULONG next = LONGFROMMR(WinSendMsg(mle, MLM_CHARFROMLINE, MPFROMLONG(line + 1), MPVOID));
+        EXPECT_EQ(words[next - 1], ' ') << line;
+    }
+    WinSendMsg(mle, MLM_SETWRAP, MPFROMSHORT(FALSE), MPVOID);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(mle, MLM_QUERYLINECOUNT, MPVOID, MPVOID)), 2u);
+}
+
 TEST_F(ControlsTest, MleScrollBarReportsToTheMlesSubclass) {
     HWND mle = Make(WC_MLE, MLS_READONLY | MLS_VSCROLL | MLS_BORDER, 71, "", 10, 10, 300, 120);
     static std::vector<USHORT> seen;
