@@ -68,6 +68,12 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
         return MoveFileItem(sourceDir, targetDir) == ITEM_STOP ? ITEM_STOP : ITEM_DONE;
     }
 
+    // A walk into its own subtree would meet what it makes and go on until
+    // the names no longer fit.
+    if (top && PathInside(targetDir, sourceDir) && !SamePlace(targetDir, sourceDir)) {
+        return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
+    }
+
     char spec[PATH_BUFFER_BYTES];
     CopyBounded(spec, sourceDir, sizeof spec);
     if (ULONG refused = JoinOrRefuse(spec, pattern); refused != ITEM_DONE) return refused;
@@ -374,6 +380,10 @@ ULONG TransferTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy) {
 }
 
 ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ editPattern, ULONG copy) {
+    if (targetDir[0] && PathInside(targetDir, sourceDir) && !SamePlace(targetDir, sourceDir) &&
+        operationRequest.includeSubdirs) {
+        return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
+    }
     char spec[PATH_BUFFER_BYTES];
     CopyBounded(spec, sourceDir, sizeof spec);
     if (ULONG refused = JoinOrRefuse(spec, pattern); refused != ITEM_DONE) return refused;

@@ -97,3 +97,20 @@ ULONG SamePlace(PCSZ pathA, PCSZ pathB) {
     if (PathMakeFull(fullA, a) < 0 || PathMakeFull(fullB, b) < 0) return PathSameLocation(pathA, pathB) == 1;
     return PathSameLocation(fullA, fullB) == 1 ? 1 : 0;
 }
+
+ULONG PathInside(PCSZ inner, PCSZ outer) {
+    char a[PATH_BUFFER_BYTES];
+    char b[PATH_BUFFER_BYTES];
+    char fullInner[PATH_BUFFER_BYTES];
+    char fullOuter[PATH_BUFFER_BYTES];
+    CopyBounded(a, inner, sizeof a);
+    CopyBounded(b, outer, sizeof b);
+    if (PathMakeFull(fullInner, a) < 0 || PathMakeFull(fullOuter, b) < 0) return 0;
+    size_t length = std::strlen(fullOuter);
+    while (length > 3 && fullOuter[length - 1] == '\\') fullOuter[--length] = 0;
+    if (std::strlen(fullInner) < length) return 0;
+    const char next = fullInner[length];
+    if (next != 0 && next != '\\' && fullOuter[length - 1] != '\\') return 0;
+    fullInner[length] = 0;
+    return CollateCompare(fullInner, fullOuter) == 0 ? 1 : 0;
+}

@@ -35,3 +35,5 @@ ULONG IsDotEntry(PCSZ nameOrPath);
 ULONG PathIsDirectory(PCSZ path);
 // 1 when the two paths name the same place, whatever their spelling.
 ULONG SamePlace(PCSZ pathA, PCSZ pathB);
+// 1 when the first path is the second or lies below it.
+ULONG PathInside(PCSZ inner, PCSZ outer);

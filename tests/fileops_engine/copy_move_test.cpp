@@ -279,6 +279,25 @@ TEST_F(CopyMove, ANameThatDoesNotFitIsRefusedAndSkipped) {
     EXPECT_EQ(HostNames(D(host)), std::vector<std::string>{"SHORT"});
 }
 
+TEST_F(CopyMove, ADirectoryIsNotCopiedIntoItsOwnSubtree) {
+    c.write("SRC/FOO/SUB/S.TXT", "s");
+    c.write("SRC/FOO/F.TXT", "f");
+    Show(leftView, "C:\\SRC");
+    PutCursor(leftView, "FOO");
+    SetRequest("", "C:\\SRC\\FOO\\SUB", 1, 0);
+    CopyCommand("FOO", leftView);
+    EXPECT_EQ(engineLog.errorBoxes, std::vector<ULONG>{IDMSG_MOVE_INTO_SUBDIR});
+    EXPECT_EQ(HostNames(C("SRC/FOO/SUB")), std::vector<std::string>{"S.TXT"});
+    // Into a sibling whose name begins the same is fine.
+    engineLog = ENGINELOG{};
+    Show(leftView, "C:\\SRC");
+    PutCursor(leftView, "FOO");
+    SetRequest("", "C:\\SRC\\FOOBAR", 1, 0);
+    CopyCommand("FOO", leftView);
+    EXPECT_TRUE(engineLog.errorBoxes.empty());
+    EXPECT_EQ(panthel_test::ReadHostFile(C("SRC/FOOBAR/FOO/SUB/S.TXT")), "s");
+}
+
 TEST_F(CopyMove, DroppedItemsEachGetTheirOwnYesToAll) {
     c.write("SRC/A.TXT", "new");
     c.write("SRC/DIR/B.TXT", "new");
