@@ -1,6 +1,6 @@
 // Painting a full 1920 x 1080 window of 60 text rows, the way a file list
-// repaints: a background, then per row a highlight or not, two columns of
-// text and a separator line. Median of 50 frames, each painted through
+// repaints: a background, then per row a highlight or not, a picture
+// through its mask, two columns of text and a separator line. Median of 50 frames, each painted through
 // WM_PAINT into the backing image and put on the (offscreen) screen.
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +8,18 @@
 
 #include "bench_util.h"
 #include "pm/pm.h"
+#include "pm/resource.h"
 
 namespace {
 
 constexpr LONG kWidth = 1920, kHeight = 1080, kRows = 60;
 std::string g_rows[kRows];
+ULONG g_maskPixels[12 * 10];
+ULONG g_imagePixels[12 * 10];
+BITMAPRES g_mask{12, 10, g_maskPixels};
+BITMAPRES g_image{12, 10, g_imagePixels};
+RESOURCEENTRY g_bitmaps[] = {{RT_BITMAP, 1, &g_mask}, {RT_BITMAP, 2, &g_image}};
+HBITMAP g_hMask = 0, g_hImage = 0;
 
 MRESULT EXPENTRY RowsProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -26,6 +33,14 @@ MRESULT EXPENTRY RowsProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         const bool marked = i % 7 == 3;
         if (marked) WinFillRect(hps, &row, SYSCLR_HILITEBACKGROUND);
         const LONG fore = marked ? SYSCLR_HILITEFOREGROUND : SYSCLR_WINDOWTEXT;
+        // The row's picture through its mask.
+        if (!g_hMask) {
+            g_hMask = GpiLoadBitmap(hps, 0, 1, 0, 0);
+            g_hImage = GpiLoadBitmap(hps, 0, 2, 0, 0);
+        }
+        POINTL pic[4] = {{4, row.yBottom + 2}, {15, row.yBottom + 11}, {0, 0}, {12, 10}};
+        GpiWCBitBlt(hps, g_hMask, 4, pic, ROP_SRCAND, BBO_IGNORE);
+        GpiWCBitBlt(hps, g_hImage, 4, pic, ROP_SRCINVERT, BBO_IGNORE);
         RECTL name = row;
         name.xLeft += 20;
         name.xRight = 1200;
@@ -50,6 +65,12 @@ int main() {
     HAB hab = WinInitialize(0);
     WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, "BenchRows", RowsProc, CS_SIZEREDRAW, 0);
+    for (int i = 0; i < 12 * 10; ++i) {
+        const bool inside = (i % 12) > 1 && (i % 12) < 10;
+        g_maskPixels[i] = inside ? 0xFF000000 : 0xFFFFFFFF;
+        g_imagePixels[i] = inside ? 0xFFE0C040 : 0xFF000000;
+    }
+    PlatformRegisterResources(g_bitmaps, 2);
     for (LONG i = 0; i < kRows; ++i) {
         g_rows[i] = "FILE" + std::to_string(i) + ".TXT  a longer name of a document with words " +
                     std::string(static_cast<size_t>(20 + i % 30), static_cast<char>('a' + i % 26)) +

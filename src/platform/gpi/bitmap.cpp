@@ -246,16 +246,56 @@ LONG Blit(PSREC* ps, const QImage& bitmap, RECTL src, RECTL dst, LONG rop) {
     QRect srcRect(src.xLeft, bitmap.height() - src.yTop, sw, sh);
     QImage piece = bitmap.copy(srcRect).convertToFormat(QImage::Format_ARGB32);
     if (sw != dw || sh != dh) piece = piece.scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    GpiReleaseHost(ps->host);  // the pixels are changed directly
     const QRect target = ImageRect(ps, dst);
-    for (const QRect& c : ps->clip) {
-        QRect r = c.intersected(target).intersected(img->rect());
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* d = reinterpret_cast<QRgb*>(img->scanLine(y));
-            const auto* s = reinterpret_cast<const QRgb*>(piece.constScanLine(y - target.top()));
-            for (int x = r.left(); x <= r.right(); ++x) d[x] = Rop(d[x], s[x - target.left()], rop);
+    // The usual operations go through the painter's raster operations; a
+    // transparent source pixel becomes the one that changes nothing.
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    QRgb neutral = 0;
+    bool rasterOp = true;
+    switch (rop) {
+        case ROP_SRCAND:
+            mode = QPainter::RasterOp_SourceAndDestination;
+            neutral = 0xFFFFFFFF;
+            break;
+        case ROP_SRCINVERT:
+            mode = QPainter::RasterOp_SourceXorDestination;
+            neutral = 0xFF000000;
+            break;
+        case ROP_SRCPAINT:
+            mode = QPainter::RasterOp_SourceOrDestination;
+            neutral = 0xFF000000;
+            break;
+        case ROP_SRCCOPY: rasterOp = false; break;
+        case ROP_NOTSRCCOPY:
+            rasterOp = false;
+            piece.invertPixels(QImage::InvertRgb);
+            break;
+        default: {
+            GpiReleaseHost(ps->host);  // the pixels are changed directly
+            for (const QRect& c : ps->clip) {
+                QRect r = c.intersected(target).intersected(img->rect());
+                for (int y = r.top(); y <= r.bottom(); ++y) {
+                    auto* d = reinterpret_cast<QRgb*>(img->scanLine(y));
+                    const auto* sl = reinterpret_cast<const QRgb*>(piece.constScanLine(y - target.top()));
+                    for (int x = r.left(); x <= r.right(); ++x) d[x] = Rop(d[x], sl[x - target.left()], rop);
+                }
+            }
+            return GPI_OK;
         }
     }
+    QPainter* p = PainterOf(ps);
+    if (!p) return GPI_OK;
+    if (rasterOp) {
+        for (int y = 0; y < piece.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(piece.scanLine(y));
+            for (int x = 0; x < piece.width(); ++x)
+                line[x] = qAlpha(line[x]) == 0 ? neutral : (line[x] | 0xFF000000u);
+        }
+        piece = piece.convertToFormat(QImage::Format_RGB32);
+    }
+    p->setCompositionMode(mode);
+    p->drawImage(target.topLeft(), piece);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return GPI_OK;
 }
 
