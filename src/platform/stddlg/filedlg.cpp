@@ -19,6 +19,7 @@
 #include "pm/pm.h"
 #include "pm/resource.h"
 #include "stddlg/stddlg.h"
+#include "stddlg/stddlg_common.h"
 
 namespace {
 
@@ -437,31 +438,24 @@ MRESULT WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild) {
     if (!pfild) return NULLHANDLE;
-    const DLGTEMPLATE* source = &kTemplate;
-    if (pfild->fl & FDS_CUSTOM) {
-        source = static_cast<const DLGTEMPLATE*>(PlatformFindResource(RT_DIALOG, pfild->usDlgId));
-        if (!source) {
-            pfild->lReturn = 0;
-            pfild->lSRC = FDS_ERR_TEMPLATE_LOAD;
-            return NULLHANDLE;
-        }
+    DLGTEMPLATE layout;
+    if (!stddlg::ChooseLayout(kTemplate, pfild->fl & FDS_CUSTOM, pfild->usDlgId, pfild->fl & FDS_CENTER,
+                              layout)) {
+        pfild->lReturn = 0;
+        pfild->lSRC = FDS_ERR_TEMPLATE_LOAD;
+        return NULLHANDLE;
     }
-    DLGTEMPLATE layout = *source;
-    if (pfild->fl & FDS_CENTER) layout.fsDlg |= DLGF_CENTER;
-    layout.fsDlg |= DLGF_HIDDEN;  // shown by the modal loop, once filled
     FileDialog dialog;
     dialog.work = *pfild;
     dialog.work.szFullFile[sizeof dialog.work.szFullFile - 1] = 0;
     dialog.work.lReturn = DID_CANCEL;
-    HWND hwnd =
-        WinCreateDlg(hwndParent ? hwndParent : HWND_DESKTOP, hwndOwner, FileDlgProc, &layout, &dialog);
+    HWND hwnd = NULLHANDLE;
+    const ULONG result = stddlg::RunModal(hwndParent, hwndOwner, FileDlgProc, layout, &dialog, &hwnd);
     if (!hwnd) {
         pfild->lReturn = 0;
         pfild->lSRC = FDS_ERR_INVALID_DIALOG;
         return NULLHANDLE;
     }
-    const ULONG result = WinProcessDlg(hwnd);
-    WinDestroyWindow(hwnd);
     Dialogs().erase(hwnd);
     if (result == DID_OK && dialog.work.lReturn == DID_OK) {
         *pfild = dialog.work;

@@ -16,6 +16,7 @@
 #include "pm/pm.h"
 #include "pm/resource.h"
 #include "stddlg/stddlg.h"
+#include "stddlg/stddlg_common.h"
 
 namespace {
 
@@ -261,38 +262,28 @@ MRESULT WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 HWND WinFontDlg(HWND hwndParent, HWND hwndOwner, PFONTDLG pfntd) {
     if (!pfntd) return NULLHANDLE;
-    const DLGTEMPLATE* source = &kTemplate;
-    if (pfntd->fl & FNTS_CUSTOM) {
-        source = static_cast<const DLGTEMPLATE*>(PlatformFindResource(RT_DIALOG, pfntd->usDlgId));
-        if (!source) {
-            pfntd->lReturn = 0;
-            pfntd->lSRC = FNTS_ERR_DIALOG_LOAD_ERROR;
-            return NULLHANDLE;
-        }
+    DLGTEMPLATE layout;
+    if (!stddlg::ChooseLayout(kTemplate, pfntd->fl & FNTS_CUSTOM, pfntd->usDlgId, pfntd->fl & FNTS_CENTER,
+                              layout)) {
+        pfntd->lReturn = 0;
+        pfntd->lSRC = FNTS_ERR_DIALOG_LOAD_ERROR;
+        return NULLHANDLE;
     }
-    DLGTEMPLATE layout = *source;
-    if (pfntd->fl & FNTS_CENTER) layout.fsDlg |= DLGF_CENTER;
-    layout.fsDlg |= DLGF_HIDDEN;
     FontDialog dialog;
     dialog.work = *pfntd;
     dialog.work.lReturn = DID_CANCEL;
-    if (pfntd->pszFamilyname) {
-        const ULONG cb = pfntd->usFamilyBufLen ? pfntd->usFamilyBufLen : kFaceBytes;
-        dialog.family.assign(pfntd->pszFamilyname, strnlen(pfntd->pszFamilyname, cb));
-    }
-    HWND hwnd =
-        WinCreateDlg(hwndParent ? hwndParent : HWND_DESKTOP, hwndOwner, FontDlgProc, &layout, &dialog);
+    const ULONG cb = pfntd->usFamilyBufLen ? pfntd->usFamilyBufLen : kFaceBytes;
+    if (pfntd->pszFamilyname) dialog.family.assign(pfntd->pszFamilyname, strnlen(pfntd->pszFamilyname, cb));
+    HWND hwnd = NULLHANDLE;
+    const ULONG result = stddlg::RunModal(hwndParent, hwndOwner, FontDlgProc, layout, &dialog, &hwnd);
     if (!hwnd) {
         pfntd->lReturn = 0;
         pfntd->lSRC = FNTS_ERR_INVALID_DIALOG;
         return NULLHANDLE;
     }
-    const ULONG result = WinProcessDlg(hwnd);
-    WinDestroyWindow(hwnd);
     Dialogs().erase(hwnd);
     if (result == DID_OK && dialog.work.lReturn == DID_OK) {
         PSZ buffer = pfntd->pszFamilyname;
-        const ULONG cb = pfntd->usFamilyBufLen ? pfntd->usFamilyBufLen : kFaceBytes;
         *pfntd = dialog.work;
         pfntd->pszFamilyname = buffer;
         if (buffer && cb > 0) {
