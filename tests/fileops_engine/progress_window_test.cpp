@@ -4,12 +4,16 @@
 // that answer without a box, the texts and owners of the boxes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "dirlist/dirlist.h"
 #include "dirlist/navigation.h"
+#include "dos/dos_host.h"
+#include "fileops/fileops.h"
+#include "support/temp_drives.h"
 #include "fileops/progress.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
@@ -178,6 +182,7 @@ struct SEENBOX {
     ULONG templateId = 0;
     std::string text;
     HWND owner = NULLHANDLE;
+    ULONG ownerTemplateId = 0;
 };
 SEENBOX seen;
 ULONG answerWith = ANSWER_NO;
@@ -189,6 +194,7 @@ MRESULT EXPENTRY AnswerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             seen.templateId = WinQueryDialogTemplateId(box);
             seen.text = ItemText(box, IDC_BOX_TEXT);
             seen.owner = WinQueryWindow(box, QW_OWNER);
+            seen.ownerTemplateId = seen.owner ? WinQueryDialogTemplateId(seen.owner) : 0;
             WinPostMsg(box, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(answerWith)),
                        MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
         }
@@ -271,6 +277,52 @@ TEST_F(Questions, DropAndExitQuestions) {
     EXPECT_EQ(ConfirmDrop("D:\\TARGET", DROP_MOVE), ANSWER_YES);
     EXPECT_EQ(ConfirmExit(), ANSWER_YES);
     EXPECT_EQ(seen.templateId, 0u);
+}
+
+// The engine with the real operation window and question boxes.
+class EngineWithWindows : public Questions {
+protected:
+    void SetUp() override {
+        Questions::SetUp();
+        setenv("PANTHEL_DRIVES", ("C=" + c_.path() + ";D=" + d_.path()).c_str(), 1);
+        DosHostReset();
+        static bool pool = SetUpMemoryPool() == NO_ERROR;
+        ASSERT_TRUE(pool);
+        for (DIRVIEW* view : {leftView, rightView}) {
+            view->mode = VIEW_FILES;
+            view->pane = nullptr;
+            std::strcpy(view->path, "C:\\");
+            std::strcpy(view->filterText, "*.*");
+        }
+        std::memset(&operationRequest, 0, sizeof operationRequest);
+    }
+    void TearDown() override {
+        DosSetCurrentDir("C:\\");
+        Questions::TearDown();
+        setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
+        DosHostReset();
+    }
+    panthel_test::TempDir c_;
+    panthel_test::TempDir d_;
+};
+
+TEST_F(EngineWithWindows, OverwriteQuestionDuringACopyIsOwnedByTheCopyingWindow) {
+    c_.write("SRC/A.TXT", "new");
+    d_.write("A.TXT", "old");
+    std::strcpy(leftView->path, "C:\\SRC");
+    DosSetCurrentDir("C:\\SRC");
+    ListDirectory(leftView->path, LIST_ATTRIBUTE_MASK, leftView);
+    for (LONG i = 0; i < leftView->count; ++i) {
+        if (std::strcmp(leftView->indexArray[i]->name, "A.TXT") == 0) leftView->cursor = i;
+    }
+    std::strcpy(operationRequest.targetText, "D:\\");
+    answerWith = ANSWER_YES;
+    EXPECT_EQ(CopyCommand("A.TXT", leftView), 1);
+    EXPECT_EQ(seen.templateId, DLG_CONFIRM_ACTION);
+    EXPECT_EQ(seen.text, "A file named D:\\A.TXT already exists.  Do you want to overwrite it?");
+    EXPECT_EQ(seen.ownerTemplateId, DLG_PROGRESS);
+    EXPECT_EQ(panthel_test::ReadHostFile(d_ / "A.TXT"), "new");
+    EXPECT_EQ(hwndProgressWindow, NULLHANDLE) << "closed when the panes were read again";
 }
 
 }  // namespace
