@@ -811,6 +811,12 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
         }
         PmNoteDialogShown(w);
         InvalidateTree(w, RECTL{0, 0, w->cx, w->cy}, TRUE);
+        // The first frame shown while nothing is active becomes active, as the
+        // shell makes a starting program's window.
+        if (w->isFrame && w->parent == HWND_DESKTOP && !WinQueryActiveWindow(HWND_DESKTOP) &&
+            !(w->style & WS_DISABLED)) {
+            WinSetActiveWindow(HWND_DESKTOP, hwnd);
+        }
     }
     CallWindowProc(w, WM_SHOW, MPFROMLONG(fShow ? TRUE : FALSE), nullptr);
     PaintSyncWindows();
