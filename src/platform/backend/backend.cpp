@@ -373,7 +373,14 @@ void BackendSetState(BackendHost* h, int state) {
 }
 
 void BackendActivate(BackendHost* h) {
-    if (h && h->isVisible() && h->kind != HostKind::Popup) h->requestActivate();
+    if (h && h->isVisible() && h->kind != HostKind::Popup) {
+        h->raise();
+        h->requestActivate();
+    }
+}
+
+void BackendRaise(BackendHost* h) {
+    if (h && h->isVisible()) h->raise();
 }
 
 void BackendSetEnabled(BackendHost*, bool) {}

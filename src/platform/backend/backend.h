@@ -81,6 +81,7 @@ void BackendSetGeometry(BackendHost* h, LONG x, LONG y, LONG cx, LONG cy);  // d
 void BackendShow(BackendHost* h, bool show);
 void BackendSetState(BackendHost* h, int state);  // 0 normal, 1 minimised, 2 maximised
 void BackendActivate(BackendHost* h);
+void BackendRaise(BackendHost* h);  // to the top of the host's windows
 void BackendSetEnabled(BackendHost* h, bool enabled);
 LONG BackendImageWidth(BackendHost* h);
 LONG BackendImageHeight(BackendHost* h);
