@@ -13,7 +13,10 @@
 
 // Runs the main thread's messages until every queue is empty, nothing
 // waits to be painted and no host input is pending, at most timeoutMs.
-// Answers false when the time ran out.
+// Answers false when the time ran out. Input that opens a modal dialog
+// belongs in DriverRunScriptText instead: the dialog's own loop waits for
+// input, and only the script's next commands (run from that loop's idle
+// point) can give it.
 bool DriverRunUntilIdle(int timeoutMs = 5000);
 
 // A key press and release to the focus window, by name: "F5", "Shift+F7",
