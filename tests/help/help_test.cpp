@@ -7,7 +7,9 @@
 #include "dos/dos_host.h"
 #include "help/help.h"
 #include "help/help_library.h"
+#include "pm/dlg_template.h"
 #include "pm/resource.h"
+#include "testing/driver.h"
 #include "support/temp_drives.h"
 
 using panthel_test::TempDir;
@@ -27,7 +29,17 @@ constexpr char kLibrary[] =
 
 const HELPSUBTABLE_ENTRY kMainSub[] = {{101, 100}, {102, 200}, {0, 0}};
 const HELPSUBTABLE_ENTRY kDlgSub[] = {{1, 300}, {0, 0}};
-const HELPTABLE kTable[] = {{1, kMainSub, 100}, {50, kDlgSub, 300}, {0, nullptr, 0}};
+const HELPSUBTABLE_ENTRY kFieldsSub[] = {{1, 200}, {61, 100}, {0, 0}};
+const HELPTABLE kTable[] = {{1, kMainSub, 100}, {50, kDlgSub, 300}, {60, kFieldsSub, 200}, {0, nullptr, 0}};
+
+// A dialog with two entry fields and a Help button that keeps the focus
+// where it is.
+const DLGTITEM kFieldItems[] = {
+    {WC_ENTRYFIELD, "", 61, 10, 40, 80, 10, 0, DIF_TABSTOP},
+    {WC_ENTRYFIELD, "", 62, 10, 25, 80, 10, 0, DIF_TABSTOP},
+    {WC_BUTTON, "Help", 63, 10, 5, 40, 14, BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS, DIF_TABSTOP},
+};
+const DLGTEMPLATE kFieldDialog = {60, "Fields", 10, 10, 120, 60, kFieldItems, 3};
 
 }  // namespace
 
@@ -141,5 +153,43 @@ TEST_F(HelpInstance, IndexPanelsAndF1) {
 
     EXPECT_TRUE(WinDestroyHelpInstance(h));
     EXPECT_FALSE(help::QueryInstance(h, st));
+    WinDestroyWindow(frame);
+}
+
+TEST_F(HelpInstance, F1AndTheHelpButtonInADialog) {
+    ULONG rc = 1;
+    HWND h = Create("\"C:\\PROG\\TEST.HLP\"", &rc);
+    ASSERT_NE(h, NULLHANDLE);
+    ULONG fcf = FCF_TITLEBAR;
+    HWND client = NULLHANDLE;
+    HWND frame =
+        WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fcf, nullptr, "App", 0, NULLHANDLE, 1, &client);
+    ASSERT_TRUE(WinAssociateHelpInstance(h, frame));
+    HWND dlg = WinCreateDlg(HWND_DESKTOP, frame, WinDefDlgProc, &kFieldDialog, nullptr);
+    ASSERT_NE(dlg, NULLHANDLE);
+    WinShowWindow(dlg, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, dlg);
+    DriverRunUntilIdle();
+    help::InstanceState st;
+
+    // F1 on field 61: the subtable's panel for that item.
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 61));
+    ASSERT_TRUE(DriverKey("F1"));
+    DriverRunUntilIdle();
+    ASSERT_TRUE(help::QueryInstance(h, st));
+    EXPECT_EQ(st.shownPanel, 100);
+
+    // The Help button with the focus on field 62 (not in the subtable): the
+    // dialog's extended help panel.
+    WinSendMsg(h, HM_DISMISS_WINDOW, nullptr, nullptr);
+    WinSetActiveWindow(HWND_DESKTOP, dlg);
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 62));
+    WinSendDlgItemMsg(dlg, 63, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+    DriverRunUntilIdle();
+    ASSERT_TRUE(help::QueryInstance(h, st));
+    EXPECT_EQ(st.shownPanel, 200);
+
+    WinDestroyWindow(dlg);
+    WinDestroyHelpInstance(h);
     WinDestroyWindow(frame);
 }

@@ -405,6 +405,7 @@ HWND WinCreateHelpInstance(HAB, PHELPINIT phinit) {
     }
     if (phinit->pszHelpWindowTitle) inst->title = phinit->pszHelpWindowTitle;
     if (!help::RegisterClasses()) return NULLHANDLE;
+    PmSetHelpHook(help::ShowHelpForFocus);
     HWND h = WinCreateWindow(HWND_OBJECT, help::kInstanceClass, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 0,
                              nullptr, nullptr);
     if (!h) return NULLHANDLE;

@@ -160,6 +160,11 @@ BOOL WinTranslateAccel(HAB, HWND hwnd, HACCEL haccel, PQMSG pqmsg) {
         return TRUE;
     }
     bool alt = fs & KC_ALT, ctrl = fs & KC_CTRL, shift = fs & KC_SHIFT;
+    if ((fs & KC_VIRTUALKEY) && vk == VK_F1 && !alt && !ctrl && !shift &&
+        PmCallHelpHook(WinQueryFocus(HWND_DESKTOP))) {
+        Become(pqmsg, hwnd, WM_NULL, 0, 0);
+        return TRUE;
+    }
     if ((fs & KC_VIRTUALKEY) && vk == VK_F10 && !alt && !ctrl && !shift && menu != NULLHANDLE) {
         Become(pqmsg, hwnd, WM_SYSCOMMAND, SC_APPMENU, CMDSRC_ACCELERATOR);
         return TRUE;

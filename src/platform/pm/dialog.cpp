@@ -508,6 +508,13 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CHAR:
             if (DialogKey(hwndDlg, mp1, mp2)) return MRFROMLONG(TRUE);
             return frameProc(hwndDlg, msg, mp1, mp2);
+        case WM_HELP: {
+            // The Help button keeps the focus where it was: help for that
+            // item, or for the dialog when the focus lies elsewhere.
+            HWND focus = WinQueryFocus(HWND_DESKTOP);
+            PmCallHelpHook(focus && WinIsChild(focus, hwndDlg) ? focus : hwndDlg);
+            return MRFROMLONG(0);
+        }
         case WM_PAINT: {
             // a background colour of the dialog's own; otherwise the frame paints
             LONG clr = 0;

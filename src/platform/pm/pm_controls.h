@@ -378,6 +378,16 @@ BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
 HACCEL WinQueryAccelTable(HAB hab, HWND hwndFrame);
 
 // ---------------------------------------------------------------------------
+// Help. F1, when no accelerator table takes it, and WM_HELP reaching a
+// dialog's default procedure (its Help push button) go to the help hook,
+// which the help manager sets: it shows the help for the focus window and
+// answers TRUE. Without a hook, or when it answers FALSE, F1 goes on to the
+// focus window as any other key.
+using PFNHELPHOOK = BOOL (*)(HWND hwndFocus);
+void PmSetHelpHook(PFNHELPHOOK hook);
+BOOL PmCallHelpHook(HWND hwndFocus);
+
+// ---------------------------------------------------------------------------
 // Dialogs. A dialog's window id is its template id, and the dialog manager
 // marks it with WinSetDialogTemplateId (WinQueryDialogTemplateId reads it).
 
