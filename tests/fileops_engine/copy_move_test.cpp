@@ -298,6 +298,43 @@ TEST_F(CopyMove, ADirectoryIsNotCopiedIntoItsOwnSubtree) {
     EXPECT_EQ(panthel_test::ReadHostFile(C("SRC/FOOBAR/FOO/SUB/S.TXT")), "s");
 }
 
+TEST_F(CopyMove, TypedSourceWithoutWildcards) {
+    struct CASE {
+        const char* source;
+        const char* target;
+        const char* expected;  // host path on D that gets the data
+    };
+    const CASE cases[] = {
+        {"A.TXT", "D:\\X", "X/A.TXT"},                 // into an existing directory
+        {"C:\\SRC\\A.TXT", "D:\\X", "X/A.TXT"},        // a path: under its own name
+        {"\"A.TXT\"", "D:\\X\\NEW.TXT", "X/NEW.TXT"},  // a new name, quotes removed
+        {"DIR", "D:\\X", "X/IN.TXT"},                  // a directory's contents into the target itself
+        {"..", "D:\\X", nullptr},                      // never the parent
+    };
+    for (const CASE& k : cases) {
+        std::filesystem::remove_all(D("X"));
+        d.mkdir("X");
+        c.write("SRC/A.TXT", "a");
+        c.write("SRC/DIR/IN.TXT", "a");
+        Show(leftView, "C:\\SRC");
+        SetRequest(k.source, k.target, 1, 1);
+        CopyCommand(nullptr, leftView);
+        if (k.expected) {
+            EXPECT_EQ(panthel_test::ReadHostFile(D(k.expected)), "a") << k.source << " " << k.target;
+            EXPECT_EQ(HostNames(D("X")).size(), 1u) << k.source << " " << k.target;
+        } else {
+            EXPECT_TRUE(HostNames(D("X")).empty()) << k.source;
+        }
+    }
+    // A source pattern with a target that is not a directory: "Fatal Error".
+    Show(leftView, "C:\\SRC");
+    SetRequest("*.TXT", "D:\\NOWHERE", 0, 1);
+    engineLog = ENGINELOG{};
+    CopyCommand(nullptr, leftView);
+    EXPECT_EQ(engineLog.errorBoxes, std::vector<ULONG>{IDMSG_FATAL});
+    EXPECT_FALSE(HostExists(D("NOWHERE")));
+}
+
 TEST_F(CopyMove, DroppedItemsEachGetTheirOwnYesToAll) {
     c.write("SRC/A.TXT", "new");
     c.write("SRC/DIR/B.TXT", "new");
