@@ -266,11 +266,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         return 0;
     }
     if (!WndOf(h)) return 0;
-    if (w->cx || w->cy) {
-        // The window learns its first size as PM tells it.
-        CallWindowProc(w, WM_SIZE, MPFROM2SHORT(0, 0),
-                       MPFROM2SHORT(static_cast<USHORT>(w->cx), static_cast<USHORT>(w->cy)));
-    }
+    // No WM_SIZE for the first size: PM does not send one at creation
+    // (WM_CREATE's CREATESTRUCT has it).
     if (flStyle & WS_VISIBLE) WinShowWindow(h, TRUE);
     return h;
 }
