@@ -304,7 +304,7 @@ TEST_F(MessagesTest, FocusInsideChildFramesActivatesThemAsPanes) {
     std::vector<ULONG> rightGot =
         DriverMessagesOf(msgs, rightClient, {WM_FOCUSCHANGE, WM_SETFOCUS, WM_ACTIVATE});
     EXPECT_EQ(Names(leftGot), Names({WM_FOCUSCHANGE, WM_SETFOCUS, WM_ACTIVATE}));
-    EXPECT_EQ(Names(rightGot), Names({WM_ACTIVATE, WM_SETFOCUS, WM_FOCUSCHANGE}));
+    EXPECT_EQ(Names(rightGot), Names({WM_FOCUSCHANGE, WM_ACTIVATE, WM_SETFOCUS}));
     for (const DRIVERMSG& m : msgs) {
         if (m.msg == WM_ACTIVATE) {
             EXPECT_EQ(LONGFROMMP(m.mp1) != 0, m.hwnd == rightClient);

@@ -249,8 +249,15 @@ BOOL WinFocusChange(HWND, HWND hwndNew, ULONG fl) {
     if (old == hwndNew) return TRUE;
     const USHORT ffl = static_cast<USHORT>(fl);
     std::vector<HWND> oldFrames = FramesOf(old), newFrames = FramesOf(hwndNew);
+    // PM's order: both windows hear WM_FOCUSCHANGE first; then the window
+    // losing the focus gets WM_SETFOCUS, the frames left and entered get
+    // WM_ACTIVATE, and the window receiving the focus gets WM_SETFOCUS.
     if (old) WinSendMsg(old, WM_FOCUSCHANGE, MPFROMHWND(hwndNew), MPFROM2SHORT(FALSE, ffl));
     g_focus = hwndNew;
+    if (hwndNew && WndOf(hwndNew)) {
+        WinSendMsg(hwndNew, WM_FOCUSCHANGE, MPFROMHWND(old), MPFROM2SHORT(TRUE, ffl));
+    }
+    if (g_focus != hwndNew) return TRUE;  // the focus moved on meanwhile
     if (old && WndOf(old)) WinSendMsg(old, WM_SETFOCUS, MPFROMHWND(hwndNew), MPFROMLONG(FALSE));
     // Frames left lose the activation, innermost first, and remember their focus.
     for (HWND f : oldFrames) {
@@ -271,7 +278,6 @@ BOOL WinFocusChange(HWND, HWND hwndNew, ULONG fl) {
     }
     if (hwndNew && WndOf(hwndNew) && g_focus == hwndNew) {
         WinSendMsg(hwndNew, WM_SETFOCUS, MPFROMHWND(old), MPFROMLONG(TRUE));
-        if (g_focus == hwndNew) WinSendMsg(hwndNew, WM_FOCUSCHANGE, MPFROMHWND(old), MPFROM2SHORT(TRUE, ffl));
     }
     return TRUE;
 }
