@@ -103,13 +103,15 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_BUTTON1DOWN:
         case WM_BUTTON2DOWN:
         case WM_BUTTON3DOWN: return nullptr;
-        case WM_FOCUSCHANGE:
+        case WM_FOCUSCHANGE: {
             // The windows around the one that gains or loses the focus hear of
-            // it too (a combination box of its entry field's focus).
-            if (w->parent && w->parent != HWND_DESKTOP && w->parent != HWND_OBJECT && WndOf(w->parent)) {
-                return WinSendMsg(w->parent, msg, mp1, mp2);
-            }
+            // it too (a combination box of its entry field's focus): the
+            // owner, else the parent.
+            HWND to = w->owner && WndOf(w->owner) ? w->owner : w->parent;
+            if (to && to != HWND_DESKTOP && to != HWND_OBJECT && WndOf(to))
+                return WinSendMsg(to, msg, mp1, mp2);
             return nullptr;
+        }
         case WM_PRESPARAMCHANGED: WinInvalidateRect(hwnd, nullptr, TRUE); return nullptr;
         case WM_QUERYDLGCODE: return nullptr;
         case WM_MATCHMNEMONIC: return nullptr;
