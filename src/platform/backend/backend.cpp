@@ -40,6 +40,8 @@ std::mutex g_eventLock;
 std::deque<HostEvent> g_events;
 QElapsedTimer g_clock;
 bool g_loneAlt = false;
+BackendHost* g_cursorHost = nullptr;  // the host that shows the text cursor
+QTimer* g_blink = nullptr;
 
 ULONG Now() {
     return g_clock.isValid() ? static_cast<ULONG>(g_clock.elapsed()) : 0;
@@ -72,7 +74,8 @@ struct BackendHost : public QWindow {
     QBackingStore store;
     QImage image;
     bool cursorVisible = false;
-    QRect cursorRect;  // in image coordinates
+    bool cursorLit = true;  // the blink phase
+    QRect cursorRect;       // in image coordinates
 
     BackendHost(HostKind k, void* o) : kind(k), owner(o), store(this) {}
 
@@ -95,7 +98,7 @@ struct BackendHost : public QWindow {
         {
             QPainter p(dev);
             p.drawImage(area.topLeft(), image, area);
-            if (cursorVisible && cursorRect.intersects(area)) {
+            if (cursorVisible && cursorLit && cursorRect.intersects(area)) {
                 p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
                 p.fillRect(cursorRect.intersected(area), Qt::white);
             }
@@ -315,6 +318,7 @@ BackendHost* BackendCreateHost(HostKind kind, ULONG deco, BackendHost* transient
 
 void BackendDestroyHost(BackendHost* h) {
     if (!h) return;
+    if (g_cursorHost == h) g_cursorHost = nullptr;
     {
         std::lock_guard<std::mutex> lock(g_eventLock);
         for (auto it = g_events.begin(); it != g_events.end();) {
@@ -400,15 +404,40 @@ void BackendFlush(BackendHost* h, LONG xLeft, LONG yBottom, LONG xRight, LONG yT
 
 void BackendFlushAll() {}
 
+namespace {
+
+// The text cursor blinks at the system's cursor rate, lit again whenever
+// it moves.
+void Blink() {
+    if (!g_cursorHost || !g_cursorHost->cursorVisible) return;
+    g_cursorHost->cursorLit = !g_cursorHost->cursorLit;
+    g_cursorHost->Paint(g_cursorHost->cursorRect);
+}
+
+}  // namespace
+
 void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy) {
     if (!h) return;
     QRect old = h->cursorRect;
-    bool wasVisible = h->cursorVisible;
+    bool wasVisible = h->cursorVisible && h->cursorLit;
     const int H = h->image.height();
     h->cursorVisible = visible;
+    h->cursorLit = true;
     h->cursorRect = QRect(x, H - (y + cy), cx, cy);
     if (wasVisible) h->Paint(old);
     if (visible) h->Paint(h->cursorRect);
+    if (!g_blink && g_app) {
+        g_blink = new QTimer();
+        QObject::connect(g_blink, &QTimer::timeout, Blink);
+    }
+    if (!g_blink) return;
+    if (visible) {
+        g_cursorHost = h;
+        g_blink->start(500);
+    } else if (g_cursorHost == h) {
+        g_cursorHost = nullptr;
+        g_blink->stop();
+    }
 }
 
 void BackendSetPointerShape(LONG sptr) {
