@@ -161,6 +161,7 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
         unlink(tmp.c_str());
         return ErrorFromErrno(e, readSide ? 'r' : 'w');
     }
+    NameCacheAdded(dst);
     return NO_ERROR;
 }
 
@@ -176,6 +177,7 @@ APIRET CopyLink(const std::string& src, const std::string& dst) {
         unlink(tmp.c_str());
         return ErrorFromErrno(e, 'w');
     }
+    NameCacheAdded(dst);
     return NO_ERROR;
 }
 
@@ -188,6 +190,8 @@ APIRET CopyTree(const std::string& src, const struct stat& sst, const std::strin
     } else if (mkdir(dst.c_str(), (sst.st_mode & 07777) | S_IRWXU) != 0) {
         int e = errno;
         return e == EEXIST || e == ENOTDIR ? ERROR_DIRECTORY : ErrorFromErrno(e, 'w');
+    } else {
+        NameCacheAdded(dst);
     }
     DIR* d = opendir(src.c_str());
     if (!d) return ErrorFromErrno(errno, 'r');
@@ -266,6 +270,7 @@ APIRET DosDelete(PCSZ pszFile) {
         if (IsFileOpen(st.st_dev, st.st_ino)) return ERROR_SHARING_VIOLATION;
     }
     if (unlink(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+    NameCacheRemoved(r.host);
     return NO_ERROR;
 }
 
@@ -279,6 +284,7 @@ APIRET DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2) {
         APIRET rc = ErrorFromErrno(errno, 'w');
         return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
     }
+    NameCacheAdded(r.host);
     return NO_ERROR;
 }
 
@@ -291,11 +297,13 @@ APIRET DosDeleteDir(PCSZ pszDir) {
     if (S_ISLNK(st.st_mode)) {
         // The link itself goes; what it points at stays.
         if (unlink(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+        NameCacheRemoved(r.host);
         return NO_ERROR;
     }
     if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
     if (r.comps.empty() || IsAnyCurrentDirectory(st.st_dev, st.st_ino)) return ERROR_CURRENT_DIRECTORY;
     if (rmdir(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+    NameCacheRemoved(r.host);
     return NO_ERROR;
 }
 
@@ -350,6 +358,8 @@ APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {
         }
     }
     if (e == 0) {
+        NameCacheRemoved(from.host);
+        NameCacheAdded(target);
         if (S_ISDIR(st.st_mode)) {
             ResolvedPath moved = to;
             moved.comps.back() = target.substr(target.rfind('/') + 1);

@@ -47,8 +47,14 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out);
 void SplitDosPath(std::string_view path, std::string& dir, std::string& name);
 
 // Case-insensitive lookup of `name` in host directory `dir`; answers the
-// name as stored. False when there is none.
+// name as stored. False when there is none. The names of recently searched
+// directories are remembered while the directory is unchanged, so that
+// making many new names in one directory does not read it once per name.
 bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& found);
+// What this layer itself made or removed (a host path) is entered into the
+// remembered names at once, so that its own changes do not make them stale.
+void NameCacheAdded(const std::string& hostPath);
+void NameCacheRemoved(const std::string& hostPath);
 
 // True when some drive's current directory is the host directory with this
 // device and inode.

@@ -302,22 +302,6 @@ void SplitDosPath(std::string_view path, std::string& dir, std::string& name) {
     name = std::string(path.substr(cut + 1));
 }
 
-bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& found) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return false;
-    bool ok = false;
-    while (dirent* e = readdir(d)) {
-        size_t len = strlen(e->d_name);
-        if (len == name.size() && strncasecmp(e->d_name, name.data(), len) == 0) {
-            found.assign(e->d_name, len);
-            ok = true;
-            break;
-        }
-    }
-    closedir(d);
-    return ok;
-}
-
 APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
     EnsureStarted();
     if (!dosPath) return ERROR_INVALID_PARAMETER;

@@ -171,6 +171,7 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
         }
     }
     if (created) {
+        NameCacheAdded(r.host);
         if (ulAttribute & FILE_READONLY) fchmod(fd, st.st_mode & ~static_cast<mode_t>(0222) & 07777);
         WriteStoredBits(r.host.c_str(), ulAttribute, false);
     }
