@@ -178,6 +178,20 @@ TEST_F(FontDialog, OwnLayoutCallersProcedureAndFamilies) {
     EXPECT_GT(nAll, nBitmap);
     EXPECT_EQ(PlatformFontFamilies(0, all, 2), 2u);
 
+    // Without FNTS_BITMAPONLY the host's own families are offered too.
+    static CHAR host[512][32], offered[600][32];
+    const ULONG nHost = PlatformHostFontFamilies(host, 512);
+    ASSERT_GT(nHost, 0u);
+    const ULONG nOffered = PlatformFontFamilies(0, offered, 600);
+    auto offers = [&](const char* name) {
+        for (ULONG i = 0; i < nOffered; ++i)
+            if (std::strcmp(offered[i], name) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(offers(host[0])) << host[0];
+    EXPECT_TRUE(offers(host[nHost - 1])) << host[nHost - 1];
+    EXPECT_TRUE(offers("Helv"));
+
     FONTDLG missing{};
     missing.cbSize = sizeof missing;
     missing.fl = FNTS_CUSTOM;

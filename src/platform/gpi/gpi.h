@@ -245,6 +245,9 @@ BOOL GpiDeleteSetId(HPS hps, LONG lLcid);
 // Sets the PS's font from a "size.Face" text (our own; WinSetPresParam is
 // the usual way).
 BOOL GpiSetFontNameSize(HPS hps, PCSZ pszFontNameSize);
+// The font families of the host, sorted, as zero-terminated names of at
+// most 31 bytes; answers how many were written (at most cMax).
+ULONG PlatformHostFontFamilies(CHAR (*aszFamilies)[32], ULONG cMax);
 
 // Text. x positions of the lCount characters and of the end (lCount + 1
 // points) from the current position.

@@ -2,6 +2,7 @@
 // metrics, text measuring and drawing. Text bytes are UTF-8 where they are
 // valid and code page 850 glyphs where they are not.
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -505,4 +506,21 @@ LONG GpiDrawTextBox(HPS hps, LONG cch, const char* text, RECTL* prcl, LONG fore,
     DrawString(ps, x, baseline, mnemonic ? s : plain, fc, &clip, mnemonic, (fl & 0x0010) != 0,
                (fl & 0x0020) != 0);
     return consumed;
+}
+
+ULONG PlatformHostFontFamilies(CHAR (*aszFamilies)[32], ULONG cMax) {
+    if (!aszFamilies || cMax == 0 || !QGuiApplication::instance()) return 0;
+    QStringList families = QFontDatabase::families();
+    families.sort(Qt::CaseInsensitive);
+    families.removeDuplicates();
+    ULONG n = 0;
+    for (const QString& family : families) {
+        if (n >= cMax) break;
+        QByteArray name = family.toUtf8();
+        if (name.isEmpty() || name.size() > 31) continue;  // a name that does not fit is left out, never cut
+        std::memset(aszFamilies[n], 0, 32);
+        std::memcpy(aszFamilies[n], name.constData(), static_cast<size_t>(name.size()));
+        ++n;
+    }
+    return n;
 }

@@ -218,10 +218,23 @@ MRESULT EXPENTRY FontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 ULONG PlatformFontFamilies(ULONG fl, CHAR (*aszFamilies)[32], ULONG cMax) {
+    // A bitmap-only request offers the families the program was made for
+    // (each through its host substitute); any other one adds the host's own.
     std::vector<std::string> names(std::begin(kBitmapFamilies), std::end(kBitmapFamilies));
-    if (!(fl & FNTS_BITMAPONLY))
+    if (!(fl & FNTS_BITMAPONLY)) {
         names.insert(names.end(), std::begin(kOutlineFamilies), std::end(kOutlineFamilies));
-    std::sort(names.begin(), names.end());
+        static CHAR host[512][32];
+        const ULONG count = PlatformHostFontFamilies(host, std::size(host));
+        for (ULONG i = 0; i < count; ++i) names.emplace_back(host[i]);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    });
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const std::string& a, const std::string& b) { return EqualNoCase(a, b); }),
+                names.end());
     ULONG n = 0;
     for (const std::string& name : names) {
         if (n >= cMax) break;
