@@ -222,7 +222,9 @@ const unsigned char* MatchSequence(const unsigned char* name, const BYTE* elemen
                         ++member;
                     }
                 }
-                if (*element == PAT_CLASS ? !hit : (c == 0 || hit)) return nullptr;
+                // An empty class, negated or not, fits no character.
+                const bool empty = element[1] <= 1;
+                if (*element == PAT_CLASS ? !hit : (c == 0 || hit || empty)) return nullptr;
                 ++name;
                 element = end;
                 break;

@@ -95,6 +95,8 @@ TEST(NameMatchesPattern, TableOfCases) {
         {"[]", "A", 0},
         {"[^]", "A", 0},
         {"*[]*", "ANYTHING.TXT", 0},
+        {"[^]*", "A", 0},
+        {"*[^]*", "ANYTHING.TXT", 0},
         // Backslash makes a special character stand for itself.
         {"A\\*B.", "A*B", 1},
         {"A\\*B.", "AXB", 0},
