@@ -164,6 +164,8 @@ void PathNormalise(char* path) {
             if (previous > rest) {
                 // "X\A\..\B" -> "X\B": from the backslash before A to the end of "..".
                 char* cut = previous - 1;
+                // "\A\.." names the root: its backslash stays.
+                if (cut == rest && *end == '\0') cut = previous;
                 CutOut(cut, static_cast<size_t>(end - cut));
                 pos = cut;
             } else if (previous[0] == '\\') {

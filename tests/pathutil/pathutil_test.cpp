@@ -148,6 +148,8 @@ TEST(PathNormalise, Table) {
         {"C:\\A\\B\\..\\..\\C", "C:\\C"},
         {"C:\\..\\A", "C:\\A"},  // nothing above the root
         {"\\..", "\\"},
+        {"\\A\\..", "\\"},  // the root stays when its last component goes
+        {"C:\\A\\..", "C:\\"},
         {"C:..\\X", "C:..\\X"},
         {"", ""},
         // Names that only begin or end with dots are names.
@@ -274,6 +276,7 @@ TEST_F(PathDrives, PathMakeFullTable) {
         {"D:..\\X", 0, "D:\\A\\X"},
         {"\\TOOLS", 1, "\\TOOLS"},  // rooted: no drive letter added
         {"C:\\X\\..\\Y", 1, "C:\\Y"},
+        {"C:\\X\\..", 1, "C:\\"},
         {"..", 0, "C:\\"},
         {"..\\..", 0, "C:\\"},
         {"D:..\\..", 0, "D:\\"},
@@ -336,7 +339,8 @@ TEST_F(PathDrives, InputsOfEveryLength) {
         dotted.assign(text.begin(), text.end());
         dotted.push_back('\0');
         PathNormalise(dotted.data());
-        EXPECT_EQ(std::string(dotted.data()), name) << n;
+        // With no name in front, "\.\X\.." is rooted and names the root.
+        EXPECT_EQ(std::string(dotted.data()), n ? name : "\\") << n;
 
         if (fits && n) {
             EXPECT_EQ(PathSameLocation(name.c_str(), ("C:\\WORK\\" + name).c_str()), 1) << n;
