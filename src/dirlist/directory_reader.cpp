@@ -83,7 +83,7 @@ char* HeapAppendName(DIRVIEW* view, const char* name) {
 
 void QueryDriveInfo(DIRVIEW* view) {
     char device[3] = {UpperLetter(view->path[0]), ':', '\0'};
-    char fileSystem[FILE_SYSTEM_BYTES];
+    char fileSystem[FILE_SYSTEM_BYTES] = "";  // stays empty when the drive does not answer
     if (QueryFileSystemName(device, fileSystem, sizeof fileSystem) == ERROR_INVALID_DRIVE) {
         FallBackToDriveC(view);
         device[0] = 'C';
