@@ -114,17 +114,18 @@ void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
     // Every listing starts afresh: names of the previous one are invalid now.
     view->heapCursor = view->nameHeap;
 
-    // The search specification: the path without a trailing backslash, then "\*.*".
-    char spec[DIRVIEW_PATH_BYTES + 8];
+    // The search pattern: the path without a trailing backslash, then "\*.*".
+    char searchPattern[DIRVIEW_PATH_BYTES + 8];
     size_t length = strnlen(path, DIRVIEW_PATH_BYTES - 1);
-    std::memcpy(spec, path, length);
-    if (length > 0 && spec[length - 1] == '\\') --length;
-    std::memcpy(spec + length, "\\*.*", 5);
+    std::memcpy(searchPattern, path, length);
+    if (length > 0 && searchPattern[length - 1] == '\\') --length;
+    std::memcpy(searchPattern + length, "\\*.*", 5);
 
     FILEFINDBUF3 found;
     HDIR dir = HDIR_CREATE;
     ULONG entries = 1;
-    APIRET rc = DosFindFirst(spec, &dir, attributeMask, &found, sizeof found, &entries, FIL_STANDARD);
+    APIRET rc =
+        DosFindFirst(searchPattern, &dir, attributeMask, &found, sizeof found, &entries, FIL_STANDARD);
     if (rc == ERROR_PATH_NOT_FOUND) {
         FallBackToDriveC(view);
         view->indexArray[0] = nullptr;

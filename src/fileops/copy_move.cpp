@@ -74,13 +74,13 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
 
-    char spec[PATH_BUFFER_BYTES];
-    CopyBounded(spec, sourceDir, sizeof spec);
-    if (ULONG refused = JoinOrRefuse(spec, pattern); refused != ITEM_DONE) return refused;
+    char searchPattern[PATH_BUFFER_BYTES];
+    CopyBounded(searchPattern, sourceDir, sizeof searchPattern);
+    if (ULONG refused = JoinOrRefuse(searchPattern, pattern); refused != ITEM_DONE) return refused;
     const ULONG mask = operationRequest.includeSubdirs ? FS_ALL_FILES_AND_DIRS : FS_ALL_FILES;
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};
-    if (FsFindFirst(spec, &hdir, mask, &found) != 1) {
+    if (FsFindFirst(searchPattern, &hdir, mask, &found) != 1) {
         if (hdir != HDIR_CREATE) FsFindClose(hdir);
         return ITEM_DONE;
     }
@@ -384,13 +384,13 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
         operationRequest.includeSubdirs) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
-    char spec[PATH_BUFFER_BYTES];
-    CopyBounded(spec, sourceDir, sizeof spec);
-    if (ULONG refused = JoinOrRefuse(spec, pattern); refused != ITEM_DONE) return refused;
+    char searchPattern[PATH_BUFFER_BYTES];
+    CopyBounded(searchPattern, sourceDir, sizeof searchPattern);
+    if (ULONG refused = JoinOrRefuse(searchPattern, pattern); refused != ITEM_DONE) return refused;
     const ULONG mask = operationRequest.includeSubdirs ? FS_ALL_FILES_AND_DIRS : FS_ALL_FILES;
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};
-    if (FsFindFirst(spec, &hdir, mask, &found) != 1) {
+    if (FsFindFirst(searchPattern, &hdir, mask, &found) != 1) {
         if (hdir != HDIR_CREATE) FsFindClose(hdir);
         return ITEM_DONE;
     }
