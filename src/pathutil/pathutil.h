@@ -63,7 +63,7 @@ int PathSameLocation(const char* pathA, const char* pathB);
 // gives -1, else a null second name 1; a prefix sorts first.
 int CollateCompare(const char* nameA, const char* nameB);
 
-// 1 when at least one file (never a directory) matches the specification.
+// 1 when at least one file (never a directory) matches the search pattern.
 int FileExists(const char* fileSpec);
 // Removes every double quote in place; the rest keeps its order.
 void StripQuotes(char* text);
