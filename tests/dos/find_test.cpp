@@ -19,7 +19,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 }
 
 struct FindCase {
-    const char* spec;
+    const char* pattern;
     ULONG mask;
     std::vector<std::string> names;  // sorted
 };
@@ -77,7 +77,7 @@ TEST_F(Find, PatternsAndMasks) {
         if (!xattrs && fc.mask == 0x01)
             want.push_back("sys.bin");  // without stored attributes it is a plain file
         std::sort(want.begin(), want.end());
-        EXPECT_EQ(Sorted(List(fc.spec, fc.mask)), want) << fc.spec << " mask " << fc.mask;
+        EXPECT_EQ(Sorted(List(fc.pattern, fc.mask)), want) << fc.pattern << " mask " << fc.mask;
     }
 }
 

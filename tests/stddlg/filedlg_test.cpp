@@ -1,6 +1,6 @@
 // The standard file dialog driven as a user drives it: directories entered
 // and left in the directory list, drives changed in the drive box, the file
-// list filtered by the specification, names typed into the name field, and
+// list filtered by the file pattern, names typed into the name field, and
 // the program's own templates (Select Directory, Browse).
 #include <gtest/gtest.h>
 
