@@ -59,12 +59,14 @@ MRESULT EXPENTRY BoxDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 ULONG ShowBox(HWND owner, ULONG messageId, ULONG templateId, LONG iconId) {
     char text[MESSAGE_BUFFER_BYTES];
     if (WinLoadMessage(anchorBlock, NULLHANDLE, messageId, sizeof text, text) <= 0) return BOX_NO_MESSAGE;
-    boxIconId = iconId;
-    // The box procedure saved by one box must not leak into the next one
-    // (boxes may nest: a box shown while another is open).
+    // The icon and the box procedure of one box must not leak into the one
+    // it was shown over (boxes may nest: a box shown while another is open).
+    LONG savedIcon = boxIconId;
     PFNWP saved = boxDialogProc;
+    boxIconId = iconId;
     ULONG result = WinDlgBox(HWND_DESKTOP, owner, BoxDlgProc, NULLHANDLE, templateId, text);
     boxDialogProc = saved;
+    boxIconId = savedIcon;
     return result;
 }
 
