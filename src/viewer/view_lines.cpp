@@ -280,6 +280,9 @@ LONG ViewReadLine() {
                     v.lineLength = length;
                     return length;
                 }
+                // The escaped byte filled the line: the byte after it
+                // starts the next line rather than being read and cut off.
+                if (length >= width) continue;
                 b = ViewNextByteInline();
             }
         }

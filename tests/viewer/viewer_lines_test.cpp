@@ -193,6 +193,31 @@ TEST_F(ViewerTest, WordStarLettersEscapesAndTheEndMark) {
     EXPECT_EQ(Rows()[3], "");
 }
 
+// An escaped byte that fills the last column ends the row; the byte after
+// it starts the next row instead of being read and cut off.
+TEST_F(ViewerTest, WordStarEscapeInTheLastColumnLosesNoByte) {
+    struct Case {
+        const char* name;
+        LONG columns;
+        bool wrap;
+        size_t before;  // letters ahead of the escape: one less than the width
+    };
+    const Case cases[] = {
+        {"wrap off, width 255", 40, false, 254},
+        {"wrap on, width 20, no space", 20, true, 19},
+    };
+    std::string header = Bytes({0x1D, 0, 0, 0, 0x50}) + std::string(123, '\0');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(header + std::string(c.before, 'b') + Bytes({0x1B}) + "XYZ\r\nnext\r\n", 10, c.columns, c.wrap);
+        ASSERT_EQ(viewFile.kind, DOC_WORDSTAR);
+        EXPECT_EQ(Row(1), std::string(c.before, 'b') + "X");
+        EXPECT_EQ(Row(2), "YZ");
+        EXPECT_EQ(Row(3), "next");
+        ViewClose();
+    }
+}
+
 TEST_F(ViewerTest, WordStarRecognisedByItsMarkedWordEnds) {
     std::string text;
     for (int i = 0; i < 12; i++) text += "wor" + Bytes({0xE4}) + " ";
