@@ -10,15 +10,20 @@ num=99
 while [ -e "/tmp/.X11-unix/X$num" ] || [ -e "/tmp/.X$num-lock" ]; do num=$((num + 1)); done
 Xvfb ":$num" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+driver=$(mktemp)
+# The virtual display goes with the program, however it ends.
+prog_pid=
+trap 'kill $prog_pid "$xvfb" 2>/dev/null; rm -f "$driver"' EXIT
+trap 'exit 130' INT TERM
 sleep 1
 shot=${PANTHEL_SHOT:-$PWD/panthel-screen.png}
-driver=$(mktemp)
 printf 'wait\nshot %s\n' "$shot" >"$driver"
 echo "run: no display found; The Panthel runs on the virtual display :$num (Xvfb pid $xvfb)."
 echo "run: a screenshot of its screen is saved to $shot."
 echo "run: stop it with Ctrl+C, or: kill $xvfb"
-DISPLAY=":$num" PANTHEL_DRIVER="$driver" "$prog"
+DISPLAY=":$num" PANTHEL_DRIVER="$driver" "$prog" &
+prog_pid=$!
+wait "$prog_pid"
 rc=$?
-kill "$xvfb" 2>/dev/null
-rm -f "$driver"
+prog_pid=
 exit $rc
