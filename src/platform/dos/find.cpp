@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -110,16 +111,25 @@ public:
     ReadAhead& operator=(const ReadAhead&) = delete;
 
     // The raw stored value read ahead for dirent number `index`, or
-    // kStoredUnknown.
+    // kStoredUnknown; then the search reads the value itself.
     int Known(size_t index, uint64_t ino) const override {
-        // The reader is usually just ahead: wait a few microseconds for it
-        // rather than asking the host the same question twice.
-        for (int spin = 0; index >= ready_.load(std::memory_order_acquire); ++spin) {
-            if (spin == kMaxSpin || done_.load(std::memory_order_acquire)) {
-                if (index >= ready_.load(std::memory_order_acquire)) return kStoredUnknown;
-                break;
+        // Entries before the reader's start are the search's own.
+        if (index < first_) return kStoredUnknown;
+        if (index >= ready_.load(std::memory_order_acquire)) {
+            // The reader is behind. Entries the search has taken over are
+            // not waited for.
+            if (index < takenUntil_) return kStoredUnknown;
+            // It is usually just behind (it publishes its progress in steps):
+            // wait about as long as a few reads of the host would take, not
+            // longer, since a reader the host has not run for a while would
+            // hold the search up for as long.
+            if (!WaitReady(index)) {
+                // Take over the next entries, and let the reader skip them
+                // so that it gets ahead again.
+                takenUntil_ = index + kTakeOver;
+                skipUntil_.store(takenUntil_, std::memory_order_relaxed);
+                return kStoredUnknown;
             }
-            CpuRelax();
         }
         const Slot& slot = chunks_[index / kChunk][index % kChunk];
         return slot.ino == ino ? slot.bits : kStoredUnknown;
@@ -128,8 +138,35 @@ public:
 private:
     static constexpr size_t kChunk = 4096;
     static constexpr size_t kMaxChunks = 4096;
-    static constexpr int kMaxSpin = 20000;
     static constexpr size_t kPublishEvery = 16;
+    // How long the search waits for the reader: a few host reads.
+    static constexpr int64_t kMaxWaitNs = 50'000;
+    // Entries the search reads itself once the reader has fallen behind.
+    static constexpr size_t kTakeOver = 64;
+
+    static int64_t MonotonicNs() {
+        struct timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    }
+
+    // True once the reader has published entry `index`.
+    bool WaitReady(size_t index) const {
+        int64_t deadline = 0;
+        for (unsigned spin = 0; index >= ready_.load(std::memory_order_acquire); ++spin) {
+            if (done_.load(std::memory_order_acquire)) return index < ready_.load(std::memory_order_acquire);
+            if (spin % 64 == 0) {
+                int64_t now = MonotonicNs();
+                if (deadline == 0) {
+                    deadline = now + kMaxWaitNs;
+                } else if (now > deadline) {
+                    return false;
+                }
+            }
+            CpuRelax();
+        }
+        return true;
+    }
 
     static void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -153,9 +190,11 @@ private:
             bool dots = nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0));
             bool wanted = !dots && d->d_type != DT_UNKNOWN && (hidden_ || nm[0] != '.') &&
                           (matchAll_ || MatchDosPattern(pattern_, nm));
-            // Links (whose values go with their targets) are left to the
-            // search.
-            if (wanted && d->d_type != DT_LNK && i >= first_) slot.bits = RawStoredBits(fd, nm, false);
+            // Links (whose values go with their targets) and the entries the
+            // search has taken over are left to the search.
+            if (wanted && d->d_type != DT_LNK && i >= first_ &&
+                i >= skipUntil_.load(std::memory_order_relaxed))
+                slot.bits = RawStoredBits(fd, nm, false);
             ++i;
             if (i % kPublishEvery == 0) ready_.store(i, std::memory_order_release);
         }
@@ -172,6 +211,9 @@ private:
     std::atomic<size_t> ready_{0};
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
+    // Set by the search (its own thread) when it takes entries over.
+    mutable size_t takenUntil_ = 0;
+    mutable std::atomic<size_t> skipUntil_{0};
     std::thread worker_;
 };
 
@@ -244,8 +286,9 @@ bool Wanted(ULONG attr, ULONG mask) {
     return (attr & must) == must;
 }
 
-constexpr unsigned kStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_ATIME | STATX_MTIME | STATX_BTIME;
+// The inode number and change time key the remembered stored attributes.
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS |
+                                STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME;
 
 // The entry `nm` of the search's directory into `e`, when it passes the
 // pattern and the mask.
