@@ -12,6 +12,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "dos_fixture.h"
@@ -145,6 +146,57 @@ TEST_F(Changes, CopyFilesWithTheirErrorCodes) {
     EXPECT_EQ(ReadHostFile(d / "OTHER.TXT"), "source data");
     // Nothing of ours is left beside the targets.
     for (const std::string& n : HostNames(c.path())) EXPECT_EQ(n.find(".panthel-"), std::string::npos) << n;
+}
+
+// A target whose directory exists as spelt is looked up by its last name
+// alone; every way the name can be found, or not, gives the same answers as
+// a lookup of each component in turn.
+TEST_F(Changes, TargetsInAnExistingDirectoryAreFoundWhateverTheirSpelling) {
+    c.write("src.txt", "source data");
+    c.write("dir/Exist.Txt", "old");
+    c.write("dir/README", "readme");
+    c.mkdir("dir/sub");
+    c.write("file.txt", "a file");
+    ASSERT_EQ(symlink("dir", (c / "link").c_str()), 0);
+    struct Case {
+        const char* to;
+        ULONG opt;
+        APIRET rc;
+        const char* hostTarget;  // file expected afterwards, below C:
+        const char* content;
+    };
+    const Case cases[] = {
+        {"C:\\dir\\EXIST.TXT", 0, ERROR_ACCESS_DENIED, "dir/Exist.Txt", "old"},
+        {"C:\\dir\\readme.", 0, ERROR_ACCESS_DENIED, "dir/README", "readme"},
+        {"C:\\dir\\SUB", DCPY_EXISTING, ERROR_ACCESS_DENIED, nullptr, nullptr},
+        {"C:\\file.txt\\X.TXT", 0, ERROR_PATH_NOT_FOUND, nullptr, nullptr},
+        {"C:\\nodir\\sub\\X.TXT", 0, ERROR_PATH_NOT_FOUND, nullptr, nullptr},
+        {"C:\\dir\\New.Txt", 0, NO_ERROR, "dir/New.Txt", "source data"},
+        {"C:\\dir\\NEW.TXT", 0, ERROR_ACCESS_DENIED, "dir/New.Txt", "source data"},
+        {"C:\\link\\Via.Txt", 0, NO_ERROR, "dir/Via.Txt", "source data"},
+        {"C:\\dir\\EXIST.TXT", DCPY_EXISTING, NO_ERROR, "dir/Exist.Txt", "source data"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(DosCopy("C:\\SRC.TXT", k.to, k.opt), k.rc) << k.to;
+        if (k.hostTarget) {
+            EXPECT_EQ(ReadHostFile(c / k.hostTarget), k.content) << k.to;
+        }
+    }
+    // No second spelling was made beside a name that was found.
+    std::vector<std::string> names = HostNames(c / "dir");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Exist.Txt", "New.Txt", "README", "Via.Txt", "sub"}));
+    EXPECT_FALSE(HostExists(c / "file.txt/X.TXT"));
+    EXPECT_FALSE(HostExists(c / "nodir"));
+    // Making a directory and moving follow the same lookup.
+    EXPECT_EQ(DosCreateDir("C:\\dir\\exist.txt", nullptr), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosCreateDir("C:\\file.txt\\X", nullptr), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(DosCreateDir("C:\\dir\\sub\\Made", nullptr), NO_ERROR);
+    EXPECT_TRUE(HostExists(c / "dir/sub/Made"));
+    EXPECT_EQ(DosMove("C:\\SRC.TXT", "C:\\dir\\readme"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosMove("C:\\SRC.TXT", "C:\\nodir\\SRC.TXT"), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(ReadHostFile(c / "src.txt"), "source data");
+    EXPECT_EQ(ReadHostFile(c / "dir/README"), "readme");
 }
 
 TEST_F(Changes, CopyCarriesDatesAttributesAndPermissions) {

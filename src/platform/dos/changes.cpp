@@ -101,10 +101,12 @@ std::string TempNameBeside(const std::string& target) {
 }
 
 // The stored attributes travel with the copy. Written while the target is
-// still writable: the host asks for write permission to set them.
-void CopyStoredAttributes(const char* from, int toFd, const char* to) {
+// still writable: the host asks for write permission to set them. The
+// source is read through `fromFd` when it is open, else through `from`.
+void CopyStoredAttributes(int fromFd, const char* from, int toFd, const char* to) {
     char buf[32];
-    ssize_t n = getxattr(from, "user.DOSATTRIB", buf, sizeof buf);
+    ssize_t n = fromFd >= 0 ? fgetxattr(fromFd, "user.DOSATTRIB", buf, sizeof buf)
+                            : getxattr(from, "user.DOSATTRIB", buf, sizeof buf);
     if (n <= 0) return;
     if (toFd >= 0) {
         fsetxattr(toFd, "user.DOSATTRIB", buf, static_cast<size_t>(n), 0);
@@ -113,7 +115,9 @@ void CopyStoredAttributes(const char* from, int toFd, const char* to) {
     }
 }
 
-APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt);
+// `dstKnown`, when given, is what resolving the target learnt of it.
+APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt,
+               const ResolvedPath* dstKnown = nullptr);
 
 // A regular file. A failure leaves neither a partial target nor a damaged
 // old one.
@@ -146,7 +150,7 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
     bool readSide = false;
     int e = CopyData(in.fd, out.fd, sst.st_size, readSide);
     if (!e) {
-        CopyStoredAttributes(src.c_str(), out.fd, nullptr);
+        CopyStoredAttributes(in.fd, nullptr, out.fd, nullptr);
         struct timespec times[2] = {sst.st_atim, sst.st_mtim};
         futimens(out.fd, times);
         if (fchmod(out.fd, mode) != 0) e = errno;
@@ -208,7 +212,7 @@ APIRET CopyTree(const std::string& src, const struct stat& sst, const std::strin
     }
     closedir(d);
     if (rc == NO_ERROR) {
-        CopyStoredAttributes(src.c_str(), -1, dst.c_str());
+        CopyStoredAttributes(-1, src.c_str(), -1, dst.c_str());
         chmod(dst.c_str(), sst.st_mode & 07777);
         struct timespec times[2] = {sst.st_atim, sst.st_mtim};
         utimensat(AT_FDCWD, dst.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -216,10 +220,17 @@ APIRET CopyTree(const std::string& src, const struct stat& sst, const std::strin
     return rc;
 }
 
-APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt) {
+APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt,
+               const ResolvedPath* dstKnown) {
     if (S_ISDIR(sst.st_mode)) return CopyTree(src, sst, dst, opt);
     struct stat dstSt;
-    bool exists = lstat(dst.c_str(), &dstSt) == 0;
+    bool exists;
+    if (dstKnown && dstKnown->statKnown && dstKnown->host == dst) {
+        exists = dstKnown->statErrno == 0;
+        if (exists) dstSt = dstKnown->st;
+    } else {
+        exists = lstat(dst.c_str(), &dstSt) == 0;
+    }
     if (exists) {
         if (dstSt.st_dev == sst.st_dev && dstSt.st_ino == sst.st_ino) return ERROR_SHARING_VIOLATION;
         if (!(opt & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
@@ -243,13 +254,18 @@ bool IsInside(const std::string& inner, const std::string& outer) {
 APIRET ResolveExisting(PCSZ path, ResolvedPath& r, struct stat& st) {
     if (APIRET rc = ResolveDosPath(path, r); rc != NO_ERROR) return rc;
     if (!r.exists()) return r.NotFoundError();
-    if (lstat(r.host.c_str(), &st) != 0) return ErrorFromErrno(errno);
+    if (r.statKnown && r.statErrno == 0) {
+        st = r.st;
+    } else if (lstat(r.host.c_str(), &st) != 0) {
+        return ErrorFromErrno(errno);
+    }
     return NO_ERROR;
 }
 
 // The parent of a path that is to be made must exist as a directory.
 APIRET ParentExists(const ResolvedPath& r) {
     if (r.missingAt + 1 < r.comps.size()) return ERROR_PATH_NOT_FOUND;
+    if (r.parentIsDirectory) return NO_ERROR;  // seen while resolving
     size_t slash = r.host.rfind('/');
     std::string parent =
         (slash == 0 || slash == std::string::npos) ? std::string("/") : r.host.substr(0, slash);
@@ -321,7 +337,7 @@ APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOption) {
     if (S_ISDIR(st.st_mode) && (IsInside(to.host, from.host) || to.host == from.host)) {
         return ERROR_CIRCULARITY_REQUESTED;
     }
-    return CopyOne(from.host, st, to.host, ulOption);
+    return CopyOne(from.host, st, to.host, ulOption, &to);
 }
 
 APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {

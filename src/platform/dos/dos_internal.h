@@ -23,6 +23,13 @@ struct ResolvedPath {
     std::string host;                // host path
     std::vector<std::string> comps;  // components below the drive's root, as found on disk
     size_t missingAt = 0;            // index of the first missing component; == comps.size() when all exist
+    // What resolving already learnt about `host`, so that a service need not
+    // ask the host again: its lstat (or the errno of the lstat that failed),
+    // and whether its parent was seen to be a directory.
+    bool statKnown = false;
+    int statErrno = 0;
+    struct stat st {};
+    bool parentIsDirectory = false;
     bool exists() const { return missingAt == comps.size(); }
     // The answer for a path that must exist: 2 when only the last component
     // is missing, 3 when a directory on the way is.
@@ -50,7 +57,9 @@ void SplitDosPath(std::string_view path, std::string& dir, std::string& name);
 // name as stored. False when there is none. The names of recently searched
 // directories are remembered while the directory is unchanged, so that
 // making many new names in one directory does not read it once per name.
-bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& found);
+// `dirSt`, when given, is the stat of `dir` just taken by the caller.
+bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& found,
+                    const struct stat* dirSt = nullptr);
 // What this layer itself made or removed (a host path) is entered into the
 // remembered names at once, so that its own changes do not make them stale.
 void NameCacheAdded(const std::string& hostPath);

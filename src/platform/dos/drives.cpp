@@ -350,26 +350,48 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
 
     // Fast path: the whole path exists as spelt.
     out.host = HostOf(root, out.comps, out.comps.size());
+    out.statKnown = false;
+    out.parentIsDirectory = false;
     struct stat st;
     if (lstat(out.host.c_str(), &st) == 0) {
         out.missingAt = out.comps.size();
+        out.statKnown = true;
+        out.statErrno = 0;
+        out.st = st;
         return NO_ERROR;
     }
-    // A drive whose directory is not there (an unmounted disk) is not ready.
-    if (lstat(root.empty() ? "/" : root.c_str(), &st) != 0) return ERROR_NOT_READY;
-    // Component by component: exact, then without regard to case.
+    const int fastErrno = errno;
     size_t i = 0;
     std::string cur = root;
+    // A name that is missing in a directory that exists as spelt (a new
+    // target, mostly): every component before it would be found exactly,
+    // so only the last one is looked for without regard to case.
+    struct stat parentSt;
+    bool parentKnown = false;
+    if (fastErrno == ENOENT && !out.comps.empty()) {
+        std::string parent = HostOf(root, out.comps, out.comps.size() - 1);
+        if (stat(parent.c_str(), &parentSt) == 0 && S_ISDIR(parentSt.st_mode)) {
+            parentKnown = true;
+            i = out.comps.size() - 1;
+            if (i > 0) cur = std::move(parent);
+        }
+    }
+    // A drive whose directory is not there (an unmounted disk) is not ready.
+    if (!parentKnown && lstat(root.empty() ? "/" : root.c_str(), &st) != 0) return ERROR_NOT_READY;
+    // Component by component: exact, then without regard to case.
     for (; i < out.comps.size(); ++i) {
         std::string next = cur + "/" + out.comps[i];
-        if (lstat(next.c_str(), &st) == 0) {
+        const bool last = parentKnown && i + 1 == out.comps.size();
+        if (last) {
+            errno = fastErrno;  // the fast path looked this very name up
+        } else if (lstat(next.c_str(), &st) == 0) {
             cur = std::move(next);
             continue;
         }
         if (errno != ENOENT) break;
         std::string found;
         const std::string dir = cur.empty() ? "/" : cur;
-        if (!FindNameNoCase(dir, out.comps[i], found)) {
+        if (!FindNameNoCase(dir, out.comps[i], found, last ? &parentSt : nullptr)) {
             // As in DOS, trailing dots do not count: "README." names README.
             size_t keep = out.comps[i].find_last_not_of('.');
             if (keep == std::string::npos || keep + 1 == out.comps[i].size()) break;
@@ -386,6 +408,13 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
     }
     out.missingAt = i;
     out.host = HostOf(root, out.comps, out.comps.size());
+    if (parentKnown && i + 1 == out.comps.size()) {
+        // Nothing was found for the last name: the host path is the one
+        // the fast path did not find, in a directory that exists.
+        out.statKnown = true;
+        out.statErrno = fastErrno;
+        out.parentIsDirectory = true;
+    }
     return NO_ERROR;
 }
 

@@ -110,9 +110,15 @@ void Note(const std::string& hostPath, bool added) {
 
 namespace dos_internal {
 
-bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& found) {
+bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& found,
+                    const struct stat* dirSt) {
     struct stat st;
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (dirSt) {
+        st = *dirSt;
+    } else if (stat(dir.c_str(), &st) != 0) {
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) return false;
     NameCache& c = Cache();
     std::lock_guard<std::mutex> g(c.lock);
     auto it = c.dirs.find(dir);
