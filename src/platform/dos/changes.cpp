@@ -410,8 +410,10 @@ APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULO
     if (APIRET rc = ResolveExisting(pszPathName, r, lst); rc != NO_ERROR) return rc;
     bool isLink = S_ISLNK(lst.st_mode);
     struct statx sx;
-    if (statx(AT_FDCWD, r.host.c_str(), isLink ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
-              &sx) != 0) {
+    if (!isLink && r.statxKnown) {
+        sx = r.sx;  // the lookup that resolved the path asked for exactly this
+    } else if (statx(AT_FDCWD, r.host.c_str(), isLink ? 0 : AT_SYMLINK_NOFOLLOW,
+                     STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
         if (!isLink) return ErrorFromErrno(errno);
         // A link that points nowhere: a file of size 0.
         statx(AT_FDCWD, r.host.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx);

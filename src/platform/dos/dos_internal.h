@@ -30,6 +30,10 @@ struct ResolvedPath {
     int statErrno = 0;
     struct stat st {};
     bool parentIsDirectory = false;
+    // The same lstat as statx (basic fields and birth time), where the
+    // lookup was made that way.
+    bool statxKnown = false;
+    struct statx sx {};
     bool exists() const { return missingAt == comps.size(); }
     // The answer for a path that must exist: 2 when only the last component
     // is missing, 3 when a directory on the way is.

@@ -9,7 +9,10 @@
 #include <dirent.h>
 #include <pwd.h>
 #include <strings.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -260,6 +263,32 @@ void LoadLocked(DriveState& s) {
     FollowWorkingDirectory(s);
 }
 
+// lstat through statx, so that the birth time comes with it; the fields of
+// the stat are those lstat gives. Where the host has no statx, plain lstat.
+int LstatWithBirth(const char* path, struct stat& st, struct statx& sx, bool& haveStatx) {
+    haveStatx = false;
+    if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+        if (errno != ENOSYS) return -1;
+        return lstat(path, &st);
+    }
+    haveStatx = true;
+    st = {};
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    st.st_mode = sx.stx_mode;
+    st.st_nlink = sx.stx_nlink;
+    st.st_uid = sx.stx_uid;
+    st.st_gid = sx.stx_gid;
+    st.st_rdev = makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+    st.st_size = static_cast<off_t>(sx.stx_size);
+    st.st_blksize = static_cast<blksize_t>(sx.stx_blksize);
+    st.st_blocks = static_cast<blkcnt_t>(sx.stx_blocks);
+    st.st_atim = {sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec};
+    st.st_mtim = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
+    st.st_ctim = {sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec};
+    return 0;
+}
+
 bool ValidComponent(std::string_view c) {
     for (char ch : c) {
         if (ch == '\0') return false;
@@ -351,13 +380,13 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
     // Fast path: the whole path exists as spelt.
     out.host = HostOf(root, out.comps, out.comps.size());
     out.statKnown = false;
+    out.statxKnown = false;
     out.parentIsDirectory = false;
     struct stat st;
-    if (lstat(out.host.c_str(), &st) == 0) {
+    if (LstatWithBirth(out.host.c_str(), out.st, out.sx, out.statxKnown) == 0) {
         out.missingAt = out.comps.size();
         out.statKnown = true;
         out.statErrno = 0;
-        out.st = st;
         return NO_ERROR;
     }
     const int fastErrno = errno;
