@@ -276,6 +276,60 @@ TEST_F(Changes, CurrentDirectoryFollowsAMovedDirectory) {
     EXPECT_EQ(List("*.TXT", 0x27), std::vector<std::string>{"here.txt"});
 }
 
+// A path found as spelt is answered from the lookup that found it; one found
+// without regard to case is looked at again. Both give the same figures,
+// and those of the host.
+TEST_F(Changes, PathInformationIsTheSameHoweverThePathWasFound) {
+    c.write("sub/data.bin", std::string(5000, 'x'));
+    c.write("sub/.dot", "h");
+    ASSERT_EQ(symlink("data.bin", (c / "sub/link.bin").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (c / "sub/dangling").c_str()), 0);
+    struct timespec times[2] = {{1000000000, 0}, {1100000000, 0}};
+    utimensat(AT_FDCWD, (c / "sub/data.bin").c_str(), times, 0);
+    chmod((c / "sub/data.bin").c_str(), 0444);
+    struct Case {
+        const char* host;   // below C:
+        const char* exact;  // spelt as on the host
+        const char* other;  // spelt otherwise
+        ULONG attr;
+        ULONG size;
+    };
+    const Case cases[] = {
+        {"sub/data.bin", "C:\\sub\\data.bin", "C:\\SUB\\DATA.BIN", FILE_READONLY | FILE_ARCHIVED, 5000},
+        {"sub", "C:\\sub", "C:\\Sub", FILE_DIRECTORY, 0},
+        {"sub/.dot", "C:\\sub\\.dot", "C:\\SUB\\.DOT", FILE_HIDDEN | FILE_ARCHIVED, 1},
+        {"sub/link.bin", "C:\\sub\\link.bin", "C:\\SUB\\LINK.BIN", FILE_READONLY | FILE_ARCHIVED | FILE_LINK,
+         5000},
+        {"sub/dangling", "C:\\sub\\dangling", "C:\\SUB\\DANGLING", FILE_ARCHIVED | FILE_LINK, 0},
+    };
+    for (const Case& k : cases) {
+        APIRET rc1 = 0, rc2 = 0;
+        const FILESTATUS3 a = Info(k.exact, &rc1);
+        const FILESTATUS3 b = Info(k.other, &rc2);
+        ASSERT_EQ(rc1, NO_ERROR) << k.exact;
+        ASSERT_EQ(rc2, NO_ERROR) << k.other;
+        EXPECT_EQ(memcmp(&a, &b, sizeof a), 0) << k.host;
+        EXPECT_EQ(a.attrFile, k.attr) << k.host;
+        EXPECT_EQ(a.cbFile, k.size) << k.host;
+        struct stat st;
+        ASSERT_EQ(lstat((c / k.host).c_str(), &st), 0);
+        if (!S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            EXPECT_EQ(a.cbFileAlloc, static_cast<ULONG>(st.st_blocks * 512)) << k.host;
+        }
+    }
+    const FILESTATUS3 data = Info("C:\\sub\\data.bin");
+    EXPECT_EQ(data.fdateLastWrite.year + 1980, 2004);
+    EXPECT_EQ(data.fdateLastAccess.year + 1980, 2001);
+    // The path's own figures after a change made through the layer.
+    EXPECT_EQ(DosDelete("C:\\sub\\data.bin"), ERROR_ACCESS_DENIED);
+    FILESTATUS3 w = data;
+    w.attrFile = FILE_ARCHIVED;
+    ASSERT_EQ(DosSetPathInfo("C:\\sub\\data.bin", FIL_STANDARD, &w, sizeof w, 0), NO_ERROR);
+    EXPECT_EQ(Info("C:\\sub\\data.bin").attrFile, FILE_ARCHIVED);
+    EXPECT_EQ(DosDelete("C:\\sub\\data.bin"), NO_ERROR);
+    EXPECT_FALSE(HostExists(c / "sub/data.bin"));
+}
+
 TEST_F(Changes, PathInformationRoundTrip) {
     c.write("f.txt", "12345");
     FILESTATUS3 fs = Info("C:\\F.TXT");
