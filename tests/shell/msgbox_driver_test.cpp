@@ -82,46 +82,15 @@ protected:
 };
 
 TEST_F(MessageBoxScreen, EveryMessageShowsAsLoaded) {
-    const char* texts[] = {
-        "Failed to create main window.",
-        "Fatal Error",
-        "String not found.",
-        "Unable to delete directory %s because it is not empty.",
-        "Find files finished.",
-        "An unknown error has occured.",
-        "File not found or in use.",
-        "Path not found.",
-        "Access Denied.",
-        "Sharing Violation.",
-        "File name is too long.",
-        "Cannot delete current directory.",
-        "The drive is locked.",
-        "Invalid Parameter.",
-        "No more file handles.",
-        "Disk Full.",
-        "This is not a DOS disk.",
-        "The disk is write protected.",
-        "The disk is not in the drive or the drive is not ready.",
-        "The disk is not formatted.",
-        "An invalid drive was specified.",
-        "Seek Error.",
-        "Sector not found.",
-        "A read error occured.",
-        "A write error occured.",
-        "A General Failure occured.",
-        "Cannot copy a file to itself.",
-        "The name specified is invalid.",
-        "The menu programs was not found. Please check to see that it is in the same directory as the "
-        "Panthel.",
-        "The application was not found. Please check the path name and try again.",
-        "Error Loading Help",
-        "Cannot move a directory to one of it's subdirectories.",
-        "Could not create directory for the copy.",
-    };
+    // The texts themselves are pinned by the resource tests; a box shows
+    // its message exactly as loaded, with no formatting step ("%s" stays).
     for (ULONG id = 1; id <= 33; ++id) {
+        char loaded[MESSAGE_BUFFER_BYTES];
+        ASSERT_GT(WinLoadMessage(anchorBlock, NULLHANDLE, id, sizeof loaded, loaded), 0) << id;
         EXPECT_EQ(Show(ErrorBox, id, "2"), 2u) << id;
-        EXPECT_EQ(seen.text, texts[id - 1]) << id;  // no formatting step: "%s" stays
+        EXPECT_EQ(seen.text, loaded) << id;
     }
+    EXPECT_EQ(seen.text, "Could not create directory for the copy.");
 }
 
 TEST_F(MessageBoxScreen, TemplatesButtonsAndResults) {
