@@ -74,16 +74,9 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
 
-    char searchPattern[PATH_BUFFER_BYTES];
-    CopyBounded(searchPattern, sourceDir, sizeof searchPattern);
-    if (ULONG refused = JoinOrRefuse(searchPattern, pattern); refused != ITEM_DONE) return refused;
-    const ULONG mask = operationRequest.includeSubdirs ? FS_ALL_FILES_AND_DIRS : FS_ALL_FILES;
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};
-    if (FsFindFirst(searchPattern, &hdir, mask, &found) != 1) {
-        if (hdir != HDIR_CREATE) FsFindClose(hdir);
-        return ITEM_DONE;
-    }
+    if (ULONG opened; !OpenEntryWalk(sourceDir, pattern, &hdir, &found, &opened)) return opened;
     const size_t targetLength = std::strlen(targetDir);
     ULONG result = ITEM_DONE;
     do {
@@ -384,16 +377,9 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
         operationRequest.includeSubdirs) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
-    char searchPattern[PATH_BUFFER_BYTES];
-    CopyBounded(searchPattern, sourceDir, sizeof searchPattern);
-    if (ULONG refused = JoinOrRefuse(searchPattern, pattern); refused != ITEM_DONE) return refused;
-    const ULONG mask = operationRequest.includeSubdirs ? FS_ALL_FILES_AND_DIRS : FS_ALL_FILES;
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};
-    if (FsFindFirst(searchPattern, &hdir, mask, &found) != 1) {
-        if (hdir != HDIR_CREATE) FsFindClose(hdir);
-        return ITEM_DONE;
-    }
+    if (ULONG opened; !OpenEntryWalk(sourceDir, pattern, &hdir, &found, &opened)) return opened;
     ULONG result = ITEM_DONE;
     do {
         if (IsDotEntry(found.achName)) continue;

@@ -170,16 +170,9 @@ ULONG DeleteTree(PCSZ directory, PCSZ pattern, ULONG direct) {
 }
 
 ULONG DeleteContents(PCSZ directory, PCSZ pattern) {
-    char searchPattern[PATH_BUFFER_BYTES];
-    CopyBounded(searchPattern, directory, sizeof searchPattern);
-    if (ULONG refused = JoinOrRefuse(searchPattern, pattern); refused != ITEM_DONE) return refused;
-    const ULONG mask = operationRequest.includeSubdirs ? FS_ALL_FILES_AND_DIRS : FS_ALL_FILES;
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};
-    if (FsFindFirst(searchPattern, &hdir, mask, &found) != 1) {
-        if (hdir != HDIR_CREATE) FsFindClose(hdir);
-        return ITEM_DONE;
-    }
+    if (ULONG opened; !OpenEntryWalk(directory, pattern, &hdir, &found, &opened)) return opened;
     ULONG result = ITEM_DONE;
     do {
         if (IsDotEntry(found.achName)) continue;

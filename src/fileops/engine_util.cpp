@@ -27,6 +27,18 @@ ULONG JoinOrRefuse(PSZ path, PCSZ name) {
     return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
 }
 
+bool OpenEntryWalk(PCSZ directory, PCSZ pattern, HDIR* hdir, FILEFINDBUF3* found, ULONG* result) {
+    char searchPattern[PATH_BUFFER_BYTES];
+    CopyBounded(searchPattern, directory, sizeof searchPattern);
+    *result = JoinOrRefuse(searchPattern, pattern);
+    if (*result != ITEM_DONE) return false;
+    const ULONG mask = operationRequest.includeSubdirs ? FS_ALL_FILES_AND_DIRS : FS_ALL_FILES;
+    *hdir = HDIR_CREATE;
+    if (FsFindFirst(searchPattern, hdir, mask, found) == 1) return true;
+    if (*hdir != HDIR_CREATE) FsFindClose(*hdir);
+    return false;
+}
+
 ULONG QueryEntry(PCSZ path, ULONG* attributes) {
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers the copy, move and delete engines share.
+#include "dos/dos.h"
 #include "os2def.h"
 
 // Copies at most size - 1 bytes and a NUL.
@@ -9,6 +10,12 @@ void CopyBounded(PSZ destination, PCSZ source, ULONG size);
 // is too long." is shown and the box's answer (ITEM_STOP for Cancel) is
 // returned, so that the item is skipped rather than acted on under a cut name.
 ULONG JoinOrRefuse(PSZ path, PCSZ name);
+// Starts a walk over the entries of directory that fit pattern (directories
+// too when subdirectories are included): true with the search open in
+// *hdir and its first entry in *found. False when nothing fits (*result
+// ITEM_DONE, nothing to close) or when the search path did not fit (*result
+// the refusal's answer, already shown).
+bool OpenEntryWalk(PCSZ directory, PCSZ pattern, HDIR* hdir, FILEFINDBUF3* found, ULONG* result);
 // Shows a failing return code: ITEM_STOP when the box answered Cancel, else
 // the box's answer. ITEM_DONE for code 0.
 ULONG ShowItemFailure(APIRET rc);
