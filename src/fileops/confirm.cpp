@@ -24,15 +24,7 @@ MRESULT EXPENTRY QuestionPaintProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return questionDialogProc ? questionDialogProc(hwnd, msg, mp1, mp2)
                                   : WinDefDlgProc(hwnd, msg, mp1, mp2);
     }
-    RECTL rect;
-    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
-    WinQueryWindowRect(hwnd, &rect);
-    WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
-    WinDrawBorder(hps, &rect, 4, 4, SYSCLR_ACTIVETITLETEXTBGND, SYSCLR_DIALOGBACKGROUND, DB_STANDARD);
-    WinInflateRect(anchorBlock, &rect, -4, -4);
-    WinDrawPointer(hps, rect.xLeft + 10, rect.yBottom + 60,
-                   WinQuerySysPointer(HWND_DESKTOP, SPTR_ICONQUESTION, FALSE), DP_NORMAL);
-    WinEndPaint(hps);
+    PaintBoxFrame(hwnd, SPTR_ICONQUESTION);
     return nullptr;
 }
 

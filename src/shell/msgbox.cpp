@@ -26,15 +26,7 @@ PFNWP boxDialogProc;
 MRESULT EXPENTRY BoxPaintProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg != WM_PAINT)
         return boxDialogProc ? boxDialogProc(hwnd, msg, mp1, mp2) : WinDefDlgProc(hwnd, msg, mp1, mp2);
-    RECTL rect;
-    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
-    WinQueryWindowRect(hwnd, &rect);
-    WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
-    WinDrawBorder(hps, &rect, 4, 4, SYSCLR_ACTIVETITLETEXTBGND, SYSCLR_DIALOGBACKGROUND, DB_STANDARD);
-    WinInflateRect(anchorBlock, &rect, -4, -4);
-    HPOINTER icon = WinQuerySysPointer(HWND_DESKTOP, boxIconId, FALSE);
-    WinDrawPointer(hps, rect.xLeft + 10, rect.yBottom + 60, icon, DP_NORMAL);
-    WinEndPaint(hps);
+    PaintBoxFrame(hwnd, boxIconId);
     return nullptr;
 }
 
@@ -71,6 +63,18 @@ ULONG ShowBox(HWND owner, ULONG messageId, ULONG templateId, LONG iconId) {
 }
 
 }  // namespace
+
+void PaintBoxFrame(HWND hwnd, LONG iconId) {
+    RECTL rect;
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    WinQueryWindowRect(hwnd, &rect);
+    WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
+    WinDrawBorder(hps, &rect, 4, 4, SYSCLR_ACTIVETITLETEXTBGND, SYSCLR_DIALOGBACKGROUND, DB_STANDARD);
+    WinInflateRect(anchorBlock, &rect, -4, -4);
+    WinDrawPointer(hps, rect.xLeft + 10, rect.yBottom + 60, WinQuerySysPointer(HWND_DESKTOP, iconId, FALSE),
+                   DP_NORMAL);
+    WinEndPaint(hps);
+}
 
 HWND MessageBoxOwner() {
     if (hwndProgressWindow) return hwndProgressWindow;

@@ -30,6 +30,11 @@ ULONG InfoBox(HWND owner, ULONG messageId);
 // The owner an automatic box gets at this moment.
 HWND MessageBoxOwner();
 
+// Paints a box as every box of the program looks (the message boxes and the
+// question boxes): the dialog background, a border, and the system icon
+// iconId (SPTR_ICON*) in its left part.
+void PaintBoxFrame(HWND hwnd, LONG iconId);
+
 // The help instance: 0 while there is none.
 extern HWND helpInstance;
 // Creates the help instance from "dwpm.hlp" beside the program and
