@@ -307,4 +307,38 @@ TEST_F(ListBoxTest, TheTopRowStaysWhereTheLastPageIsFull) {
     EXPECT_EQ(Top(), 4);
 }
 
+TEST_F(ListBoxTest, ARowAddedBelowTheVisibleOnesDrawsNoRowButMovesTheScrollBar) {
+    Fill(20);
+    HENUM e = WinBeginEnumWindows(list);
+    HWND sb = WinGetNextWindow(e);
+    WinEndEnumWindows(e);
+    ASSERT_NE(sb, NULLHANDLE);
+    struct Step {
+        const char* what;
+        ULONG msg;
+        SHORT row;
+        SHORT maxTop;
+    };
+    const Step steps[] = {
+        {"added at the end", LM_INSERTITEM, LIT_END, 21 - kVisible},
+        {"added below the visible rows", LM_INSERTITEM, 15, 22 - kVisible},
+        {"deleted below the visible rows", LM_DELETEITEM, 18, 21 - kVisible},
+    };
+    for (const Step& s : steps) {
+        win->clear();
+        WinSendMsg(list, s.msg, MPFROMSHORT(static_cast<USHORT>(s.row)), MPFROMP("hit"));
+        ctltest::RunQueue();
+        EXPECT_TRUE(win->only(WM_DRAWITEM).empty()) << s.what;
+        MRESULT range = WinSendMsg(sb, SBM_QUERYRANGE, MPVOID, MPVOID);
+        EXPECT_EQ(static_cast<SHORT>(SHORT2FROMMR(range)), s.maxTop) << s.what;
+    }
+    // a row added among the visible ones is drawn with those below it
+    win->clear();
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(7), MPFROMP("hit"));
+    ctltest::RunQueue();
+    std::vector<Event> draws = win->only(WM_DRAWITEM);
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.front().item, 7);
+}
+
 }  // namespace

@@ -49,12 +49,14 @@ bool HandleSent(QUEUE* q) {
         WND* w = WndOf(s->hwnd);
         MRESULT r = w ? CallWindowProc(w, s->msg, s->mp1, s->mp2) : nullptr;
         --q->inSend;
+        // Once done is set the sender may return and its record is gone.
+        QUEUE* sender = s->sender;
         {
             std::lock_guard<std::mutex> lock(g_queueLock);
             s->result = r;
             s->done = true;
         }
-        WakeQueue(s->sender);
+        WakeQueue(sender);
     }
     return any;
 }

@@ -216,8 +216,9 @@ void InvalidateFrom(ListBox* lb, LONG index) {
     lb->scrollDirty = true;
     if (index < lb->top) index = lb->top;
     if (!RowShown(lb, index)) {
-        // the scroll bar still changes
-        if (lb->hwndScroll != NULLHANDLE) WinInvalidateRect(lb->hwnd, nullptr, FALSE);
+        // No row shown moves: only the scroll bar changes. Rows added one by
+        // one below the visible ones (a search's hits) repaint nothing else.
+        if (CanDraw(lb)) UpdateScrollBar(lb);
         return;
     }
     RECTL rcl = RowRect(lb, index);
