@@ -341,4 +341,48 @@ TEST_F(ListBoxTest, ARowAddedBelowTheVisibleOnesDrawsNoRowButMovesTheScrollBar) 
     EXPECT_EQ(draws.front().item, 7);
 }
 
+TEST_F(ListBoxTest, TheScrollBarReachesEveryRowOfAListLongerThanItsRange) {
+    // rows are counted unsigned beyond 32,767
+    constexpr LONG kRows = 60000;
+    auto top = [&] {
+        return static_cast<LONG>(SHORT1FROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, MPVOID, MPVOID)));
+    };
+    WinEnableWindowUpdate(list, FALSE);
+    for (LONG i = 0; i < kRows; ++i)
+        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP("row"));
+    WinEnableWindowUpdate(list, TRUE);
+    ctltest::RunQueue();
+    HENUM e = WinBeginEnumWindows(list);
+    HWND sb = WinGetNextWindow(e);
+    WinEndEnumWindows(e);
+    ASSERT_NE(sb, NULLHANDLE);
+    const USHORT sbId = WinQueryWindowUShort(sb, QWS_ID);
+    auto rangeEnd = [&] {
+        return static_cast<SHORT>(SHORT2FROMMR(WinSendMsg(sb, SBM_QUERYRANGE, MPVOID, MPVOID)));
+    };
+    auto slider = [&] {
+        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(sb, SBM_QUERYPOS, MPVOID, MPVOID)));
+    };
+    auto drop = [&](SHORT pos) {
+        WinSendMsg(list, WM_VSCROLL, MPFROMSHORT(sbId),
+                   MPFROM2SHORT(static_cast<USHORT>(pos), SB_SLIDERPOSITION));
+    };
+    const SHORT end = rangeEnd();
+    ASSERT_GT(end, 0);
+    // the slider dropped at the end shows the last page, in the middle the middle
+    drop(end);
+    EXPECT_EQ(top(), kRows - kVisible);
+    WinUpdateWindow(list);
+    EXPECT_EQ(slider(), end);
+    drop(static_cast<SHORT>(end / 2));
+    EXPECT_NEAR(top(), (kRows - kVisible) / 2, (kRows + 32767) / 32767);
+    drop(0);
+    EXPECT_EQ(top(), 0);
+    // the rows far down are reached from the keyboard too, and the slider follows
+    ctltest::VirtualKey(list, VK_END);
+    WinUpdateWindow(list);
+    EXPECT_EQ(top(), kRows - kVisible);
+    EXPECT_EQ(slider(), end);
+}
+
 }  // namespace

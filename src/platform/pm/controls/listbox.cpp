@@ -191,18 +191,32 @@ void RedrawRow(ListBox* lb, LONG index) {
     DrawRow(lb, index, sel, sel);
 }
 
+// The scroll bar counts in signed 16-bit steps: a list with more top rows
+// than that moves the slider one step per `scale` rows.
+LONG ScrollScale(ListBox* lb) {
+    return MaxTop(lb) / 32767 + 1;
+}
+LONG ScrollEnd(ListBox* lb) {
+    LONG scale = ScrollScale(lb);
+    return (MaxTop(lb) + scale - 1) / scale;
+}
+LONG TopFromSlider(ListBox* lb, LONG pos) {
+    return pos >= ScrollEnd(lb) ? MaxTop(lb) : pos * ScrollScale(lb);
+}
+
 void UpdateScrollBar(ListBox* lb) {
     lb->scrollDirty = false;
     if (lb->hwndScroll == NULLHANDLE) return;
     LONG v = VisibleRows(lb);
     LONG n = Count(lb);
-    LONG maxTop = MaxTop(lb);
-    WinSendMsg(lb->hwndScroll, SBM_SETSCROLLBAR,
-               MPFROMSHORT(static_cast<USHORT>(std::min<LONG>(lb->top, 32767))),
-               MPFROM2SHORT(0, static_cast<USHORT>(std::min<LONG>(maxTop, 32767))));
+    LONG scale = ScrollScale(lb);
+    LONG end = ScrollEnd(lb);
+    LONG pos = lb->top >= MaxTop(lb) ? end : lb->top / scale;
+    WinSendMsg(lb->hwndScroll, SBM_SETSCROLLBAR, MPFROMSHORT(static_cast<USHORT>(pos)),
+               MPFROM2SHORT(0, static_cast<USHORT>(end)));
     WinSendMsg(lb->hwndScroll, SBM_SETTHUMBSIZE,
-               MPFROM2SHORT(static_cast<USHORT>(std::min<LONG>(v, 32767)),
-                            static_cast<USHORT>(std::min<LONG>(n, 32767))),
+               MPFROM2SHORT(static_cast<USHORT>(std::min<LONG>(std::max<LONG>(1, v / scale), 32767)),
+                            static_cast<USHORT>(std::min<LONG>(n / scale, 32767))),
                MPVOID);
     WinEnableWindow(lb->hwndScroll, n > v);
 }
@@ -687,7 +701,9 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case SB_PAGEUP: SetTop(lb, lb->top - std::max<LONG>(1, v - 1)); break;
                 case SB_PAGEDOWN: SetTop(lb, lb->top + std::max<LONG>(1, v - 1)); break;
                 case SB_SLIDERTRACK:
-                case SB_SLIDERPOSITION: SetTop(lb, static_cast<SHORT>(SHORT1FROMMP(mp2))); break;
+                case SB_SLIDERPOSITION:
+                    SetTop(lb, TopFromSlider(lb, static_cast<SHORT>(SHORT1FROMMP(mp2))));
+                    break;
                 default: break;
             }
             return MRFROMLONG(0);
