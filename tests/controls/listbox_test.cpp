@@ -385,4 +385,52 @@ TEST_F(ListBoxTest, TheScrollBarReachesEveryRowOfAListLongerThanItsRange) {
     EXPECT_EQ(slider(), end);
 }
 
+// An owner that keeps marks as the file panes do: a row's mark follows its
+// drawn state changes, and while a sweep runs every row drawn takes the
+// sweep's mark through LM_SELECTITEM.
+struct MarkingOwner {
+    static inline PFNWP old = nullptr;
+    static inline std::vector<bool> marks;
+    static inline bool sweeping = false;
+    static inline bool sweepMark = false;
+    static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg != WM_DRAWITEM) return old(hwnd, msg, mp1, mp2);
+        auto* oi = static_cast<POWNERITEM>(PVOIDFROMMP(mp2));
+        LONG row = oi->idItem;
+        HWND list = oi->hwnd;
+        if (oi->fsState != oi->fsStateOld) marks[static_cast<size_t>(row)] = oi->fsState != 0;
+        MRESULT r = old(hwnd, msg, mp1, mp2);
+        if (sweeping && marks[static_cast<size_t>(row)] != sweepMark)
+            WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(row)),
+                       MPFROMSHORT(sweepMark ? TRUE : FALSE));
+        return r;
+    }
+};
+
+TEST_F(ListBoxTest, AnOwnerThatReselectsRowsWhileTheyAreDrawnKeepsMarksAndSelectionTogether) {
+    Fill(40);
+    MarkingOwner::marks.assign(40, false);
+    MarkingOwner::old = WinSubclassWindow(win->client(), MarkingOwner::Proc);
+    ctltest::ButtonDown(list, 50, RowY(6));
+    MarkingOwner::sweeping = true;
+    MarkingOwner::sweepMark = MarkingOwner::marks[6];
+    EXPECT_TRUE(MarkingOwner::sweepMark);
+    ctltest::MouseMove(list, 50, RowY(8));
+    // rows scrolled into view in the middle of the sweep
+    WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(10), MPVOID);
+    WinUpdateWindow(list);
+    ctltest::ButtonUp(list, 50, RowY(8));
+    MarkingOwner::sweeping = false;
+    ctltest::RunQueue();
+    WinSubclassWindow(win->client(), MarkingOwner::old);
+    std::vector<LONG> marked;
+    for (LONG i = 0; i < 40; ++i)
+        if (MarkingOwner::marks[static_cast<size_t>(i)]) marked.push_back(i);
+    EXPECT_EQ(marked, Selection());
+    // the rows passed and every row drawn meanwhile took the sweep's mark
+    std::vector<LONG> want{6, 7, 8};
+    for (LONG r = 10; r <= 10 + kVisible; ++r) want.push_back(r);
+    EXPECT_EQ(marked, want);
+}
+
 }  // namespace
