@@ -288,3 +288,100 @@ TEST_F(Find, LargeDirectoryListedFirstTimeKeepsEveryAttribute) {
     }
     EXPECT_EQ(DosFindClose(h), NO_ERROR);
 }
+
+namespace {
+
+// Every listed entry's attributes, by name (dots left out).
+std::map<std::string, ULONG> ListedAttributes(const char* searchPattern) {
+    std::map<std::string, ULONG> out;
+    HDIR h = HDIR_CREATE;
+    FILEFINDBUF3 buf;
+    ULONG n = 1;
+    APIRET rc = DosFindFirst(searchPattern, &h, 0x37, &buf, sizeof buf, &n, FIL_STANDARD);
+    while (rc == NO_ERROR) {
+        std::string name = buf.achName;
+        if (name != "." && name != "..") out[name] = buf.attrFile;
+        n = 1;
+        rc = DosFindNext(h, &buf, sizeof buf, &n);
+    }
+    DosFindClose(h);
+    return out;
+}
+
+// The stored bits a file of generation `gen` and number `i` is given.
+ULONG BitsFor(int gen, int i) {
+    static const ULONG kChoices[] = {FILE_ARCHIVED,
+                                     FILE_HIDDEN,
+                                     FILE_SYSTEM | FILE_ARCHIVED,
+                                     FILE_HIDDEN | FILE_SYSTEM,
+                                     0,
+                                     FILE_HIDDEN | FILE_ARCHIVED};
+    return kChoices[static_cast<unsigned>(i * 7 + gen * 3) % 6];
+}
+
+void StoreBits(const std::string& path, ULONG bits) {
+    char text[16];
+    int len = snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(bits));
+    setxattr(path.c_str(), "user.DOSATTRIB", text, static_cast<size_t>(len), 0);
+}
+
+}  // namespace
+
+TEST_F(Find, RememberedAttributesFollowChangesAndReusedInodes) {
+    if (!xattrs) GTEST_SKIP() << "no xattrs";
+    // Thousands of entries, listed again and again while their stored bits
+    // change underneath, then deleted and replaced by new files (which the
+    // host gives the freed inode numbers): a listing must never answer the
+    // bits remembered for an older state or an older file.
+    std::string dir = c.mkdir("many");
+    const int kFiles = 4000;
+    auto pathOf = [&](int i) { return dir + "/f" + std::to_string(i) + ".dat"; };
+    auto check = [&](int gen, const char* what) {
+        std::map<std::string, ULONG> got = ListedAttributes("C:\\MANY\\*.*");
+        ASSERT_EQ(got.size(), static_cast<size_t>(kFiles)) << what;
+        int wrong = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            auto it = got.find("f" + std::to_string(i) + ".dat");
+            if (it == got.end() || it->second != BitsFor(gen, i)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << what << ", generation " << gen;
+    };
+    for (int i = 0; i < kFiles; ++i) {
+        int fd = open(pathOf(i).c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        StoreBits(pathOf(i), BitsFor(0, i));
+    }
+    usleep(150 * 1000);  // old enough to be remembered
+    check(0, "first listing");
+    check(0, "remembered");
+
+    // Every third file's bits change; the rest keep theirs.
+    for (int i = 0; i < kFiles; ++i) StoreBits(pathOf(i), i % 3 == 0 ? BitsFor(1, i) : BitsFor(0, i));
+    usleep(150 * 1000);
+    {
+        std::map<std::string, ULONG> got = ListedAttributes("C:\\MANY\\*.*");
+        int wrong = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            ULONG want = i % 3 == 0 ? BitsFor(1, i) : BitsFor(0, i);
+            if (got["f" + std::to_string(i) + ".dat"] != want) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "after changing every third file";
+    }
+    for (int i = 0; i < kFiles; ++i) StoreBits(pathOf(i), BitsFor(1, i));
+    usleep(150 * 1000);
+    check(1, "after changing all");
+    check(1, "remembered after changing all");
+
+    // New files in place of the old ones, most on reused inode numbers.
+    for (int i = 0; i < kFiles; ++i) unlink(pathOf(i).c_str());
+    for (int i = 0; i < kFiles; ++i) {
+        int fd = open(pathOf(i).c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        if (BitsFor(2, i) != FILE_ARCHIVED) StoreBits(pathOf(i), BitsFor(2, i));  // else nothing stored
+    }
+    usleep(150 * 1000);
+    check(2, "new files");
+    check(2, "new files remembered");
+}

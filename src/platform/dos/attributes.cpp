@@ -17,7 +17,6 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 
 #include "dos/dos_host.h"
 #include "dos/dos_internal.h"
@@ -113,17 +112,30 @@ namespace {
 // is unchanged still has the bits remembered. Entries changed within the
 // last moments are not remembered: a change made in the same clock tick
 // would not move ctime on hosts with coarse timestamps.
+//
+// A first listing of a large directory misses on every entry, so the table
+// is flat and fixed: a set of four slots per hash of (device, inode),
+// nothing allocated per entry, nothing rehashed. Four ways rather than one
+// keep a directory of 100,000 entries almost free of collisions in the same
+// memory; when a set is full a new entry overwrites one of the four, which
+// is then just read from the host again next time.
 struct CachedBits {
     uint64_t ino;
     uint64_t dev;
     int64_t ctimeSec;
     uint32_t ctimeNsec;
-    ULONG bits;
+    uint8_t bits;
+    uint8_t valid;
 };
+
+constexpr unsigned kSetBits = 16;  // 64Ki sets of 4: 8 MiB, touched as used
+constexpr size_t kWays = 4;
+constexpr size_t kSlots = (size_t{1} << kSetBits) * kWays;
 
 struct BitsCache {
     std::mutex lock;
-    std::unordered_map<uint64_t, CachedBits> entries;
+    // calloc: zero pages from the host, so only the slots in use cost memory.
+    CachedBits* slots = static_cast<CachedBits*>(calloc(kSlots, sizeof(CachedBits)));
 };
 
 BitsCache& Cache() {
@@ -132,11 +144,12 @@ BitsCache& Cache() {
     return *c;
 }
 
-constexpr size_t kCacheLimit = 1u << 20;
 constexpr int64_t kSettleNs = 100'000'000;  // 100 ms
 
-uint64_t Key(uint64_t dev, uint64_t ino) {
-    return ino * 0x9E3779B97F4A7C15ull ^ dev;
+// The hash of (device, inode): its top bits pick the set, the two below
+// them the way overwritten when the set is full.
+uint64_t Hash(uint64_t dev, uint64_t ino) {
+    return (ino ^ (dev * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
 }
 
 }  // namespace
@@ -151,14 +164,16 @@ ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct
                        const StoredReadAhead* ahead, size_t index, uint64_t* misses) {
     bool isDir = S_ISDIR(sx.stx_mode);
     uint64_t dev = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
-    uint64_t key = Key(dev, sx.stx_ino);
+    uint64_t h = Hash(dev, sx.stx_ino);
+    size_t set = static_cast<size_t>(h >> (64 - kSetBits)) * kWays;
     BitsCache& c = Cache();
-    {
+    if (c.slots) {
         std::lock_guard<std::mutex> g(c.lock);
-        auto it = c.entries.find(key);
-        if (it != c.entries.end() && it->second.ino == sx.stx_ino && it->second.dev == dev &&
-            it->second.ctimeSec == sx.stx_ctime.tv_sec && it->second.ctimeNsec == sx.stx_ctime.tv_nsec) {
-            return it->second.bits;
+        for (size_t w = 0; w < kWays; ++w) {
+            const CachedBits& e = c.slots[set + w];
+            if (!e.valid || e.ino != sx.stx_ino || e.dev != dev) continue;
+            if (e.ctimeSec == sx.stx_ctime.tv_sec && e.ctimeNsec == sx.stx_ctime.tv_nsec) return e.bits;
+            break;  // the same inode, changed since: read it again
         }
     }
     if (misses) ++*misses;
@@ -167,10 +182,21 @@ ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct
                  : known < 0             ? DefaultBits(isDir)
                                          : static_cast<ULONG>(known);
     int64_t ctimeNs = static_cast<int64_t>(sx.stx_ctime.tv_sec) * 1'000'000'000 + sx.stx_ctime.tv_nsec;
-    if (nowNs - ctimeNs > kSettleNs) {
+    if (c.slots && nowNs - ctimeNs > kSettleNs) {
         std::lock_guard<std::mutex> g(c.lock);
-        if (c.entries.size() >= kCacheLimit) c.entries.clear();
-        c.entries[key] = CachedBits{sx.stx_ino, dev, sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec, bits};
+        // The slot of this inode if it has one (so it is never held twice),
+        // else a free one, else the way the hash picks.
+        size_t pick = kWays;
+        for (size_t w = 0; w < kWays && pick == kWays; ++w) {
+            const CachedBits& e = c.slots[set + w];
+            if (e.valid && e.ino == sx.stx_ino && e.dev == dev) pick = w;
+        }
+        for (size_t w = 0; w < kWays && pick == kWays; ++w) {
+            if (!c.slots[set + w].valid) pick = w;
+        }
+        if (pick == kWays) pick = static_cast<size_t>(h >> (64 - kSetBits - 2)) & (kWays - 1);
+        c.slots[set + pick] = CachedBits{
+            sx.stx_ino, dev, sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec, static_cast<uint8_t>(bits), 1};
     }
     return bits;
 }
