@@ -76,6 +76,20 @@ inline QRgb Rop(QRgb dst, QRgb src, LONG rop) {
 }
 
 // The system pointers and icons, drawn at 32 by 32.
+// The sizing pointers: a line across the 32 by 32 cell with an arrow head
+// at each end, across (west-east) or upright (north-south).
+void DrawDoubleArrow(QPainter& p, bool upright) {
+    auto at = [upright](int along, int across) {
+        return upright ? QPoint(across, along) : QPoint(along, across);
+    };
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(at(4, 16), at(28, 16));
+    for (int side : {-5, 5}) {
+        p.drawLine(at(4, 16), at(9, 16 + side));
+        p.drawLine(at(28, 16), at(23, 16 + side));
+    }
+}
+
 QImage DrawSysPointer(LONG sptr) {
     QImage img(32, 32, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -163,22 +177,8 @@ QImage DrawSysPointer(LONG sptr) {
             p.drawEllipse(QRectF(4, 4, 24, 24));
             p.drawLine(8, 8, 24, 24);
             break;
-        case SPTR_SIZEWE:
-            p.setPen(QPen(Qt::black, 2));
-            p.drawLine(4, 16, 28, 16);
-            p.drawLine(4, 16, 9, 11);
-            p.drawLine(4, 16, 9, 21);
-            p.drawLine(28, 16, 23, 11);
-            p.drawLine(28, 16, 23, 21);
-            break;
-        case SPTR_SIZENS:
-            p.setPen(QPen(Qt::black, 2));
-            p.drawLine(16, 4, 16, 28);
-            p.drawLine(16, 4, 11, 9);
-            p.drawLine(16, 4, 21, 9);
-            p.drawLine(16, 28, 11, 23);
-            p.drawLine(16, 28, 21, 23);
-            break;
+        case SPTR_SIZEWE: DrawDoubleArrow(p, false); break;
+        case SPTR_SIZENS: DrawDoubleArrow(p, true); break;
         case SPTR_TEXT:
             p.setPen(QPen(Qt::black, 2));
             p.drawLine(16, 4, 16, 28);
