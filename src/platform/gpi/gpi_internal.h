@@ -26,6 +26,9 @@ void GpiDestroyWindowPS(HPS hps);
 HWND GpiQueryPSWindow(HPS hps);
 // The window-relative bounds of what the PS may touch.
 RECTL GpiQueryPSClipBounds(HPS hps);
+// Moves the pixels inside the rectangle (window coordinates) by dx, dy,
+// within what the PS may touch; what moves out of the rectangle is dropped.
+BOOL GpiScrollRect(HPS hps, const RECTL* prcl, LONG dx, LONG dy);
 // Ends drawing into a host's image (before it is shown, resized or destroyed).
 void GpiReleaseHost(BackendHost* host);
 void GpiFlushAll();

@@ -126,6 +126,22 @@ QPainter* PainterOf(PSREC* ps) {
     return rec.painter.get();
 }
 
+BOOL GpiScrollRect(HPS hps, const RECTL* prcl, LONG dx, LONG dy) {
+    PSREC* ps = PsOf(hps);
+    QPainter* painter = PainterOf(ps);
+    if (!painter || !prcl) return FALSE;
+    QImage* img = ImageOf(ps);
+    const QRect area = ImageRect(ps, *prcl).intersected(img->rect());
+    if (area.isEmpty()) return TRUE;
+    const QImage moved = img->copy(area);
+    painter->save();
+    painter->setClipRegion(ps->clip.intersected(QRegion(area)));
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(area.topLeft() + QPoint(dx, -dy), moved);
+    painter->restore();
+    return TRUE;
+}
+
 void GpiReleaseHost(BackendHost* host) {
     QImage* img = BackendQImage(host);
     auto it = g_painters.find(img);

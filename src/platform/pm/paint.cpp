@@ -4,6 +4,7 @@
 // CS_SYNCPAINT windows painted at once, and the painted pixels put on the
 // screen. Also the drawing calls of the window system.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "gpi/gpi_internal.h"
@@ -320,9 +321,25 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
             }
         }
     }
-    // The whole area is painted again: simpler than moving pixels, and the
-    // result is the same.
-    InvalidateTree(w, r, (fs & SW_SCROLLCHILDREN) != 0);
+    // The pixels move and only the uncovered strip is painted again, so that
+    // a window scrolled by rows draws only the rows scrolled into view. A
+    // window with a pending update, or children moving with it, is painted
+    // again whole.
+    const LONG cx = r.xRight - r.xLeft, cy = r.yTop - r.yBottom;
+    const bool whole = (fs & SW_SCROLLCHILDREN) || w->invalid || !IsWindowShowing(w) || std::abs(dx) >= cx ||
+                       std::abs(dy) >= cy || (dx != 0 && dy != 0);
+    if (whole) {
+        InvalidateTree(w, r, (fs & SW_SCROLLCHILDREN) != 0);
+    } else if (dx != 0 || dy != 0) {
+        HPS hps = WinGetPS(hwnd);
+        GpiScrollRect(hps, &r, dx, dy);
+        WinReleasePS(hps);
+        if (dy > 0) r.yTop = r.yBottom + dy;
+        if (dy < 0) r.yBottom = r.yTop + dy;
+        if (dx > 0) r.xRight = r.xLeft + dx;
+        if (dx < 0) r.xLeft = r.xRight + dx;
+        InvalidateTree(w, r, FALSE);
+    }
     if (prclUpdate) *prclUpdate = r;
     PaintSyncWindows();
     return 1;

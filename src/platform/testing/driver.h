@@ -41,6 +41,10 @@ bool DriverWheel(HWND hwnd, LONG x, LONG y, int notches);
 // Press at the first point, move there in steps, release at the second.
 bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button = 1);
 
+// Resizes a frame so that its client is cx by cy pixels (its lower left
+// corner stays). False: no such frame.
+bool DriverSizeClient(HWND frame, LONG cx, LONG cy);
+
 // Window state.
 std::string DriverWindowText(HWND hwnd);
 ULONG DriverWindowStyle(HWND hwnd);
