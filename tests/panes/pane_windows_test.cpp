@@ -197,7 +197,9 @@ TEST_F(PaneKeys, PageKeysHomeAndEnd) {
         DriverRunUntilIdle();
         Key(c.key);
         EXPECT_EQ(leftView->cursor, c.to);
-        if (std::strchr(c.key, '+') == nullptr) EXPECT_EQ(ListCursor(leftPane), c.to);
+        if (std::strchr(c.key, '+') == nullptr) {
+            EXPECT_EQ(ListCursor(leftPane), c.to);
+        }
         LONG top = TopRow(leftPane);
         EXPECT_LE(top, c.to);
         EXPECT_GT(top + leftPane.visibleRows, c.to);
