@@ -37,18 +37,38 @@ LONG Num(const std::vector<std::string>& w, size_t i, LONG def = 0) {
     return i < w.size() ? std::strtol(w[i].c_str(), nullptr, 10) : def;
 }
 
+bool IsListOrCombo(HWND hwnd);
+
+// The first window with the id under root (breadth first) that `fits`.
+HWND FindUnder(HWND root, ULONG id, bool (*fits)(HWND)) {
+    std::vector<HWND> order{root};
+    for (size_t i = 0; i < order.size(); ++i) {
+        HENUM e = WinBeginEnumWindows(order[i]);
+        while (HWND c = WinGetNextWindow(e)) {
+            if (WinQueryWindowUShort(c, QWS_ID) == static_cast<USHORT>(id) && (!fits || fits(c))) {
+                WinEndEnumWindows(e);
+                return c;
+            }
+            order.push_back(c);
+        }
+        WinEndEnumWindows(e);
+    }
+    return 0;
+}
+
 // The control a command names: in the topmost dialog, then in the other
-// top-level windows from the top down, then in the main window.
-HWND FindControl(ULONG id) {
+// top-level windows from the top down, then in the main window. Where
+// windows share the id, the first of the kind the command works on.
+HWND FindControl(ULONG id, bool (*fits)(HWND) = nullptr) {
     if (HWND dlg = DriverTopmostDialog()) {
-        if (HWND h = DriverFindWindow(dlg, id)) return h;
+        if (HWND h = FindUnder(dlg, id, fits)) return h;
     }
     HWND main = PmMainWindow();
     for (HWND top : PmTopLevelWindows()) {
         if (top == main || !WinIsWindowVisible(top)) continue;
-        if (HWND h = DriverFindWindow(top, id)) return h;
+        if (HWND h = FindUnder(top, id, fits)) return h;
     }
-    return main ? DriverFindWindow(main, id) : 0;
+    return main ? FindUnder(main, id, fits) : 0;
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -63,6 +83,10 @@ bool IsComboBox(HWND hwnd) {
 
 bool IsListOrCombo(HWND hwnd) {
     return hwnd && (ClassOf(hwnd) == WC_LISTBOX || IsComboBox(hwnd));
+}
+
+bool IsButton(HWND hwnd) {
+    return ClassOf(hwnd) == WC_BUTTON;
 }
 
 // What follows the first `skip` words of the line (one blank after them).
@@ -166,7 +190,7 @@ bool RunCommand(const std::string& line, std::string& out) {
         else
             WinSetWindowText(h, RestOf(line, 2).c_str());
     } else if (cmd == "check") {
-        HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1))) : 0;
+        HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsButton) : 0;
         if (!h || ClassOf(h) != WC_BUTTON || !WinIsWindowEnabled(h)) {
             out += std::string(h ? "ERROR not a check box " : "ERROR no control ") +
                    (w.size() > 1 ? w[1] : "") + "\n";
@@ -175,7 +199,7 @@ bool RunCommand(const std::string& line, std::string& out) {
             NotifyOwner(h, BN_CLICKED);
         }
     } else if (cmd == "select") {
-        HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1))) : 0;
+        HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsListOrCombo) : 0;
         LONG index = Num(w, 2, -1);
         LONG count = IsListOrCombo(h)
                          ? static_cast<LONG>(LONGFROMMR(WinSendMsg(h, LM_QUERYITEMCOUNT, nullptr, nullptr)))
@@ -191,7 +215,7 @@ bool RunCommand(const std::string& line, std::string& out) {
             if (IsComboBox(h)) NotifyOwner(h, CBN_ENTER);
         }
     } else if (cmd == "items") {
-        HWND h = w.size() > 1 ? FindControl(static_cast<ULONG>(Num(w, 1))) : 0;
+        HWND h = w.size() > 1 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsListOrCombo) : 0;
         if (!IsListOrCombo(h)) {
             out += "ERROR no list " + (w.size() > 1 ? w[1] : "") + "\n";
         } else {
