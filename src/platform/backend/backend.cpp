@@ -116,7 +116,12 @@ protected:
                 return true;
             }
             case QEvent::FocusIn: Push(Make(HostEventKind::Activate)); break;
-            case QEvent::FocusOut: Push(Make(HostEventKind::Deactivate)); break;
+            case QEvent::FocusOut:
+                // Only the user's switch to another application takes the
+                // activation away; moving between our own windows is the
+                // window system's business (the new window's FocusIn).
+                if (!QGuiApplication::focusWindow()) Push(Make(HostEventKind::Deactivate));
+                break;
             case QEvent::WindowStateChange: {
                 HostEvent ev = Make(HostEventKind::State);
                 Qt::WindowStates s = windowStates();
