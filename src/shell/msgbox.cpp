@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
 #include "fileops/progress.h"
 #include "help/help.h"
 #include "pathutil/pathutil.h"
