@@ -5,7 +5,7 @@
 
 #include "dirlist/sort_marks.h"
 #include "dos/dos.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "launch/launch.h"
 #include "panes/panes.h"
 #include "pathutil/pathutil.h"

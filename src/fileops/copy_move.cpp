@@ -7,10 +7,10 @@
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 
 OPREQUEST operationRequest;
 ULONG overwriteAnswer;

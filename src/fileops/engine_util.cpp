@@ -5,7 +5,7 @@
 
 #include "dos/dos.h"
 #include "fileops/fileops.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "pathutil/pathutil.h"
 
 ULONG ShowItemFailure(APIRET rc) {

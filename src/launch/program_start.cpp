@@ -11,7 +11,7 @@
 #include "resources/resources.h"
 #include "session/session.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "stddlg/stddlg.h"
 
 ULONG runStyle = RUN_STYLE_NORMAL;

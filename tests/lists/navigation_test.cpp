@@ -15,7 +15,7 @@
 #include "dos/dos_host.h"
 #include "fileops/progress.h"
 #include "panes/panes.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "support/temp_drives.h"
 #include "tree/tree.h"
 
