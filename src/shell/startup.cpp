@@ -76,6 +76,7 @@ int ShellStartUp(int argc, char** argv) {
 
     anchorBlock = WinInitialize(0);
     if (!anchorBlock) return 1;
+    DriverStart();
     mainQueue = WinCreateMsgQueue(anchorBlock, 0);
     if (!mainQueue) {
         WinTerminate(anchorBlock);
