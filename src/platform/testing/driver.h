@@ -80,6 +80,11 @@ void DriverStopRecording();
 std::vector<ULONG> DriverMessagesOf(const std::vector<DRIVERMSG>& msgs, HWND hwnd,
                                     const std::vector<ULONG>& only);
 
+// Starts the driver: reads the script PANTHEL_DRIVER names (once; none when
+// it is not set) and hands the script runner to the window system, which
+// runs it whenever the main thread's message loop is idle. The program
+// calls this at start-up; DriverRunScriptText calls it itself.
+void DriverStart();
 // Driver scripts. The program registers what the platform cannot know:
 // "dump" prints the panes through this hook.
 void DriverSetDumpHook(void (*hook)(std::string& out));
