@@ -238,6 +238,9 @@ int PathMakeFull(char* destination, char* path) {
 }
 
 int PathSameLocation(const char* pathA, const char* pathB) {
+    // A path longer than the buffers cannot be compared whole; comparing
+    // its start would take two different places for one.
+    if (std::strlen(pathA) >= PATH_BUFFER_BYTES || std::strlen(pathB) >= PATH_BUFFER_BYTES) return -1;
     int drive = PathDriveIndex(pathA);
     if (drive != PathDriveIndex(pathB)) return 0;
     char a[PATH_BUFFER_BYTES], b[PATH_BUFFER_BYTES];

@@ -59,7 +59,8 @@ int PathJoin(char* base, char* relative);
 // does not fit. Normalises the source in place.
 int PathMakeFull(char* destination, char* path);
 // 1 when both paths name the same place, 0 when not, -1 when a current
-// directory cannot be read. The arguments are not changed.
+// directory cannot be read or a path is too long to compare whole (264
+// bytes or more). The arguments are not changed.
 int PathSameLocation(const char* pathA, const char* pathB);
 
 // Compares by collating weights: negative, 0 or positive. A null first name

@@ -84,6 +84,21 @@ TEST_F(CopyMove, NamesWithAColonAreNamesLikeAnyOther) {
     EXPECT_TRUE(HostNames(C("SRC")).empty());
 }
 
+// Two paths that agree in their first 263 bytes are not one place: the
+// item is refused as a name too long, never as a copy onto itself.
+TEST_F(CopyMove, PathsTooLongToCompareAreRefusedAsTooLong) {
+    const std::string head = "C:\\" + std::string(262, 'L');
+    for (bool copy : {true, false}) {
+        engineLog = ENGINELOG{};
+        ProgressOpen(copy ? PROGRESS_COPYING : PROGRESS_MOVING);
+        const std::string a = head + "\\A.TXT", b = head + "\\B.TXT";
+        ULONG result = copy ? CopyFileItem(a.c_str(), b.c_str()) : MoveFileItem(a.c_str(), b.c_str());
+        EXPECT_NE(result, ITEM_DONE);
+        EXPECT_EQ(engineLog.errorBoxes, std::vector<ULONG>{IDMSG_NAME_TOO_LONG}) << copy;
+        ProgressClose();
+    }
+}
+
 TEST_F(CopyMove, YesToAllLastsForOneCommand) {
     for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) c.write(std::string("SRC/") + name, "new");
     d.write("T/A.TXT", "old");

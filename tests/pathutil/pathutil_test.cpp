@@ -371,6 +371,16 @@ TEST_F(PathDrives, PathSameLocationTable) {
         {"D:X", "D:\\A\\B\\X", 1}, {"D:..\\X", "D:\\A\\X", 1},     {"D:X", "D:\\A\\X", 0},
     };
     for (const S& c : cases) EXPECT_EQ(PathSameLocation(c.a, c.b), c.result) << c.a << " / " << c.b;
+
+    // Paths that agree in their first 263 bytes and differ after them are
+    // never the same place: what cannot be compared whole is refused.
+    const std::string head = "C:\\" + std::string(270, 'L');
+    EXPECT_EQ(PathSameLocation((head + "A").c_str(), (head + "B").c_str()), -1);
+    EXPECT_EQ(PathSameLocation((head + "A").c_str(), (head + "A").c_str()), -1);
+    EXPECT_EQ(PathSameLocation("C:\\X", (head + "B").c_str()), -1);
+    const std::string fits = "C:\\" + std::string(259, 'L');  // 262 bytes: compared whole
+    EXPECT_EQ(PathSameLocation(fits.c_str(), fits.c_str()), 1);
+    EXPECT_EQ(PathSameLocation((fits + "A").c_str(), (fits + "B").c_str()), 0);
 }
 
 TEST_F(PathDrives, PathSameLocationLeavesItsArgumentsAlone) {
