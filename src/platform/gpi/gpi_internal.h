@@ -26,14 +26,15 @@ void GpiDestroyWindowPS(HPS hps);
 HWND GpiQueryPSWindow(HPS hps);
 // The window-relative bounds of what the PS may touch.
 RECTL GpiQueryPSClipBounds(HPS hps);
-// Moves the pixels inside the rectangle (window coordinates) by dx, dy,
-// within what the PS may touch; what moves out of the rectangle is dropped.
-BOOL GpiScrollRect(HPS hps, const RECTL* prcl, LONG dx, LONG dy);
 // Ends drawing into a host's image (before it is shown, resized or destroyed).
 void GpiReleaseHost(BackendHost* host);
 void GpiFlushAll();
 // One pixel of a host's image (host coordinates), 0x00RRGGBB; -1 outside.
 LONG GpiHostPixel(BackendHost* host, LONG x, LONG y);
+// Moves the pixels of a rectangle of a host's image (host coordinates) by
+// dx, dy; what would leave the rectangle is dropped, what the move uncovers
+// keeps its old pixels until it is painted.
+void GpiScrollHostRect(BackendHost* host, const RECTL& r, LONG dx, LONG dy);
 
 // System colours as 0x00RRGGBB, and the RGB of any colour index.
 LONG GpiSysColorRGB(LONG sysclr);

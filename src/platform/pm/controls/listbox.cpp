@@ -266,12 +266,15 @@ void PlaceCursor(ListBox* lb, bool create) {
 void SetTop(ListBox* lb, LONG top) {
     top = std::clamp<LONG>(top, 0, MaxTop(lb));
     if (top == lb->top) return;
-    LONG rows = top - lb->top;
+    const LONG moved = top - lb->top;
     lb->top = top;
-    if (CanDraw(lb) && std::abs(rows) < VisibleRows(lb)) {
-        RECTL area = RowsArea(lb);
-        WinScrollWindow(lb->hwnd, 0, rows * ItemHeight(lb), &area, &area, NULLHANDLE, nullptr, 0);
+    if (CanDraw(lb) && std::abs(moved) < VisibleRows(lb)) {
+        // The rows still shown keep their pixels and move; only the rows
+        // that come into view are drawn.
         lb->scrollDirty = true;
+        RECTL area = RowsArea(lb);
+        WinScrollWindow(lb->hwnd, 0, moved * ItemHeight(lb), &area, &area, NULLHANDLE, nullptr,
+                        SW_INVALIDATERGN);
         UpdateScrollBar(lb);
     } else {
         InvalidateAll(lb);
