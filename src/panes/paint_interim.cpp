@@ -76,10 +76,19 @@ void PaintTextLine(HPS hps, HWND hwnd) {
 }
 
 void PaneShowPath(PANE* pane, PCSZ path) {
-    if (!pane || !pane->driveBox || !path) return;
+    if (!pane || !pane->driveBox || !path || !path[0]) return;
+    // The drive's row of the box shows the path and is the one selected.
+    char prefix[3] = {path[0], ':', '\0'};
+    SHORT row = static_cast<SHORT>(
+        SHORT1FROMMR(WinSendMsg(pane->driveBox, LM_SEARCHSTRING,
+                                MPFROM2SHORT(LSS_PREFIX, static_cast<USHORT>(LIT_FIRST)), MPFROMP(prefix))));
+    if (row < 0) return;
     char shown[DIRVIEW_PATH_BYTES] = "";
-    WinQueryWindowText(pane->driveBox, sizeof shown, shown);
-    if (std::strcmp(shown, path) != 0) WinSetWindowText(pane->driveBox, path);
+    WinSendMsg(pane->driveBox, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(row), sizeof shown),
+               MPFROMP(shown));
+    if (std::strcmp(shown, path) != 0)
+        WinSendMsg(pane->driveBox, LM_SETITEMTEXT, MPFROMSHORT(static_cast<USHORT>(row)), MPFROMP(path));
+    WinSendMsg(pane->driveBox, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(row)), MPFROMSHORT(TRUE));
 }
 
 void PaneUpdateStatus(PANE* pane) {

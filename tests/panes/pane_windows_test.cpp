@@ -50,9 +50,23 @@ TEST_F(MainLayout, DividerInTheMiddleAndDraggedToTheLeftEdge) {
     EXPECT_EQ(left.y, bar);
     EXPECT_EQ(left.cy, 500 - bar);
 
+    // While the divider is dragged, a black tracking line is drawn over the
+    // pane under the pointer; it goes when the divider is dropped.
+    ASSERT_TRUE(DriverMouseMove(mainClient, 399, 200));
+    ASSERT_TRUE(DriverButtonDown(mainClient, 399, 200));
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverMouseMove(mainClient, 200, 200));
+    DriverRunUntilIdle();
+    EXPECT_EQ(DriverPixel(mainClient, 200, 300), 0x000000);
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), mainClient);
+    ASSERT_TRUE(DriverButtonUp(mainClient, 200, 200));
+    DriverRunUntilIdle();
+    EXPECT_EQ(configRecord.dividerPosition, 200);
+    EXPECT_NE(DriverPixel(mainClient, 199, 300), 0x000000);
+
     // The divider grabbed with the mouse (just right of the left pane,
     // where the main client lies uncovered) and dropped at x = 3.
-    ASSERT_TRUE(DriverDrag(mainClient, 399, 200, 3, 200));
+    ASSERT_TRUE(DriverDrag(mainClient, 199, 200, 3, 200));
     DriverRunUntilIdle();
     EXPECT_EQ(configRecord.dividerPosition, 3);
     EXPECT_EQ(PosOf(leftPane.frame).cx, 6);
@@ -351,6 +365,63 @@ TEST_F(PaneMouse, ClickingTheOtherPaneActivatesIt) {
     DriverRunUntilIdle();
     EXPECT_EQ(activePane, &rightPane);
     EXPECT_EQ(DriverFocus(), rightPane.list);
+}
+
+TEST_F(PaneMouse, ExtendedSelectionTakesCtrlClicksAndPlainClicks) {
+    for (int i = 0; i < 5; ++i) driveC.write("EXT/F" + std::to_string(i) + ".TXT", "x");
+    StartProgram({"/F", "C:\\EXT"});
+    configRecord.extendedSelection = 1;
+    PaneFillList(&leftPane);
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverWindowStyle(leftPane.list) & LS_EXTENDEDSEL);
+    ASSERT_TRUE(DriverClick(leftPane.list, 20, RowY(leftPane, 1)));
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverKeyDown("Ctrl"));
+    ASSERT_TRUE(DriverClick(leftPane.list, 20, RowY(leftPane, 3)));
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverKeyUp("Ctrl"));
+    DriverRunUntilIdle();
+    EXPECT_EQ(MarkedEntries(leftPane), (std::vector<LONG>{1, 3}));
+    EXPECT_EQ(leftView->cursor, 3);
+    ASSERT_TRUE(DriverClick(leftPane.list, 20, RowY(leftPane, 2)));
+    DriverRunUntilIdle();
+    EXPECT_EQ(MarkedEntries(leftPane), (std::vector<LONG>{2}));
+    EXPECT_EQ(leftView->markedFiles, 1);
+    configRecord.extendedSelection = 0;
+}
+
+// Activating a pane sets the menu's view items by its mode and checks the
+// item of its sort order.
+class PaneActivation : public ProgramFixture {};
+
+TEST_F(PaneActivation, MenuItemsFollowTheActivePane) {
+    CONFIGRECORD stored{};
+    stored.style = STYLE_SECOND;
+    stored.windowLeft = 10;
+    stored.windowBottom = 10;
+    stored.windowRight = 610;
+    stored.windowTop = 410;
+    std::strcpy(stored.font, "8.Helv");
+    std::strcpy(stored.leftPath, "C:\\");
+    std::strcpy(stored.rightPath, "D:\\");
+    setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
+    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, sizeof stored));
+    StartProgram();
+    rightView->sortOrder = SORT_BY_DATE;
+    auto attr = [](USHORT id) {
+        return SHORT1FROMMR(WinSendMsg(mainMenu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
+                                       MPFROMSHORT(MIA_CHECKED | MIA_DISABLED)));
+    };
+    Key("Tab");
+    ASSERT_EQ(activePane, &rightPane);
+    EXPECT_TRUE(attr(802) & MIA_DISABLED);
+    EXPECT_FALSE(attr(803) & MIA_DISABLED);
+    EXPECT_TRUE(attr(806) & MIA_CHECKED);
+    EXPECT_FALSE(attr(804) & MIA_CHECKED);
+    Key("Tab");
+    ASSERT_EQ(activePane, &leftPane);
+    EXPECT_TRUE(attr(804) & MIA_CHECKED);
+    EXPECT_FALSE(attr(806) & MIA_CHECKED);
 }
 
 // ---------------------------------------------------------------------------
