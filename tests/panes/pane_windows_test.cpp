@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dirlist/dirlist.h"
@@ -601,6 +602,45 @@ TEST_F(DriveBox, ChoosingADriveInATreePaneUpdatesTheFilePaneBesideIt) {
     TreePathOf(treePath);
     EXPECT_STREQ(rightView->path, treePath);
     EXPECT_EQ(rightView->path[0], 'D');
+}
+
+// ---------------------------------------------------------------------------
+// The driver's commands for the interface, on the running program
+
+class DriverCommands : public ProgramFixture {};
+
+TEST_F(DriverCommands, CommandMenuWindowsFocusStatusAndSize) {
+    driveC.write("WORK/a.txt", "abc");
+    StartProgram({"/F", "C:\\WORK"});
+    DriverRecordMessages({mainClient});
+    WinSendMsg(mainMenu, MM_SETITEMATTR, MPFROM2SHORT(205, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText(
+        "command 402\ncommand 205\nmenu 213\nmenu 205\nmenu 9999\nwindows\nfocus\nsize 640 360\nstatus\n",
+        out));
+    std::vector<std::pair<USHORT, USHORT>> commands;
+    for (const DRIVERMSG& m : DriverTakeMessages())
+        if (m.msg == WM_COMMAND) commands.emplace_back(SHORT1FROMMP(m.mp1), SHORT1FROMMP(m.mp2));
+    DriverStopRecording();
+    EXPECT_EQ(commands, (std::vector<std::pair<USHORT, USHORT>>{{402, CMDSRC_MENU}}));
+    char list[16];
+    WinQueryClassName(leftPane.list, sizeof list, list);
+    const std::string expected =
+        "ERROR disabled command 205\n"
+        "MENU 213 checked=0 disabled=0 text=\"E~xit\"\n"
+        "MENU 205 checked=0 disabled=1 text=\"~Delete\tF8\"\n"
+        "ERROR no menu item 9999\n"
+        "WINDOW " +
+        std::to_string(static_cast<unsigned long>(mainFrame)) +
+        " 1 visible=1 \"The Panthel\"\n"
+        "FOCUS 257 " +
+        std::string(list) + "\n";
+    EXPECT_EQ(out.substr(0, expected.size()), expected) << out;
+    EXPECT_NE(out.find("STATUS left drivebox=\"C:\\WORK\" status=\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\nSTATUS right drivebox=\""), std::string::npos) << out;
+    SWP client = PosOf(mainClient);
+    EXPECT_EQ(client.cx, 640);
+    EXPECT_EQ(client.cy, 360);
 }
 
 }  // namespace

@@ -235,5 +235,27 @@ TEST_F(ScriptTest, SizeWindowsAndViewer) {
                        "ERROR no viewer\n");
 }
 
+// "keydown" holds a key: a held Shift reaches the next click's KC_* flags
+// until "keyup" releases it.
+std::vector<USHORT> g_downFlags;
+MRESULT EXPENTRY DownFlags(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_BUTTON1DOWN) g_downFlags.push_back(SHORT2FROMMP(mp2));
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ScriptTest, KeyDownHoldsAKeyForTheClicksUntilKeyUp) {
+    g_clientBehaviour = DownFlags;
+    g_downFlags.clear();
+    Frame main = Make(10, 10, 300, 200);
+    WinSetFocus(HWND_DESKTOP, main.client);
+    std::string out;
+    ASSERT_TRUE(
+        DriverRunScriptText("keydown Shift\nclick 20 20\nkeyup Shift\nclick 20 20\nkeydown Nokey\n", out));
+    EXPECT_EQ(out, "ERROR unknown key Nokey\n");
+    ASSERT_EQ(g_downFlags.size(), 2u);
+    EXPECT_TRUE(g_downFlags[0] & KC_SHIFT);
+    EXPECT_FALSE(g_downFlags[1] & KC_SHIFT);
+}
+
 }  // namespace
 }  // namespace pm_test

@@ -180,11 +180,20 @@ bool RunCommand(const std::string& line, std::string& out) {
         out += "TEXT " + std::to_string(id) + ": " + (h ? DriverWindowText(h) : std::string()) + "\n";
     } else if (cmd == "command") {
         HWND client = MainClient();
+        USHORT id = static_cast<USHORT>(Num(w, 1));
+        HWND main = PmMainWindow();
+        HWND menu = main ? WinWindowFromID(main, FID_MENU) : 0;
+        // A disabled menu item cannot be chosen; a command the menu does
+        // not hold (one of the keys only) is sent all the same.
+        const bool disabled = menu && (SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
+                                                               MPFROMSHORT(MIA_DISABLED))) &
+                                       MIA_DISABLED);
         if (w.size() < 2 || !client)
             out += "ERROR no main window\n";
+        else if (disabled)
+            out += "ERROR disabled command " + w[1] + "\n";
         else
-            WinPostMsg(client, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(Num(w, 1))),
-                       MPFROM2SHORT(CMDSRC_MENU, FALSE));
+            WinPostMsg(client, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     } else if (cmd == "settext") {
         HWND h = w.size() > 1 ? FindControl(static_cast<ULONG>(Num(w, 1))) : 0;
         if (!h || !WinIsWindowEnabled(h))
