@@ -520,6 +520,35 @@ TEST_F(TreeFollow, TheOtherPaneListsTheDirectoryTheSelectionRestsOn) {
     EXPECT_STREQ(leftView->path, "C:\\BBB");
 }
 
+TEST_F(TreeFollow, TreeKeysMoveTheTreeCursorAndMarkNothing) {
+    for (const char* d : {"A1", "A2", "A3", "A4", "A5"}) driveC.mkdir(d);
+    StartProgram({"/F", "C:\\"});
+    leftView->mode = VIEW_TREE;
+    rightPane.summaryMode = 1;
+    ReadDirView(leftView);
+    PaneFillList(&leftPane);
+    DriverRunUntilIdle();
+    ASSERT_EQ(tree.count, 6);
+    EXPECT_FALSE(DriverWindowStyle(leftPane.list) & (LS_MULTIPLESEL | LS_EXTENDEDSEL));
+    PaneSetCursor(leftPane.list, 0, &leftPane);
+    DriverRunUntilIdle();
+    struct Case {
+        const char* key;
+        LONG to;
+    };
+    for (const Case& c : {Case{"Down", 1}, Case{"Down", 2}, Case{"Insert", 2}, Case{"End", 5}, Case{"Up", 4},
+                          Case{"Home", 0}, Case{"PageDown", 5}, Case{"Ctrl+Slash", 5}}) {
+        SCOPED_TRACE(c.key);
+        Key(c.key);
+        EXPECT_EQ(tree.cursor, c.to);
+        EXPECT_EQ(SelectedRows(leftPane), (std::vector<LONG>{c.to}));
+    }
+    char path[DIRVIEW_PATH_BYTES];
+    TreePathOf(path);
+    EXPECT_STREQ(leftView->path, path);
+    EXPECT_EQ(leftView->markedFiles + leftView->markedDirs, 0);
+}
+
 // ---------------------------------------------------------------------------
 // The drive boxes
 
@@ -641,6 +670,27 @@ TEST_F(DriverCommands, CommandMenuWindowsFocusStatusAndSize) {
     SWP client = PosOf(mainClient);
     EXPECT_EQ(client.cx, 640);
     EXPECT_EQ(client.cy, 360);
+}
+
+// Function keys in a pane reach the main client as the accelerators'
+// commands; a function-key button sends its id and leaves the focus in the
+// pane.
+TEST_F(DriverCommands, FunctionKeysAndButtonsReachTheMainClient) {
+    driveC.write("WORK/a.txt", "abc");
+    StartProgram({"/F", "C:\\WORK"});
+    DriverRecordMessages({mainClient});
+    Key("F5");
+    HWND copy = WinWindowFromID(mainClient, 902);
+    ASSERT_NE(copy, NULLHANDLE);
+    SWP button = PosOf(copy);
+    ASSERT_TRUE(DriverClick(copy, button.cx / 2, button.cy / 2));
+    DriverRunUntilIdle();
+    std::vector<USHORT> commands;
+    for (const DRIVERMSG& m : DriverTakeMessages())
+        if (m.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(m.mp1));
+    DriverStopRecording();
+    EXPECT_EQ(commands, (std::vector<USHORT>{203, 902}));
+    EXPECT_EQ(DriverFocus(), leftPane.list);
 }
 
 }  // namespace
