@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -212,14 +213,28 @@ TEST_F(ScriptTest, SleepRunsTimersAndWaitTakesMessagesFromOtherThreads) {
     std::string out;
     ASSERT_TRUE(DriverRunScriptText("sleep 400\n", out));
     EXPECT_EQ(g_timerTicks, 1u);
-    std::thread poster([hwnd = main.client] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A thread with a queue of its own at work for a while before it posts
+    // to the main thread, then waiting for messages.
+    std::atomic<HMQ> queue{NULLHANDLE};
+    std::atomic<bool> go{false};
+    std::thread poster([&, hwnd = main.client] {
+        HAB hab = WinInitialize(0);
+        queue = WinCreateMsgQueue(hab, 0);
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         WinPostMsg(hwnd, WM_USER + 40, nullptr, nullptr);
+        QMSG q;
+        while (WinGetMsg(hab, &q, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &q);
+        WinDestroyMsgQueue(queue);
+        WinTerminate(hab);
     });
-    poster.join();
+    while (!queue) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    go = true;
     ASSERT_TRUE(DriverRunScriptText("wait\n", out));
     EXPECT_EQ(g_timerTicks, 2u);
     EXPECT_EQ(out, "");
+    WinPostQueueMsg(queue, WM_QUIT, nullptr, nullptr);
+    poster.join();
 }
 
 TEST_F(ScriptTest, SizeWindowsAndViewer) {

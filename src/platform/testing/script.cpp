@@ -126,18 +126,20 @@ void RunFor(int ms) {
     g_sleeping = false;
 }
 
-// Until idle, messages that other threads send or post included: idle must
-// hold for a little while in a row.
-void WaitSettled() {
+// Until idle, messages that other threads send or post included: every
+// queue empty, nothing to paint, and every other thread with a queue
+// waiting for a message (one at work may still post); at most 30 s.
+bool WaitSettled() {
     g_sleeping = true;
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int quiet = 0;
-    while (quiet < 5 && std::chrono::steady_clock::now() < cap) {
+    while (quiet < 3 && std::chrono::steady_clock::now() < cap) {
         DriverRunUntilIdle(1000);
-        quiet = PmAllIdle() ? quiet + 1 : 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        quiet = PmAllIdle() && PmOtherThreadsWaiting() ? quiet + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     g_sleeping = false;
+    return quiet >= 3;
 }
 
 // Carries out one command; answers false for "exit".
@@ -171,7 +173,7 @@ bool RunCommand(const std::string& line, std::string& out) {
             out += std::string(b ? "ERROR disabled button " : "ERROR no button ") +
                    (w.size() > 1 ? w[1] : "") + "\n";
     } else if (cmd == "wait") {
-        WaitSettled();
+        if (!WaitSettled()) out += "ERROR wait: still busy after 30 s\n";
     } else if (cmd == "sleep") {
         RunFor(static_cast<int>(Num(w, 1)));
     } else if (cmd == "text") {
