@@ -13,8 +13,11 @@
 
 namespace {
 
+// The row's PANE: its item handle, else the list window's pane (rows the
+// list box cannot address by index carry no handle).
 PANE* PaneOfItem(POWNERITEM item) {
-    return reinterpret_cast<PANE*>(item->hItem);
+    auto* pane = reinterpret_cast<PANE*>(item->hItem);
+    return pane ? pane : PaneOfList(item->hwnd);
 }
 
 void DrawRowText(POWNERITEM item, PCSZ text, BOOL selected) {
