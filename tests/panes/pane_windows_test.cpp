@@ -541,6 +541,11 @@ TEST_F(TreeFollow, TheOtherPaneListsTheDirectoryTheSelectionRestsOn) {
         << "the other pane did not follow";
     EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
     EXPECT_STREQ(leftView->path, "C:\\BBB");
+    // Once: the timer is stopped, the other pane is not read again.
+    driveC.write("BBB/later.txt");
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("sleep 800\n", out));
+    EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
 }
 
 TEST_F(TreeFollow, TreeKeysMoveTheTreeCursorAndMarkNothing) {
