@@ -9,6 +9,32 @@
 
 namespace panthel_bench {
 
+namespace {
+
+// Every benchmark runs as the tests do, whether or not a display is there:
+// windows on Qt's offscreen backend, and a home and profile of its own so
+// that nothing reaches the real ones. Set before main, so that no benchmark
+// can open a window first; bench_util is linked as objects into each
+// benchmark, so none goes without it.
+struct Environment {
+    std::string home;
+    Environment() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        home = MakeTempDir("home");
+        if (home.empty()) return;
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        setenv("PANTHEL_PROFILE", (home + "/user.ini").c_str(), 1);
+        if (!getenv("PANTHEL_DRIVES")) setenv("PANTHEL_DRIVES", ("C=" + home).c_str(), 1);
+    }
+    ~Environment() {
+        if (!home.empty()) RemoveTree(home);
+    }
+};
+const Environment environment;
+
+}  // namespace
+
 double MedianSeconds(int repeats, const std::function<void()>& work, const std::function<void()>& prepare) {
     std::vector<double> t;
     for (int i = 0; i < repeats; ++i) {
