@@ -85,7 +85,12 @@ void OpenCurrentEntry(DIRVIEW* view) {
 void EnterDirectory(DIRVIEW* view) {
     const FILEENTRY* entry = CurrentEntry(view);
     if (!entry || !EntryIsDirectory(entry)) return;
-    if (DosSetCurrentDir(entry->name) != NO_ERROR) return;
+    // The full path: a bare name whose second character is a colon ("x:y")
+    // would be read as a drive and a path on it.
+    char directory[PATH_BUFFER_BYTES];
+    CopyText(directory, view->path, sizeof directory);
+    if (!PathAppend(directory, entry->name)) return;
+    if (DosSetCurrentDir(directory) != NO_ERROR) return;
     if (!ReadCurrentPath(view)) return;
     view->cursorName[0] = 0;
     view->cursor = 0;

@@ -69,7 +69,7 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
 
     // A walk into its own subtree would meet what it makes and go on until
     // the names no longer fit.
-    if (top && PathInside(targetDir, sourceDir) && !SamePlace(targetDir, sourceDir)) {
+    if (top && PathInside(targetDir, sourceDir) && SamePlace(targetDir, sourceDir) == 0) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
 
@@ -372,7 +372,7 @@ ULONG TransferTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy) {
 }
 
 ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ editPattern, ULONG copy) {
-    if (targetDir[0] && PathInside(targetDir, sourceDir) && !SamePlace(targetDir, sourceDir) &&
+    if (targetDir[0] && PathInside(targetDir, sourceDir) && SamePlace(targetDir, sourceDir) == 0 &&
         operationRequest.includeSubdirs) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
@@ -407,7 +407,9 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
 }
 
 ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
-    if (SamePlace(sourcePath, targetPath)) {
+    const LONG same = SamePlace(sourcePath, targetPath);
+    if (same < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+    if (same) {
         const ULONG answer = ErrorBox(IDMSG_COPY_TO_ITSELF);
         return answer;
     }
@@ -443,7 +445,9 @@ ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
 }
 
 ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
-    if (SamePlace(sourcePath, targetPath)) return ErrorBox(IDMSG_COPY_TO_ITSELF);
+    const LONG same = SamePlace(sourcePath, targetPath);
+    if (same < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+    if (same) return ErrorBox(IDMSG_COPY_TO_ITSELF);
     if (ProgressUpdate(sourcePath, targetPath) == 0) return ITEM_STOP;
 
     if (SameDrive(sourcePath, targetPath)) {

@@ -89,7 +89,9 @@ ULONG PathIsDirectory(PCSZ path) {
     return rc == NO_ERROR && (status.attrFile & FILE_DIRECTORY) ? 1 : 0;
 }
 
-ULONG SamePlace(PCSZ pathA, PCSZ pathB) {
+LONG SamePlace(PCSZ pathA, PCSZ pathB) {
+    // Cut to the buffers, two different long paths would compare equal.
+    if (std::strlen(pathA) >= PATH_BUFFER_BYTES || std::strlen(pathB) >= PATH_BUFFER_BYTES) return -1;
     char a[PATH_BUFFER_BYTES];
     char b[PATH_BUFFER_BYTES];
     char fullA[PATH_BUFFER_BYTES];
@@ -103,6 +105,7 @@ ULONG SamePlace(PCSZ pathA, PCSZ pathB) {
 }
 
 ULONG PathInside(PCSZ inner, PCSZ outer) {
+    if (std::strlen(inner) >= PATH_BUFFER_BYTES || std::strlen(outer) >= PATH_BUFFER_BYTES) return 0;
     char a[PATH_BUFFER_BYTES];
     char b[PATH_BUFFER_BYTES];
     char fullInner[PATH_BUFFER_BYTES];

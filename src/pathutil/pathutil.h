@@ -28,13 +28,16 @@ char* PathCutToDir(char* path);
 // Copies the source into the destination (PATH_BUFFER_BYTES; a longer
 // source is cut to fit), then PathCutToDir. Answers the new end.
 char* PathDirOf(char* destination, const char* source);
-// The part after the last colon or backslash (the whole string when there
-// is none), at most size - 1 bytes and a NUL, the rest of the size bytes
+// A colon is structural only as the second byte (a drive prefix); after
+// that it is a character of a name ("C:\\A:B" names A:B in C:\\).
+//
+// The part after the last backslash or drive prefix (the whole string when
+// there is none), at most size - 1 bytes and a NUL, the rest of the size bytes
 // zeroed. Answers the destination.
 char* PathNameOf(char* destination, const char* source, ULONG size);
 
 int HasWildcard(const char* text);     // 1 when it contains * or ?
-int HasPathPart(const char* text);     // 1 when it contains \ or :
+int HasPathPart(const char* text);     // 1 when it contains \ or starts with a drive
 int HasDot(const char* text);          // 1 when it contains a dot anywhere
 int PathIsRooted(const char* path);    // 1 for "\..." and "X:\..."
 int PathIsBareName(const char* text);  // 1 when it holds no backslash (empty too)
@@ -58,7 +61,8 @@ int PathJoin(char* base, char* relative);
 // does not fit. Normalises the source in place.
 int PathMakeFull(char* destination, char* path);
 // 1 when both paths name the same place, 0 when not, -1 when a current
-// directory cannot be read. The arguments are not changed.
+// directory cannot be read or a path is too long to compare whole (264
+// bytes or more). The arguments are not changed.
 int PathSameLocation(const char* pathA, const char* pathB);
 
 // Compares by collating weights: negative, 0 or positive. A null first name

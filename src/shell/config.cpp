@@ -140,6 +140,13 @@ BOOL ReadStoredConfiguration() {
     if (!PrfQueryProfileData(HINI_USERPROFILE, textTitle, textTitle, &stored, &length) || length == 0)
         return FALSE;
     EndTextFields(&stored);
+    // A damaged mode or style word is read as the file list and the first
+    // style, so that the panes show something and the next save writes
+    // sound values; a style word of 0 keeps its meaning (no record).
+    for (LONG* mode : {&stored.leftMode, &stored.rightMode})
+        if (*mode != VIEW_FILES && *mode != VIEW_TREE) *mode = VIEW_FILES;
+    if (stored.style != STYLE_NONE && stored.style != STYLE_SECOND && stored.style != STYLE_FIRST)
+        stored.style = STYLE_FIRST;
     configRecord = stored;
     return TRUE;
 }

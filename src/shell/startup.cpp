@@ -50,6 +50,19 @@ void DefaultPlacement() {
     configRecord.dividerPosition = 0;
 }
 
+// A stored placement the frame can take: both sizes positive and at most
+// 32,767, and the rectangle overlapping the screen. Worked out in 64 bits,
+// since damaged values may be anywhere in the LONG range.
+bool PlacementUsable() {
+    const long long left = configRecord.windowLeft, bottom = configRecord.windowBottom;
+    const long long right = configRecord.windowRight, top = configRecord.windowTop;
+    const long long width = right - left, height = top - bottom;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+    const long long cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const long long cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    return left < cx && right > 0 && bottom < cy && top > 0;
+}
+
 // The driver script's "dump" prints both panes.
 void DumpPanes(std::string& out) {
     out += PaneDumpText();
@@ -113,7 +126,7 @@ int ShellStartUp(int argc, char** argv) {
     WinRegisterClass(anchorBlock, paneClass, PaneClientProc, CS_SIZEREDRAW | CS_SYNCPAINT, PANE_WINDOW_WORDS);
     WinRegisterClass(anchorBlock, mainClass, MainWindowProc, CS_SIZEREDRAW | CS_SYNCPAINT, 0);
 
-    if (ShiftHeld() || configRecord.style == STYLE_NONE) DefaultPlacement();
+    if (ShiftHeld() || configRecord.style == STYLE_NONE || !PlacementUsable()) DefaultPlacement();
     if (configRecord.style == STYLE_NONE) configRecord.style = STYLE_FIRST;
     if (leftView->mode == VIEW_TREE) rightPane.summaryMode = 1;
     if (rightView->mode == VIEW_TREE) leftPane.summaryMode = 1;

@@ -45,6 +45,13 @@ TEST(PathCutToDir, Table) {
         {"DIR\\FILE", "DIR"},
         {"C:\\A\\B\\C", "C:\\A\\B"},
         {"a/b/c", ""},  // a forward slash is an ordinary character
+        // a colon after the drive prefix is part of a name
+        {"C:\\DIR\\A:B", "C:\\DIR"},
+        {"C:\\X:Y\\FILE", "C:\\X:Y"},
+        {"C:\\A:B", "C:\\"},
+        {"C:A:B", "C:"},
+        {"DIR\\A:B", "DIR"},
+        {"AB:C", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Cut(c.input), c.expected) << c.input;
 }
@@ -79,7 +86,10 @@ TEST(PathNameOf, Table) {
         {"FILE", "FILE"},
         {"", ""},
         {"\\X", "X"},
-        {"A:B\\C:D", "D"},
+        {"A:B\\C:D", "C:D"},  // a colon after the drive prefix is part of a name
+        {"C:\\DIR\\X:Y.TXT", "X:Y.TXT"},
+        {"C:A:B", "A:B"},
+        {"AB:C", "AB:C"},
     };
     for (const Case& c : cases) {
         char destination[NAME_BUFFER_BYTES];
@@ -111,7 +121,8 @@ TEST(PathPredicates, Table) {
         {"", 0, 0, 0, 0, 1},      {"A", 0, 0, 0, 0, 1},         {"*.TXT", 1, 0, 1, 0, 1},
         {"A?B", 1, 0, 0, 0, 1},   {"C:FILE", 0, 1, 0, 0, 1},    {"C:\\X", 0, 1, 0, 1, 0},
         {"\\DIR", 0, 1, 0, 1, 0}, {"D.1\\NAME", 0, 1, 1, 0, 0}, {"C:", 0, 1, 0, 0, 1},
-        {"DIR\\", 0, 1, 0, 0, 0}, {"a/b", 0, 0, 0, 0, 1},
+        {"DIR\\", 0, 1, 0, 0, 0}, {"a/b", 0, 0, 0, 0, 1},       {"AB:C", 0, 0, 0, 0, 1},
+        {"A:B:C", 0, 1, 0, 0, 1},
     };
     for (const P& c : cases) {
         EXPECT_EQ(HasWildcard(c.text), c.wildcard) << c.text;
@@ -414,6 +425,16 @@ TEST_F(PathDrives, PathSameLocationTable) {
         {"D:X", "D:\\A\\B\\X", 1}, {"D:..\\X", "D:\\A\\X", 1},     {"D:X", "D:\\A\\X", 0},
     };
     for (const S& c : cases) EXPECT_EQ(PathSameLocation(c.a, c.b), c.result) << c.a << " / " << c.b;
+
+    // Paths that agree in their first 263 bytes and differ after them are
+    // never the same place: what cannot be compared whole is refused.
+    const std::string head = "C:\\" + std::string(270, 'L');
+    EXPECT_EQ(PathSameLocation((head + "A").c_str(), (head + "B").c_str()), -1);
+    EXPECT_EQ(PathSameLocation((head + "A").c_str(), (head + "A").c_str()), -1);
+    EXPECT_EQ(PathSameLocation("C:\\X", (head + "B").c_str()), -1);
+    const std::string fits = "C:\\" + std::string(259, 'L');  // 262 bytes: compared whole
+    EXPECT_EQ(PathSameLocation(fits.c_str(), fits.c_str()), 1);
+    EXPECT_EQ(PathSameLocation((fits + "A").c_str(), (fits + "B").c_str()), 0);
 }
 
 TEST_F(PathDrives, PathSameLocationLeavesItsArgumentsAlone) {

@@ -116,7 +116,12 @@ protected:
                 return true;
             }
             case QEvent::FocusIn: Push(Make(HostEventKind::Activate)); break;
-            case QEvent::FocusOut: Push(Make(HostEventKind::Deactivate)); break;
+            case QEvent::FocusOut:
+                // Only the user's switch to another application takes the
+                // activation away; moving between our own windows is the
+                // window system's business (the new window's FocusIn).
+                if (!QGuiApplication::focusWindow()) Push(Make(HostEventKind::Deactivate));
+                break;
             case QEvent::WindowStateChange: {
                 HostEvent ev = Make(HostEventKind::State);
                 Qt::WindowStates s = windowStates();
@@ -216,7 +221,13 @@ QImage* BackendQImage(BackendHost* h) {
 }
 
 void BackendSetIconImage(BackendHost* h, const QImage& image) {
-    if (h && !image.isNull()) h->setIcon(QIcon(QPixmap::fromImage(image)));
+    if (!h || image.isNull()) return;
+    QIcon icon(QPixmap::fromImage(image));
+    h->setIcon(icon);
+    // The first icon given is the program's: every other top-level window
+    // (dialogs, message boxes, the help window) shows it too, so the task
+    // bar shows one program.
+    if (g_app && QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(icon);
 }
 
 bool BackendStart() {
@@ -231,6 +242,9 @@ bool BackendStart() {
         g_app = new QGuiApplication(argc, argv);
     }
     g_app->setQuitOnLastWindowClosed(false);
+    // The window class and the desktop entry the host groups our windows by.
+    QGuiApplication::setApplicationName(QStringLiteral("panthel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("panthel"));
     g_mainThread = QThread::currentThread();
     g_waitTimer = new QTimer();
     g_waitTimer->setSingleShot(true);

@@ -148,6 +148,21 @@ LONG GpiHostPixel(BackendHost* host, LONG x, LONG y) {
     return static_cast<LONG>(img->pixel(p) & 0xFFFFFF);
 }
 
+void GpiScrollHostRect(BackendHost* host, const RECTL& r, LONG dx, LONG dy) {
+    QImage* img = BackendQImage(host);
+    if (!img || img->isNull()) return;
+    GpiReleaseHost(host);
+    const int H = img->height();
+    // The image's rows run downwards; PM's y runs upwards.
+    QRect area = QRect(r.xLeft, H - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom).intersected(img->rect());
+    QRect from = area.intersected(area.translated(-dx, dy));
+    if (from.isEmpty()) return;
+    QImage piece = img->copy(from);
+    QPainter p(img);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(from.topLeft() + QPoint(dx, -dy), piece);
+}
+
 QRgb ColorOf(PSREC* ps, LONG color, bool background) {
     if (ps && ps->rgb && color >= 0) return 0xFF000000u | static_cast<QRgb>(color);
     return 0xFF000000u | static_cast<QRgb>(GpiIndexRGB(color, background));

@@ -40,6 +40,9 @@ bool DriverDoubleClick(HWND hwnd, LONG x, LONG y);
 bool DriverWheel(HWND hwnd, LONG x, LONG y, int notches);
 // Press at the first point, move there in steps, release at the second.
 bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button = 1);
+// The host's activation of a top-level window's host window, as when the
+// user switches to another application (false) and back (true).
+bool DriverHostActivation(HWND frame, bool active);
 
 // Window state.
 std::string DriverWindowText(HWND hwnd);
