@@ -55,14 +55,25 @@ void Report(const std::string& name, double ours, double reference) {
 }
 
 void ReportMs(const std::string& name, double seconds) {
-    std::printf("BENCH %s: %.3f ms\n", name.c_str(), seconds * 1000.0);
+    // Below a millisecond, to the nanosecond: a figure of a batch divided by
+    // its count must not round to zero.
+    const double ms = seconds * 1000.0;
+    std::printf(ms < 1.0 ? "BENCH %s: %.6f ms\n" : "BENCH %s: %.3f ms\n", name.c_str(), ms);
     std::fflush(stdout);
 }
 
-int RunCommand(const std::string& cmd) { return std::system(cmd.c_str()); }
+void NotMeasured(const std::string& name, const std::string& why) {
+    std::printf("BENCH %s: not measured: %s\n", name.c_str(), why.c_str());
+    std::fflush(stdout);
+}
+
+int RunCommand(const std::string& cmd) {
+    return std::system(cmd.c_str());
+}
 
 std::string MakeTempDir(const std::string& tag) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / ("panthel-bench-" + tag + "-XXXXXX")).string();
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / ("panthel-bench-" + tag + "-XXXXXX")).string();
     if (!mkdtemp(tmpl.data())) return {};
     return tmpl;
 }
