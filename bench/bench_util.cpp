@@ -1,9 +1,15 @@
 #include "bench_util.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -69,6 +75,92 @@ void NotMeasured(const std::string& name, const std::string& why) {
 
 int RunCommand(const std::string& cmd) {
     return std::system(cmd.c_str());
+}
+
+namespace {
+
+// Every entry of one directory with its status; false when it cannot be read.
+template <typename Visit>
+bool ForEachStatted(const std::string& dir, Visit visit) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    const int dfd = dirfd(d);
+    while (dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        struct statx sx;
+        if (statx(dfd, e->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) continue;
+        visit(e->d_name, sx);
+    }
+    closedir(d);
+    return true;
+}
+
+}  // namespace
+
+long HostListSorted(const std::string& dir) {
+    struct Row {
+        std::string name;
+        unsigned long long size;
+        long long mtime;
+        unsigned mode;
+    };
+    std::vector<Row> rows;
+    if (!ForEachStatted(dir, [&](const char* name, const struct statx& sx) {
+            rows.push_back({name, sx.stx_size, sx.stx_mtime.tv_sec, sx.stx_mode});
+        }))
+        return -1;
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
+    return static_cast<long>(rows.size());
+}
+
+long HostWalkDirectories(const std::string& root) {
+    long found = 0;
+    std::vector<std::string> pending{root};
+    while (!pending.empty()) {
+        const std::string dir = pending.back();
+        pending.pop_back();
+        if (!ForEachStatted(dir, [&](const char* name, const struct statx& sx) {
+                if (S_ISDIR(sx.stx_mode)) {
+                    ++found;
+                    pending.push_back(dir + "/" + name);
+                }
+            }))
+            return -1;
+    }
+    return found;
+}
+
+long HostFilterDirectory(const std::string& dir, const std::string& pattern) {
+    long matched = 0;
+    if (!ForEachStatted(dir, [&](const char* name, const struct statx&) {
+            if (fnmatch(pattern.c_str(), name, 0) == 0) ++matched;
+        }))
+        return -1;
+    return matched;
+}
+
+TreeFigures FiguresOf(const std::string& root) {
+    TreeFigures figures;
+    std::vector<std::string> pending{root};
+    while (!pending.empty()) {
+        const std::string dir = pending.back();
+        pending.pop_back();
+        ForEachStatted(dir, [&](const char* name, const struct statx& sx) {
+            if (S_ISDIR(sx.stx_mode)) {
+                ++figures.directories;
+                pending.push_back(dir + "/" + name);
+            } else if (S_ISREG(sx.stx_mode)) {
+                ++figures.files;
+                figures.bytes += sx.stx_size;
+            }
+        });
+    }
+    return figures;
+}
+
+std::string Describe(const TreeFigures& figures) {
+    return std::to_string(figures.files) + " files, " + std::to_string(figures.directories) +
+           " directories, " + std::to_string(figures.bytes) + " bytes";
 }
 
 std::string MakeTempDir(const std::string& tag) {

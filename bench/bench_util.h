@@ -23,6 +23,32 @@ void NotMeasured(const std::string& name, const std::string& why);
 // built by the benchmark itself) and returns its exit status.
 int RunCommand(const std::string& cmd);
 
+// The in-process references for work on directories, doing what ours must
+// do: ours stats every entry it lists (the search returns sizes, dates and
+// attributes), so these do too, where `ls` or `find` may not.
+// readdir, a statx of each entry, and a sort of the names: the entries
+// listed without "." and "..", or -1 when the directory cannot be read.
+long HostListSorted(const std::string& dir);
+// The same walk over every directory below root, with the stat of each
+// entry telling the directories: the directories found below root (root
+// itself not counted), or -1 when one cannot be read.
+long HostWalkDirectories(const std::string& root);
+// readdir, a statx of each entry, and fnmatch of its name against the
+// pattern: the names that match, or -1.
+long HostFilterDirectory(const std::string& dir, const std::string& pattern);
+
+// What a tree holds, to check a copy: regular files, directories below
+// the root, and the bytes of the files.
+struct TreeFigures {
+    long files = 0;
+    long directories = 0;
+    unsigned long long bytes = 0;
+    bool operator==(const TreeFigures&) const = default;
+};
+TreeFigures FiguresOf(const std::string& root);
+// "<files> files, <directories> directories, <bytes> bytes"
+std::string Describe(const TreeFigures& figures);
+
 // A fresh temporary directory, removed by the caller with RemoveTree.
 std::string MakeTempDir(const std::string& tag);
 void RemoveTree(const std::string& path);
