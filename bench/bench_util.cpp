@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,7 +75,10 @@ void NotMeasured(const std::string& name, const std::string& why) {
 }
 
 int RunCommand(const std::string& cmd) {
-    return std::system(cmd.c_str());
+    const int status = std::system(cmd.c_str());
+    if (status == -1) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 namespace {

@@ -20,7 +20,8 @@ void ReportMs(const std::string& name, double seconds);
 void NotMeasured(const std::string& name, const std::string& why);
 
 // Runs a shell command line (benchmarks only: fixed, trusted command lines
-// built by the benchmark itself) and returns its exit status.
+// built by the benchmark itself) and returns its exit status (128 plus the
+// signal when one ended it, -1 when no shell could be started).
 int RunCommand(const std::string& cmd);
 
 // The in-process references for work on directories, doing what ours must

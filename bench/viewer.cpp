@@ -92,8 +92,15 @@ int main() {
         ViewUnloadFile();
     });
     const std::string grep = std::string("grep -ci '") + absent + "' '" + text + "' > /dev/null";
-    double reference = MedianSeconds(3, [&] { RunCommand(grep); });
-    Report("viewer_find_absent_200mib", ours, reference);
+    // grep answers 1 when no line holds the string: the search was done.
+    int grepFailures = 0;
+    double reference = MedianSeconds(3, [&] {
+        if (RunCommand(grep) != 1) ++grepFailures;
+    });
+    if (grepFailures == 0)
+        Report("viewer_find_absent_200mib", ours, reference);
+    else
+        NotMeasured("viewer_find_absent_200mib", "grep did not search the whole file without a match");
 
     RemoveTree(dir);
     return 0;
