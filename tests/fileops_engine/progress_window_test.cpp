@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         ProgressClose();
         ScanClose();
-        DriverRunUntilIdle(2000);
+        EXPECT_TRUE(DriverRunUntilIdle(60000)) << "the windows never went idle";
     }
     static HWND Cancel(HWND window) { return WinWindowFromID(window, DID_CANCEL); }
     static void PostChar(HWND to, USHORT character, USHORT flags) {
@@ -72,7 +72,7 @@ TEST_F(Windows, OperationWindowTitlesAndLines) {
         const HWND window = hwndProgressWindow;
         EXPECT_EQ(ItemText(window, IDC_PROGRESS_TITLE), k.title);
         EXPECT_EQ(ProgressUpdate("C:\\A.TXT", "D:\\A.TXT"), 1u);
-        DriverRunUntilIdle(2000);
+        ASSERT_TRUE(DriverRunUntilIdle(60000)) << "the operation window never went idle";
         EXPECT_EQ(ItemText(window, IDC_PROGRESS_FROM), "C:\\A.TXT");
         EXPECT_EQ(DriverIsVisible(WinWindowFromID(window, IDC_PROGRESS_TO)), k.toShown) << k.title;
         EXPECT_EQ(DriverIsVisible(WinWindowFromID(window, IDC_PROGRESS_TOLABEL)), k.toShown) << k.title;
