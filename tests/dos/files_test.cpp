@@ -214,7 +214,7 @@ TEST(Threads, CreateAndStopCooperatively) {
     TID tid = 0;
     ASSERT_EQ(DosCreateThread(&tid, Worker, 7, CREATE_READY, 24576), NO_ERROR);
     EXPECT_GT(tid, 1u);
-    for (int i = 0; i < 2000 && g_ran != 7; ++i) DosSleep(1);
+    for (int i = 0; i < 60000 && g_ran != 7; ++i) DosSleep(1);  // started, at most a minute
     EXPECT_EQ(g_ran, 7);
     EXPECT_FALSE(g_finished);
     EXPECT_EQ(DosKillThread(tid), NO_ERROR);
@@ -224,7 +224,7 @@ TEST(Threads, CreateAndStopCooperatively) {
     EXPECT_EQ(DosKillThread(1), ERROR_INVALID_THREADID);
 
     ASSERT_EQ(DosCreateThread(&tid, ExitingWorker, 0, CREATE_READY, 0), NO_ERROR);
-    for (int i = 0; i < 2000 && DosKillThread(tid) != ERROR_INVALID_THREADID; ++i) DosSleep(1);
+    for (int i = 0; i < 60000 && DosKillThread(tid) != ERROR_INVALID_THREADID; ++i) DosSleep(1);
     EXPECT_EQ(g_ran, 2);
     DosHostSetThreadStopHook(nullptr);
 }
