@@ -61,7 +61,12 @@ int main() {
         RemoveTree(dir);
         return 1;
     }
-    RunCommand("cat '" + big + "' > /dev/null");  // both measurements start from the page cache
+    // Both measurements start from the page cache.
+    if (RunCommand("cat '" + big + "' > /dev/null") != 0) {
+        NotMeasured("viewer_open_1gib_and_end", "the file could not be read");
+        RemoveTree(dir);
+        return 1;
+    }
     double openEnd = MedianSeconds(9, [] {
         if (ViewLoadFile("B:\\BIG.TXT") != 0) std::abort();
         ViewTakeSurfaceSize();
@@ -80,7 +85,11 @@ int main() {
         RemoveTree(dir);
         return 1;
     }
-    RunCommand("cat '" + text + "' > /dev/null");
+    if (RunCommand("cat '" + text + "' > /dev/null") != 0) {
+        NotMeasured("viewer_find_absent_200mib", "the file could not be read");
+        RemoveTree(dir);
+        return 1;
+    }
     const char* absent = "Zq7Absent";
     double ours = MedianSeconds(3, [&] {
         if (ViewLoadFile("B:\\FIND.TXT") != 0) std::abort();
