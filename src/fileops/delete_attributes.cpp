@@ -87,10 +87,21 @@ ULONG DeleteTyped(DIRVIEW* view) {
         ProgressClose();
         return result;
     }
+    // The place the text names: a trailing backslash names the directory
+    // itself, and a drive's root (or a bare drive) is never deleted.
+    char typed[PATH_BUFFER_BYTES];
+    char full[PATH_BUFFER_BYTES];
+    CopyBounded(typed, source, sizeof typed);
+    const bool bareDrive = typed[0] && typed[1] == ':' && typed[2] == 0;
+    if (PathMakeFull(full, typed) < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+    size_t length = std::strlen(full);
+    while (length > 3 && full[length - 1] == '\\') full[--length] = 0;
+    if (bareDrive || (length == 3 && full[1] == ':' && full[2] == '\\'))
+        return ShowItemFailure(ERROR_ACCESS_DENIED);
     ProgressOpen(PROGRESS_DELETING);
-    const ULONG result = (FsIsDirectory(source) == 1 && !PathIsLink(source))
-                             ? DeleteTree(source, "*.*", DELETE_DIRECT)
-                             : DeleteFileItem(source);
+    const ULONG result = (PathIsDirectory(full) == 1 && !PathIsLink(full))
+                             ? DeleteTree(full, "*.*", DELETE_DIRECT)
+                             : DeleteFileItem(full);
     if (result == ITEM_DONE) ProgressClose();
     return result;
 }
@@ -155,8 +166,9 @@ ULONG DeleteTree(PCSZ directory, PCSZ pattern, ULONG direct) {
         deleteAnswer = 1;
         removeDirAnswer = 1;
     }
-    if (ULONG asked = Ask(directory, CONFIRM_REMOVE_DIR, &removeDirAnswer); asked != ITEM_DONE) return asked;
+    // The window names the directory before its question is asked.
     if (ProgressUpdate(directory, operationRequest.targetText) == 0) return ITEM_STOP;
+    if (ULONG asked = Ask(directory, CONFIRM_REMOVE_DIR, &removeDirAnswer); asked != ITEM_DONE) return asked;
 
     APIRET rc = FsRemoveDir(directory);
     // A link goes as a link (DosDeleteDir removes the link itself); only a
@@ -194,9 +206,12 @@ ULONG DeleteContents(PCSZ directory, PCSZ pattern) {
 }
 
 ULONG DeleteFileItem(PCSZ path) {
-    if (ULONG asked = Ask(path, CONFIRM_DELETE, &deleteAnswer); asked != ITEM_DONE) return asked;
     if (ProgressUpdate(path, "") == 0) return ITEM_STOP;
+    if (ULONG asked = Ask(path, CONFIRM_DELETE, &deleteAnswer); asked != ITEM_DONE) return asked;
     APIRET rc = FsDeleteFile(path);
+    // A directory (a drive's root included) is no read-only file: its
+    // attributes are never changed by a delete.
+    if (rc == ERROR_ACCESS_DENIED && PathIsDirectory(path) == 1) return ShowItemFailure(rc);
     if (rc == ERROR_ACCESS_DENIED) {
         ULONG attributes = 0;
         const ULONG exists = QueryEntry(path, &attributes);
