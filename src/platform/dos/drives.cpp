@@ -202,6 +202,17 @@ void FollowWorkingDirectory(DriveState& s) {
     }
 }
 
+void AddShimsToPath();
+
+// What the layer sets up for the process once the drives are first used.
+void StartProcess() {
+    // A write beyond the host's file-size limit is an error of the write
+    // (EFBIG, Disk Full), not the end of the program with a half-written
+    // file.
+    signal(SIGXFSZ, SIG_IGN);
+    AddShimsToPath();
+}
+
 void AddShimsToPath() {
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -304,10 +315,7 @@ void EnsureStarted() {
     std::lock_guard<std::mutex> g(s.lock);
     if (s.started) return;
     s.started = true;
-    // A write beyond the host's file-size limit is an error of the write
-    // (EFBIG), not the end of the program with a half-written file.
-    signal(SIGXFSZ, SIG_IGN);
-    AddShimsToPath();
+    StartProcess();
     LoadLocked(s);
 }
 
@@ -509,7 +517,7 @@ void DosHostReset() {
     DriveState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
     s.started = true;
-    AddShimsToPath();
+    StartProcess();
     LoadLocked(s);
 }
 
