@@ -241,18 +241,19 @@ TEST_F(DataSafety, AFileThatGrowsDuringItsCopyIsCopiedWhole) {
         const std::string block(1 << 20, 'g');
         for (int i = 0; i < 48; ++i) out << block;
     }
-    // Once the copy has begun (its temporary file is there), the source
-    // grows by a tail.
-    std::atomic<bool> appended{false}, copyStillRunning{false}, stop{false};
+    // Once the copy has begun (a file being written in D, under whatever
+    // name) and while it is still short, the source grows by a tail.
+    const uintmax_t full = 48u << 20;
+    std::atomic<bool> appended{false}, stop{false};
     std::thread writer([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!stop && std::chrono::steady_clock::now() < deadline) {
-            for (const auto& entry : fs::directory_iterator(d.path())) {
-                if (entry.path().filename().string().rfind(".panthel-", 0) != 0) continue;
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(d.path(), ec)) {
+                const uintmax_t size = fs::file_size(entry.path(), ec);
+                if (ec || size >= full / 2) continue;
                 std::ofstream(source, std::ios::binary | std::ios::app) << "TAIL";
                 appended = true;
-                std::error_code ec;
-                copyStillRunning = fs::exists(entry.path(), ec);
                 return;
             }
         }
@@ -261,10 +262,10 @@ TEST_F(DataSafety, AFileThatGrowsDuringItsCopyIsCopiedWhole) {
     const ULONG result = MoveFileItem("C:\\SRC\\GROWING.DAT", "D:\\GROWING.DAT");
     stop = true;
     writer.join();
-    if (!appended || !copyStillRunning) GTEST_SKIP() << "the copy ended before the source could grow";
+    if (!appended) GTEST_SKIP() << "the copy ended before the source could grow";
     EXPECT_EQ(result, ITEM_DONE);
     const auto size = fs::file_size(D("GROWING.DAT"));
-    EXPECT_EQ(size, 48u * (1 << 20) + 4) << "the copy stopped at the size read before";
+    EXPECT_EQ(size, full + 4) << "the copy stopped at the size read before";
     EXPECT_FALSE(HostExists(source)) << "moved whole, the source goes";
     ExpectNoTemporaryFiles(d.path());
 }
