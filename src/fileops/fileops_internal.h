@@ -3,8 +3,6 @@
 #include "dos/dos.h"
 #include "os2def.h"
 
-// Copies at most size - 1 bytes and a NUL.
-void CopyBounded(PSZ destination, PCSZ source, ULONG size);
 // Joins name onto path (a PATH_BUFFER_BYTES buffer) with one backslash.
 // ITEM_DONE when it fitted; otherwise the path stays as it was, "File name
 // is too long." is shown and the box's answer (ITEM_STOP for Cancel) is

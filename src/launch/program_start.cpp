@@ -3,20 +3,16 @@
 #include <cstring>
 
 #include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "launch/launch.h"
-#include "launch/launch_internal.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "session/session.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "stddlg/stddlg.h"
-
-using launch_internal::CopyText;
 
 ULONG runStyle = RUN_STYLE_NORMAL;
 ULONG runProgramType = PROG_DEFAULT;

@@ -290,3 +290,21 @@ void StripQuotes(char* text) {
         if (*in != '"') *out++ = *in;
     *out = '\0';
 }
+
+void CopyText(char* destination, const char* source, size_t size) {
+    if (size == 0) return;
+    const size_t length = source ? strnlen(source, size - 1) : 0;
+    if (length) std::memmove(destination, source, length);
+    destination[length] = 0;
+}
+
+ULONG PathAppend(PSZ path, PCSZ name) {
+    if (!name || !name[0]) return 0;
+    const size_t pathLength = std::strlen(path);
+    const size_t nameLength = std::strlen(name);
+    if (pathLength + nameLength >= 262) return 0;
+    size_t end = pathLength;
+    if (end > 0 && path[end - 1] != '\\') path[end++] = '\\';
+    std::memcpy(path + end, name, nameLength + 1);
+    return 1;
+}

@@ -7,6 +7,8 @@
 // Buffers: full paths live in PATH_BUFFER_BYTES (264) bytes, name parts in
 // NAME_BUFFER_BYTES (261). The operations that build a path into such a
 // buffer refuse what does not fit instead of writing past it.
+#include <cstddef>
+
 #include "os2def.h"
 
 constexpr ULONG PATH_BUFFER_BYTES = 264;
@@ -71,3 +73,14 @@ int CollateCompare(const char* nameA, const char* nameB);
 int FileExists(const char* fileSpec);
 // Removes every double quote in place; the rest keeps its order.
 void StripQuotes(char* text);
+
+// Copies at most size - 1 bytes of the source and a NUL into the
+// destination of size bytes; a null source copies as empty, and nothing
+// happens for size 0. The two may overlap.
+void CopyText(char* destination, const char* source, size_t size);
+// Appends the name to the path with one separating backslash (none after a
+// trailing backslash or onto an empty path). Nothing happens for an empty
+// name, or when the path and the name together hold 262 characters or
+// more; the path then stays unchanged. 1 when the name was appended, else 0.
+// The path buffer must hold at least 263 bytes.
+ULONG PathAppend(PSZ path, PCSZ name);

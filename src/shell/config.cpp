@@ -51,14 +51,6 @@ const TEXTBUFFER textBuffers[] = {
     {IDS_PROGRAMS, textPrograms, sizeof textPrograms},
 };
 
-// Copies a text into a field of cb bytes, cut to fit and always ended.
-void CopyText(char* field, const char* text, size_t cb) {
-    size_t n = std::strlen(text);
-    if (n > cb - 1) n = cb - 1;
-    std::memmove(field, text, n);
-    field[n] = '\0';
-}
-
 // A record read from the profile may come from anywhere: every text field
 // is ended within its size before anyone reads it as a string.
 void EndTextFields(CONFIGRECORD* record) {

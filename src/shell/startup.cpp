@@ -9,9 +9,10 @@
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
+#include "tree/tree.h"
 
 HMQ mainQueue;
 
@@ -88,12 +89,15 @@ int ShellStartUp(int argc, char** argv) {
 
     anchorBlock = WinInitialize(0);
     if (!anchorBlock) return 1;
+    DriverStart();
     mainQueue = WinCreateMsgQueue(anchorBlock, 0);
     if (!mainQueue) {
         WinTerminate(anchorBlock);
         return 1;
     }
     RegisterProgramResources();
+    MessageBoxSetPaneOwner(ActivePaneClient);
+    TreeStartUpkeep();
 
     // The program directory: the program's own path cut to its directory.
     programDirectory[0] = '\0';
@@ -162,7 +166,7 @@ int ShellStartUp(int argc, char** argv) {
 
     activePane = &leftPane;
     inactivePane = &rightPane;
-    CreateHelp();
+    CreateHelp(mainFrame, programDirectory);
     DriverSetDumpHook(DumpPanes);
     if (leftPane.list) WinSetFocus(HWND_DESKTOP, leftPane.list);
     return 0;

@@ -246,6 +246,60 @@ TEST(CollateCompare, Table) {
     EXPECT_EQ(CollateCompare("A", nullptr), 1);
 }
 
+TEST(PathAppend, Joins) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* result;
+        ULONG appended;
+    };
+    const Case cases[] = {
+        {"C:\\", "A", "C:\\A", 1},     {"C:\\DIR", "A", "C:\\DIR\\A", 1},   {"", "A", "A", 1},
+        {"C:\\DIR", "", "C:\\DIR", 0}, {"C:\\DIR\\", "B", "C:\\DIR\\B", 1},
+    };
+    for (const Case& c : cases) {
+        char buffer[264];
+        std::strcpy(buffer, c.path);
+        EXPECT_EQ(PathAppend(buffer, c.name), c.appended) << c.path << " + " << c.name;
+        EXPECT_STREQ(buffer, c.result);
+    }
+    // 262 characters together or more: refused, the path unchanged.
+    char buffer[264];
+    const std::string base = "C:\\" + std::string(200, 'D');
+    std::strcpy(buffer, base.c_str());
+    EXPECT_EQ(PathAppend(buffer, std::string(59, 'N').c_str()), 0u);
+    EXPECT_EQ(std::string(buffer), base);
+    EXPECT_EQ(PathAppend(buffer, std::string(58, 'N').c_str()), 1u);
+    EXPECT_EQ(std::strlen(buffer), 262u);
+}
+
+TEST(CopyText, CutsEndsAndToleratesNullAndOverlap) {
+    struct Case {
+        const char* source;
+        size_t size;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"ABC", 8, "ABC"}, {"ABCDEF", 4, "ABC"}, {"ABC", 1, ""}, {nullptr, 8, ""}, {"", 8, ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[8];
+        std::memset(buffer, 'x', sizeof buffer);
+        CopyText(buffer, c.source, c.size);
+        EXPECT_STREQ(buffer, c.result) << (c.source ? c.source : "(null)") << " into " << c.size;
+        // Nothing is written past the size given.
+        for (size_t k = c.size; k < sizeof buffer; ++k) EXPECT_EQ(buffer[k], 'x') << k;
+    }
+    // Size 0 writes nothing at all.
+    char untouched[2] = {'x', 'x'};
+    CopyText(untouched, "A", 0);
+    EXPECT_EQ(untouched[0], 'x');
+    // A copy onto a later part of its own buffer keeps its bytes.
+    char overlap[16] = "ABCDEF";
+    CopyText(overlap, overlap + 2, sizeof overlap);
+    EXPECT_STREQ(overlap, "CDEF");
+}
+
 TEST(StripQuotes, Table) {
     const Case cases[] = {{"\"C:\\A B\"", "C:\\A B"}, {"\"\"", ""}, {"A\"B\"C", "ABC"}, {"", ""}, {"X", "X"}};
     for (const Case& c : cases) {
