@@ -501,7 +501,7 @@ ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
         // entries (Include Subdirectories holds for both), and each source
         // goes only after its own copy is complete.
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(target, targetPath, sizeof target);
+        CopyText(target, targetPath, sizeof target);
         const APIRET made = MakeTargetDirectory(target);
         if (made != NO_ERROR) return ShowItemFailure(made);
         return WalkTree(sourcePath, "*.*", target, 0, false, false);

@@ -91,7 +91,7 @@ ULONG DeleteTyped(DIRVIEW* view) {
     // itself, and a drive's root (or a bare drive) is never deleted.
     char typed[PATH_BUFFER_BYTES];
     char full[PATH_BUFFER_BYTES];
-    CopyBounded(typed, source, sizeof typed);
+    CopyText(typed, source, sizeof typed);
     const bool bareDrive = typed[0] && typed[1] == ':' && typed[2] == 0;
     if (PathMakeFull(full, typed) < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
     size_t length = std::strlen(full);
