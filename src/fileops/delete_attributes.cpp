@@ -38,6 +38,14 @@ bool EntryIsWalkedDirectory(const FILEENTRY* entry) {
     return EntryIsDirectory(entry) && !(entry->attributes & FILE_LINK);
 }
 
+// "X:\" (any trailing backslashes), or a bare "X:".
+bool IsDriveRoot(PCSZ path) {
+    if (!path[0] || path[1] != ':') return false;
+    for (PCSZ p = path + 2; *p; ++p)
+        if (*p != '\\') return false;
+    return true;
+}
+
 // Path of a pane entry; ITEM_DONE, or the answer of the "too long" box.
 ULONG EntryPath(PSZ path, const DIRVIEW* view, PCSZ name) {
     CopyText(path, view->path, PATH_BUFFER_BYTES);
@@ -96,8 +104,7 @@ ULONG DeleteTyped(DIRVIEW* view) {
     if (PathMakeFull(full, typed) < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
     size_t length = std::strlen(full);
     while (length > 3 && full[length - 1] == '\\') full[--length] = 0;
-    if (bareDrive || (length == 3 && full[1] == ':' && full[2] == '\\'))
-        return ShowItemFailure(ERROR_ACCESS_DENIED);
+    if (bareDrive || IsDriveRoot(full)) return ShowItemFailure(ERROR_ACCESS_DENIED);
     ProgressOpen(PROGRESS_DELETING);
     const ULONG result = (PathIsDirectory(full) == 1 && !PathIsLink(full))
                              ? DeleteTree(full, "*.*", DELETE_DIRECT)
@@ -162,6 +169,8 @@ LONG DeleteMarked(DIRVIEW* view) {
 
 ULONG DeleteTree(PCSZ directory, PCSZ pattern, ULONG direct) {
     if (IsDotEntry(directory)) return ITEM_DONE;
+    // A drive's root is never deleted, nor emptied as a whole.
+    if (IsDriveRoot(directory)) return ShowItemFailure(ERROR_ACCESS_DENIED);
     if (direct == DELETE_FROM_MOVE) {
         deleteAnswer = 1;
         removeDirAnswer = 1;

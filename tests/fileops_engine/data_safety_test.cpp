@@ -336,6 +336,16 @@ TEST_F(DataSafety, ATypedRootIsNeverDeletedNorItsAttributesChanged) {
         }
         EXPECT_EQ(Snapshot(c.path()), before) << typed;
     }
+    // Nor is the root shown in a tree pane deleted or emptied.
+    engineLog = ENGINELOG{};
+    operationRequest.typedSource = 0;
+    leftView->mode = VIEW_TREE;
+    std::strcpy(leftView->path, "C:\\");
+    DeleteCommand(leftView);
+    leftView->mode = VIEW_FILES;
+    EXPECT_TRUE(engineLog.questions.empty());
+    EXPECT_EQ(engineLog.errorBoxes, std::vector<ULONG>{IDMSG_ACCESS_DENIED});
+    EXPECT_EQ(Snapshot(c.path()), before);
     chmod(c.path().c_str(), 0755);
 
     // "C:\SRC\" is the directory SRC: removed as a directory, no read-only
