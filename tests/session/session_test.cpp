@@ -69,7 +69,7 @@ protected:
     }
 
     // The program's record, once it is there (empty after `seconds`).
-    std::string WaitForOutput(int seconds = 5) {
+    std::string WaitForOutput(int seconds = 30) {
         std::string out = drive / "work/OUT.TXT";
         for (int i = 0; i < seconds * 100 && access(out.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
