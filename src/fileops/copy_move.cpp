@@ -85,6 +85,10 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
     if (top && PathInside(targetDir, sourceDir) && SamePlace(targetDir, sourceDir) == 0) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
+    // Nor does it enter a link that stands where its directory goes.
+    if (ULONG attributes = 0; top && QueryEntry(targetDir, &attributes) && (attributes & FILE_LINK)) {
+        return ShowItemFailure(ERROR_ACCESS_DENIED);
+    }
 
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};

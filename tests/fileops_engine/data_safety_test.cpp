@@ -124,6 +124,35 @@ TEST_F(DataSafety, ALinkInsideTheTargetTreeIsNeverWrittenThrough) {
     }
 }
 
+// The same when the link stands where the directory itself arrives.
+TEST_F(DataSafety, ALinkWhereTheDirectoryArrivesIsNeverWrittenThrough) {
+    for (bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        fs::remove_all(C("SRC"));
+        fs::remove_all(C("OUTSIDE"));
+        fs::remove_all(D("T"));
+        c.write("OUTSIDE/PRECIOUS.TXT", "years of work");
+        c.write("SRC/FOO/PRECIOUS.TXT", "new");
+        d.mkdir("T");
+        ASSERT_EQ(symlink(C("OUTSIDE").c_str(), D("T/FOO").c_str()), 0);
+        const auto outside = Snapshot(C("OUTSIDE"));
+        configRecord.confirmReplace = 0;
+        engineLog = ENGINELOG{};
+        Show(leftView, "C:\\SRC");
+        Mark(leftView, "FOO");
+        SetRequest("", "D:\\T", 1, 0);
+        if (copy) {
+            CopyCommand(nullptr, leftView);
+        } else {
+            MoveCommand(nullptr, leftView);
+        }
+        EXPECT_EQ(Snapshot(C("OUTSIDE")), outside);
+        EXPECT_TRUE(HostIsLink(D("T/FOO")));
+        EXPECT_EQ(engineLog.errorBoxes, std::vector<ULONG>{IDMSG_ACCESS_DENIED});
+        EXPECT_EQ(ReadHostFile(C("SRC/FOO/PRECIOUS.TXT")), "new");
+    }
+}
+
 // A copy onto a link replaces the link with the copy (by a rename of the
 // complete file); what the link pointed at keeps its bytes.
 TEST_F(DataSafety, ACopyOntoALinkReplacesTheLinkNotWhatItPointsAt) {
