@@ -54,6 +54,17 @@ APIRET ReplaceClearingAttributes(PCSZ source, PCSZ target) {
     return rc;
 }
 
+// A link at the target that carries the source directory's own name.
+bool TargetIsLinkNamedAfter(PCSZ targetDir, PCSZ sourceDir) {
+    ULONG attributes = 0;
+    if (!QueryEntry(targetDir, &attributes) || !(attributes & FILE_LINK)) return false;
+    char targetName[NAME_BUFFER_BYTES];
+    char sourceName[NAME_BUFFER_BYTES];
+    PathNameOf(targetName, targetDir, sizeof targetName);
+    PathNameOf(sourceName, sourceDir, sizeof sourceName);
+    return CollateCompare(targetName, sourceName) == 0;
+}
+
 // The directory a walk writes into: made, or there already as a real
 // directory. A link standing at its name is never entered (what it points
 // at is outside the target); that, or a file, fails as a name that exists
@@ -85,10 +96,9 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
     if (top && PathInside(targetDir, sourceDir) && SamePlace(targetDir, sourceDir) == 0) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
-    // Nor does it enter a link that stands where its directory goes.
-    if (ULONG attributes = 0; top && QueryEntry(targetDir, &attributes) && (attributes & FILE_LINK)) {
-        return ShowItemFailure(ERROR_ACCESS_DENIED);
-    }
+    // Nor does it enter a link that stands where the directory arrives
+    // under its own name (a target the user names is taken as named).
+    if (top && TargetIsLinkNamedAfter(targetDir, sourceDir)) return ShowItemFailure(ERROR_ACCESS_DENIED);
 
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};

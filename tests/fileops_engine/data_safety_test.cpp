@@ -151,6 +151,19 @@ TEST_F(DataSafety, ALinkWhereTheDirectoryArrivesIsNeverWrittenThrough) {
         EXPECT_EQ(engineLog.errorBoxes, std::vector<ULONG>{IDMSG_ACCESS_DENIED});
         EXPECT_EQ(ReadHostFile(C("SRC/FOO/PRECIOUS.TXT")), "new");
     }
+    // A target directory the user names is taken as named, a linked
+    // folder too: a tree pane's directory copied into it arrives there.
+    c.mkdir("SHARED");
+    ASSERT_EQ(symlink(C("SHARED").c_str(), D("LINKED").c_str()), 0);
+    engineLog = ENGINELOG{};
+    leftView->mode = VIEW_TREE;
+    std::strcpy(leftView->path, "C:\\SRC\\FOO");
+    SetRequest("", "D:\\LINKED", 1, 0);
+    CopyCommand(nullptr, leftView);
+    leftView->mode = VIEW_FILES;
+    EXPECT_TRUE(engineLog.errorBoxes.empty());
+    EXPECT_EQ(ReadHostFile(C("SHARED/PRECIOUS.TXT")), "new");
+    EXPECT_TRUE(HostIsLink(D("LINKED")));
 }
 
 // A copy onto a link replaces the link with the copy (by a rename of the
