@@ -284,16 +284,20 @@ TEST_F(DataSafety, AFileThatGrowsDuringItsCopyIsCopiedWhole) {
         for (int i = 0; i < 48; ++i) out << block;
     }
     // Once the copy has begun (a file being written in D, under whatever
-    // name) and while it is still short, the source grows by a tail.
+    // name or none) and while it is still short, the source grows by a tail.
     const uintmax_t full = 48u << 20;
     std::atomic<bool> appended{false}, stop{false};
     std::thread writer([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!stop && std::chrono::steady_clock::now() < deadline) {
+            // The file being written, named or not, is open in this process.
             std::error_code ec;
-            for (const auto& entry : fs::directory_iterator(d.path(), ec)) {
-                const uintmax_t size = fs::file_size(entry.path(), ec);
-                if (ec || size >= full / 2) continue;
+            for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+                const std::string where = fs::read_symlink(entry.path(), ec).string();
+                if (ec || where.rfind(d.path() + "/", 0) != 0) continue;
+                struct stat st {};
+                if (stat(entry.path().c_str(), &st) != 0 || static_cast<uintmax_t>(st.st_size) >= full / 2)
+                    continue;
                 std::ofstream(source, std::ios::binary | std::ios::app) << "TAIL";
                 appended = true;
                 return;

@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +56,7 @@ struct Fd {
 // tells whether reading the source failed.
 int CopyData(int in, int out, bool& readSide) {
     readSide = false;
+    bool copied = false;
     for (;;) {
         ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
         if (n < 0) {
@@ -65,9 +67,14 @@ int CopyData(int in, int out, bool& readSide) {
             }
             return errno;
         }
-        // 0 is the end of the data for a regular file, but some file
-        // systems answer 0 where they cannot copy: reading settles it.
-        if (n == 0) break;
+        // After data, 0 is the end of it. At the start, some file systems
+        // answer 0 where they cannot copy (files under /proc): reading
+        // settles it.
+        if (n == 0) {
+            if (copied) return 0;
+            break;
+        }
+        copied = true;
     }
     constexpr size_t kBuf = 1 << 20;
     std::unique_ptr<char[]> buf(new char[kBuf]);
@@ -115,16 +122,35 @@ void CopyStoredAttributes(int fromFd, const char* from, int toFd, const char* to
     }
 }
 
+// Unnamed files (O_TMPFILE) are named through /proc/self/fd.
+bool UnnamedFilesUsable() {
+    static const bool usable = access("/proc/self/fd", F_OK) == 0;
+    return usable;
+}
+
+// Gives an unnamed file its name: 0 or the errno. Straight from the handle
+// where the host allows it, else through /proc.
+int LinkUnnamed(int fd, const std::string& dst) {
+    static std::atomic<bool> direct{true};
+    if (direct && linkat(fd, "", AT_FDCWD, dst.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (direct && errno != EPERM && errno != ENOENT && errno != EINVAL) return errno;
+    direct = false;
+    char self[32];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, self, AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 // `dstKnown`, when given, is what resolving the target learnt of it.
 APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt,
                const ResolvedPath* dstKnown = nullptr);
 
-// A regular file. The copy is written beside the target under a temporary
-// name and takes the target's name only when complete (data, then dates and
-// attributes), so that no partial file ever stands under the final name,
-// even after a crash; a failure removes it and leaves an old target as it
-// was. A new target takes its name only if nothing has appeared there
-// meanwhile; a replaced one (a file or a link) is replaced by the rename.
+// A regular file. The copy is written beside the target, without a name or
+// under a temporary one, and takes the target's name only when complete
+// (data, then dates and attributes), so that no partial file ever stands
+// under the final name, even after a crash; a failure removes it and leaves
+// an old target as it was. A new target takes its name only if nothing has
+// appeared there meanwhile; a replaced one (a file or a link) is replaced
+// by the rename.
 APIRET CopyFile(const std::string& src, const struct stat& sst, const std::string& dst, bool append,
                 bool replace) {
     Fd in(open(src.c_str(), O_RDONLY | O_CLOEXEC));
@@ -145,17 +171,44 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
         }
         return NO_ERROR;
     }
+    bool readSide = false;
+    // Data, then dates and attributes, before the file takes its name.
+    auto fill = [&](int fd) {
+        int e = CopyData(in.fd, fd, readSide);
+        if (!e) {
+            CopyStoredAttributes(in.fd, nullptr, fd, nullptr);
+            struct timespec times[2] = {sst.st_atim, sst.st_mtim};
+            futimens(fd, times);
+            if (fchmod(fd, mode) != 0) e = errno;
+        }
+        return e;
+    };
+    if (!replace && UnnamedFilesUsable()) {
+        // A new target: a file without a name in the target's directory,
+        // linked to its name only when complete and only if nothing has
+        // appeared there meanwhile. A crash leaves nothing behind.
+        size_t slash = dst.rfind('/');
+        std::string dir = slash == 0 ? std::string("/") : dst.substr(0, slash);
+        Fd out(open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (out.fd >= 0) {
+            int e = fill(out.fd);
+            if (!e) e = LinkUnnamed(out.fd, dst);
+            const bool linked = !e;
+            if (close(out.fd) != 0 && !e) e = errno;
+            out.fd = -1;
+            if (e) {
+                if (linked) unlink(dst.c_str());
+                return ErrorFromErrno(e, readSide ? 'r' : 'w');
+            }
+            NameCacheAdded(dst);
+            return NO_ERROR;
+        }
+        // The file system has no unnamed files: a temporary name instead.
+    }
     std::string tmp = TempNameBeside(dst);
     Fd out(open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (out.fd < 0) return ErrorFromErrno(errno, 'w');
-    bool readSide = false;
-    int e = CopyData(in.fd, out.fd, readSide);
-    if (!e) {
-        CopyStoredAttributes(in.fd, nullptr, out.fd, nullptr);
-        struct timespec times[2] = {sst.st_atim, sst.st_mtim};
-        futimens(out.fd, times);
-        if (fchmod(out.fd, mode) != 0) e = errno;
-    }
+    int e = fill(out.fd);
     // Closed on every way out: an unlinked file keeps its space while open.
     if (close(out.fd) != 0 && !e) e = errno;
     out.fd = -1;
