@@ -34,10 +34,3 @@ void PaneSetCursorOther(DIRVIEW* view, LONG index) {
     if (!view || !view->otherView) return;
     PaneSetCursorOwn(view->otherView, index);
 }
-
-void PaneUpdateStatus(PANE* pane) {
-    if (!pane) return;
-    ActivityOf(pane)->statusUpdates++;
-}
-
-void PaneShowPath(PANE*, const char*) {}

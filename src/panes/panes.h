@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dirlist/dirlist.h"
+#include "panes/pane_paint.h"
 #include "os2def.h"
 
 // Refills the pane's list window from its DIRVIEW (the tree in tree mode),
@@ -13,11 +14,6 @@ void PaneFillList(PANE* pane);
 void PaneSetCursorOwn(DIRVIEW* view, LONG index);
 // The same on the list window of the other pane.
 void PaneSetCursorOther(DIRVIEW* view, LONG index);
-// Refreshes the information dialog, the quick-search popup, the status line
-// and the summary line of the pane.
-void PaneUpdateStatus(PANE* pane);
-// Shows the path in the pane's drive box.
-void PaneShowPath(PANE* pane, const char* path);
 
 // The pane client's window procedure (class TarvinDrvWin).
 MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -43,8 +39,8 @@ struct PANEACTIVITY {
 extern PANEACTIVITY paneActivity[2];  // [0] left pane, [1] right pane
 
 // Row texts of a file entry in the national formats: the date as the date
-// order gives it (years counted from 1900, so 2003 shows as 103; empty for
-// an unknown order), the time as hours, separator and two-digit minutes.
+// order gives it (years counted from 1900, so 2003 shows as 103;
+// year-month-day for an unknown order), the time as hours, separator and two-digit minutes.
 // Each buffer holds at least 16 bytes.
 void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb);
 void FormatEntryTime(const FILEENTRY* entry, char* text, ULONG cb);

@@ -1,0 +1,20 @@
+#pragma once
+// Shortening a path to the width of a window: the drive prefix, "\..." and
+// as much of the path's end as fits. Used by the pane lines, the operation
+// and progress windows and the launch dialogs.
+#include "os2def.h"
+
+// Bytes of the shared buffer of FitPathToItem: a path of at most 260
+// characters with its end.
+constexpr ULONG FIT_PATH_BYTES = 264;
+
+// Writes the path, shortened to the window's width when it is wider than
+// the width minus 25 pixels (measured in the window's font), into dest.
+// The result is never longer than the path, so dest needs as many bytes as
+// the path with its end; dest may be the path's own buffer.
+void FitPath(HWND hwnd, PCSZ path, PSZ dest);
+// The path shortened to the width of item idItem of the dialog, measured in
+// the dialog's font, in one shared buffer that the next call overwrites.
+// With no dialog (0) the buffer is answered as it stands. A path longer
+// than the buffer is cut to fit first.
+PSZ FitPathToItem(HWND hwndDlg, PCSZ path, ULONG idItem);
