@@ -6,6 +6,8 @@
 // character width, or from the left when the name would get narrower than
 // 18 characters. A tree row: the tree lines of its depth, the folder
 // picture and the name, of which only the name is highlighted.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "gpi/gpi.h"
@@ -60,13 +62,37 @@ void DrawPicture(HPS hps, HBITMAP picture, HBITMAP mask, LONG x, LONG bottom, LO
     GpiWCBitBlt(hps, picture, 4, points, ROP_SRCINVERT, BBO_IGNORE);
 }
 
-// Draws text in the columns from left to right (never past rowRight).
+LONG TextWidth(HPS hps, const char* text) {
+    POINTL box[TXTBOX_COUNT] = {};
+    GpiQueryTextBox(hps, static_cast<LONG>(std::strlen(text)), text, TXTBOX_COUNT, box);
+    return box[TXTBOX_CONCAT].x;
+}
+
+// Draws text in the column from left to right, cut off at the row's right
+// edge: a right-aligned text keeps its place at the column's right edge
+// when that edge lies beyond the row's.
 void DrawColumn(HPS hps, const char* text, LONG left, LONG right, LONG rowRight, LONG bottom, LONG top,
                 LONG fore, LONG back, ULONG flags) {
-    if (right > rowRight) right = rowRight;
+    if (right > rowRight) {
+        if (flags & DT_RIGHT) {
+            left = std::max(left, right - TextWidth(hps, text));
+            flags = (flags & ~DT_RIGHT) | DT_LEFT;
+        }
+        right = rowRight;
+    }
     if (left >= right) return;
     RECTL r{left, bottom, right, top};
     WinDrawText(hps, -1, text, &r, fore, back, flags);
+}
+
+// The bottom of the whole row: the list box hands a row that its bottom
+// edge cuts in its visible part, and the picture keeps its place in the
+// whole row.
+LONG FullRowBottom(const OWNERITEM* item, const PANE* pane) {
+    const LONG top = item->rclItem.yTop;
+    if (pane && pane->rowHeight > 0 && top - item->rclItem.yBottom < pane->rowHeight)
+        return top - pane->rowHeight;
+    return item->rclItem.yBottom;
 }
 
 // A change of the row's selection becomes the entry's mark.
@@ -178,26 +204,39 @@ LONG PaintFileRow(POWNERITEM item) {
         LoadPictures(hps);
         const bool directory = EntryIsDirectory(entry);
         DrawPicture(hps, directory ? folderPicture : filePicture, directory ? folderMask : fileMask, L,
-                    item->rclItem.yBottom, T, kLowestPaintedY);
+                    FullRowBottom(item, pane), T, kLowestPaintedY);
     }
-    DrawColumn(hps, entry->name, L + nameBase + a, L + p, right, B, T, fore, back, DT_LEFT | DT_TOP);
+    // A size wider than its column (many gigabytes) is shown whole: it
+    // reaches left over the gap, and the name column ends before it.
     char text[40];
+    LONG nameEnd = L + p;
+    LONG sizeLeft = L + sizeX;
+    const LONG sizeRight = L + sizeX + kSizeChars * a;
     if (details & DETAIL_SIZE) {
         if (EntryIsDirectory(entry))
-            DrawColumn(hps, textSubDir, L + sizeX, L + sizeX + kSizeChars * a, right, B, T, fore, back,
-                       DT_RIGHT);
-        else {
+            std::snprintf(text, sizeof text, "%s", textSubDir);
+        else
             FormatThousands(EntryByteSize(entry), text);
-            DrawColumn(hps, text, L + sizeX, L + sizeX + kSizeChars * a, right, B, T, fore, back, DT_RIGHT);
+        const LONG width = TextWidth(hps, text);
+        if (sizeRight - width < sizeLeft) {
+            sizeLeft = sizeRight - width;
+            const LONG nameStart = L + nameBase + a;
+            if (nameEnd > sizeLeft - a / 2) nameEnd = std::max(sizeLeft - a / 2, nameStart);
         }
     }
+    DrawColumn(hps, entry->name, L + nameBase + a, nameEnd, right, B, T, fore, back, DT_LEFT | DT_TOP);
+    if (details & DETAIL_SIZE) DrawColumn(hps, text, sizeLeft, sizeRight, right, B, T, fore, back, DT_RIGHT);
+    // The date and the time may use the half character before their columns
+    // when the font's digits are wider than its average character.
     if (details & DETAIL_DATE) {
         FormatEntryDate(entry, text, sizeof text);
-        DrawColumn(hps, text, L + dateX, L + dateX + kDateChars * a, right, B, T, fore, back, DT_RIGHT);
+        DrawColumn(hps, text, L + dateX - a / 2, L + dateX + kDateChars * a, right, B, T, fore, back,
+                   DT_RIGHT);
     }
     if (details & DETAIL_TIME) {
         FormatEntryTime(entry, text, sizeof text);
-        DrawColumn(hps, text, L + timeX, L + timeX + kTimeChars * a, right, B, T, fore, back, DT_RIGHT);
+        DrawColumn(hps, text, L + timeX - a / 2, L + timeX + kTimeChars * a, right, B, T, fore, back,
+                   DT_RIGHT);
     }
     if (details & DETAIL_ATTRIBUTES) {
         char letters[8];
@@ -274,14 +313,12 @@ LONG PaintTreeRow(POWNERITEM item) {
     LONG nameX = L + I * d;
     if (pane && (pane->details & DETAIL_ICON)) {
         LoadPictures(hps);
-        DrawPicture(hps, folderPicture, folderMask, nameX, item->rclItem.yBottom, T, kLowestPaintedY);
+        DrawPicture(hps, folderPicture, folderMask, nameX, FullRowBottom(item, pane), T, kLowestPaintedY);
         nameX += kPictureColumn + a / 2;
     }
     PCSZ name = TreeEntryName(i);
     const LONG length = static_cast<LONG>(std::strlen(name));
-    POINTL box[TXTBOX_COUNT] = {};
-    GpiQueryTextBox(hps, length, name, TXTBOX_COUNT, box);
-    const LONG width = box[TXTBOX_CONCAT].x;
+    const LONG width = TextWidth(hps, name);
     RECTL nameBox{nameX - 1, B, nameX + width + 1, T};
     WinFillRect(hps, &nameBox, back);
     RECTL nameRect{nameX, B, row.xRight, T};
