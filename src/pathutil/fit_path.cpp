@@ -54,10 +54,9 @@ void FitTextInPS(HPS hps, LONG width, PCSZ text, PSZ dest) {
     // inside a UTF-8 sequence starts at its first byte instead.
     while (overflowed && k > 0 && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80 && at(k) == at(k - 1))
         --k;
-    // Within the first six characters the short form would be no shorter
-    // than the path itself (and with no overflow it would repeat the drive
-    // prefix): the path is then shown whole.
-    if (!overflowed || k < 6) {
+    // Without an overflow the tail would be the whole path and repeat the
+    // drive prefix: the path is then shown whole.
+    if (!overflowed) {
         std::memmove(dest, text, static_cast<size_t>(n) + 1);
         return;
     }
@@ -91,7 +90,7 @@ void FitPath(HWND hwnd, PCSZ path, PSZ dest) {
 PSZ FitPathToItem(HWND hwndDlg, PCSZ path, ULONG idItem) {
     if (!hwndDlg || !path) return fitPathBuffer;
     size_t n = std::strlen(path);
-    if (n > FIT_PATH_BYTES - 1) n = FIT_PATH_BYTES - 1;
+    if (n > FIT_PATH_BYTES - FIT_PATH_GROWTH - 1) n = FIT_PATH_BYTES - FIT_PATH_GROWTH - 1;
     std::memmove(fitPathBuffer, path, n);
     fitPathBuffer[n] = '\0';
     HWND item = WinWindowFromID(hwndDlg, idItem);

@@ -97,11 +97,25 @@ PaneWindow::PaneWindow(LONG listWidth, LONG rows, PANE* pane) : pane_(pane) {
     staticProc = WinSubclassWindow(pane->statusLine, LineProc);
     WinSubclassWindow(pane->summaryLine, LineProc);
     (void)client;
+    listTop_ = 20 + listHeight;
     Run();
 }
 
+HWND PaneWindow::AddDriveBox(const std::vector<std::string>& items, LONG width) {
+    HWND box =
+        WinCreateWindow(client_, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWNLIST, 0, listTop_ + 42 - 100,
+                        width, 100, client_, HWND_TOP, LEFT_PANE_ID + 2, nullptr, nullptr);
+    for (const std::string& item : items)
+        WinSendMsg(box, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(item.c_str()));
+    WinSendMsg(box, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+    pane_->driveBox = box;
+    Run();
+    return box;
+}
+
 PaneWindow::~PaneWindow() {
-    pane_->list = pane_->client = pane_->frame = pane_->statusLine = pane_->summaryLine = NULLHANDLE;
+    pane_->list = pane_->client = pane_->frame = pane_->statusLine = pane_->summaryLine = pane_->driveBox =
+        NULLHANDLE;
     WinDestroyWindow(frame_);
     Run();
 }

@@ -35,6 +35,9 @@ public:
     // the tree), each row's handle the PANE, and paints it.
     void Fill(LONG rows);
     void Select(LONG row, bool on);
+    // A drive box (drop-down list, id 259) above the list with these items,
+    // the first selected.
+    HWND AddDriveBox(const std::vector<std::string>& items, LONG width);
     // The row's rectangle in the list window.
     RECTL RowRect(LONG row) const;
     // 0x00RRGGBB of a pixel of the list window.
@@ -47,6 +50,7 @@ private:
     HWND frame_ = NULLHANDLE;
     HWND client_ = NULLHANDLE;
     HWND list_ = NULLHANDLE;
+    LONG listTop_ = 0;
     PANE* pane_;
 };
 

@@ -288,7 +288,7 @@ protected:
         other.view.mode = VIEW_FILES;
         pane.dirview = &fx.view;
         pane.details = DETAIL_ICON;
-        panetest::LoadTree({{"\\", 0}, {"A", 1}, {"A1", 2}, {"A1X", 3}, {"A2", 2}, {"B", 1}});
+        panetest::LoadTree({{"\\", 0}, {"A", 1}, {"A1", 2}, {"A1X", 3}, {"A2", 2}, {"B", 1}, {"B1", 2}});
     }
     void TearDown() override { tree.count = 0; }
     ViewFixture fx;
@@ -307,7 +307,9 @@ TEST_F(TreeRows, LevelContinues) {
         {5, 1, 0},  // B is the last child of the root
         {4, 2, 0},  // A2 is the last of its level
         {2, 3, 1},  // A1X follows A1 at level 3
-        {5, 2, 0},  // the end of the tree
+        {5, 2, 1},  // B1 follows B
+        {6, 1, 0},  // B, the ancestor of B1, has no later sibling
+        {6, 2, 0},  // the end of the tree
     };
     for (const Case& c : cases)
         EXPECT_EQ(TreeLevelContinues(c.row, c.level), c.continues) << c.row << " level " << c.level;
@@ -317,7 +319,7 @@ TEST_F(TreeRows, LevelContinues) {
 // child an L, a deep entry the lines of its ancestors that go on; the root
 // none. Selecting a row highlights only its name's box.
 TEST_F(TreeRows, ConnectorsAndTheNameHighlight) {
-    PaneWindow window(300, 6, &pane);
+    PaneWindow window(300, 7, &pane);
     window.Fill(tree.count);
     window.Select(2, true);  // A1
     EXPECT_EQ(tree.cursor, 2);
@@ -391,7 +393,7 @@ TEST_F(TreeRows, ArtefactPictures) {
         left.Select(2, true);
         EXPECT_TRUE(DriverScreenshot(left.frame(), panetest::ArtefactDir() + "/pane_left_files.png"));
     }
-    PaneWindow right(300, 6, &pane);
+    PaneWindow right(300, 7, &pane);
     right.Fill(tree.count);
     right.Select(3, true);
     EXPECT_TRUE(DriverScreenshot(right.frame(), panetest::ArtefactDir() + "/pane_right_tree.png"));
