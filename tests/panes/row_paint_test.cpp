@@ -4,6 +4,7 @@
 // tree lines and the highlight of a tree row's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -397,6 +398,31 @@ TEST_F(TreeRows, ArtefactPictures) {
     right.Fill(tree.count);
     right.Select(3, true);
     EXPECT_TRUE(DriverScreenshot(right.frame(), panetest::ArtefactDir() + "/pane_right_tree.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A name that is not valid UTF-8 shows the code page 850 glyphs of its
+// bytes: 0x84 looks as a UTF-8 "ä" does.
+TEST(RowNames, BytesOutsideUtf8) {
+    panetest::SetUp();
+    ViewFixture fx;
+    ViewFixture other;
+    PANE pane{};
+    fx.view.pane = &pane;
+    fx.view.otherView = &other.view;
+    pane.dirview = &fx.view;
+    pane.details = DETAIL_SIZE;
+    fx.File("\x84.TXT", 5);
+    fx.File("\xc3\xa4.TXT", 5);
+    PaneWindow window(300, 2, &pane);
+    window.Fill(fx.view.count);
+    const LONG back = panetest::SysRgb(SYSCLR_ENTRYFIELD);
+    std::vector<bool> cp850 = window.Ink(0, back), utf8 = window.Ink(1, back);
+    EXPECT_EQ(cp850, utf8);
+    EXPECT_NE(std::count(cp850.begin(), cp850.end(), true), 0);
 }
 
 }  // namespace
