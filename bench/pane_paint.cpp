@@ -30,7 +30,7 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_MEASUREITEM: return MRFROMSHORT(kRowHeight);
         case WM_DRAWITEM:
             ++rowsDrawn;
-            return MRFROMLONG(PaintFileRow(static_cast<POWNERITEM>(PVOIDFROMMP(mp2))));
+            return PaintFileRow(static_cast<POWNERITEM>(PVOIDFROMMP(mp2)));
         case WM_PAINT: {
             RECTL r;
             HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);

@@ -14,9 +14,9 @@
 // Copies a change of the row's selection into the entry's mark and the
 // DIRVIEW's counters first. A tree pane's row goes to PaintTreeRow. Both
 // leave fsState and fsStateOld 0 (the row is highlighted already) and
-// update the pane's status. Answer 1.
-LONG PaintFileRow(POWNERITEM item);
-LONG PaintTreeRow(POWNERITEM item);
+// update the pane's status. Answer 1 (the row is drawn).
+MRESULT PaintFileRow(POWNERITEM item);
+MRESULT PaintTreeRow(POWNERITEM item);
 // 1 when the tree line of the level goes on through the row: the row's
 // ancestor one level up has another child further down.
 LONG TreeLevelContinues(LONG row, LONG level);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dirlist/sort_marks.h"
 #include "gpi/gpi.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
@@ -100,41 +101,26 @@ void UpdateMark(DIRVIEW* view, FILEENTRY* entry, const OWNERITEM* item) {
     if (item->fsState == item->fsStateOld) return;
     const bool extended = configRecord.extendedSelection != 0;
     if (!extended) view->cursor = item->idItem;
-    const bool directory = EntryIsDirectory(entry);
     if (!item->fsState) {
-        if (!entry->marked) return;
-        entry->marked = 0;
-        if (directory) {
-            view->markedDirs--;
-        } else {
-            view->markedFiles--;
-            view->markedBytes -= EntryByteSize(entry);
-        }
+        if (entry->marked) SetMark(view, entry, 0);
         return;
     }
     if (extended) view->cursor = item->idItem;
-    if (entry->marked) return;
-    entry->marked = 1;
-    if (directory) {
-        view->markedDirs++;
-    } else {
-        view->markedFiles++;
-        view->markedBytes += EntryByteSize(entry);
-    }
+    if (!entry->marked) SetMark(view, entry, 1);
 }
 
 // The row's end: the list box neither inverts it nor needs to, and the marks
 // may have changed.
-LONG FinishRow(POWNERITEM item, PANE* pane) {
+MRESULT FinishRow(POWNERITEM item, PANE* pane) {
     item->fsState = 0;
     item->fsStateOld = 0;
     if (pane) PaneUpdateStatus(pane);
-    return 1;
+    return MRFROMLONG(1);
 }
 
 }  // namespace
 
-LONG PaintFileRow(POWNERITEM item) {
+MRESULT PaintFileRow(POWNERITEM item) {
     auto* pane = reinterpret_cast<PANE*>(item->hItem);
     DIRVIEW* view = pane ? pane->dirview : nullptr;
     if (view && view->mode == VIEW_TREE) return PaintTreeRow(item);
@@ -264,7 +250,7 @@ LONG TreeLevelContinues(LONG row, LONG level) {
     return 0;
 }
 
-LONG PaintTreeRow(POWNERITEM item) {
+MRESULT PaintTreeRow(POWNERITEM item) {
     auto* pane = reinterpret_cast<PANE*>(item->hItem);
     HPS hps = item->hps;
     const LONG i = item->idItem;

@@ -24,7 +24,7 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_DRAWITEM: {
             auto* item = static_cast<POWNERITEM>(PVOIDFROMMP(mp2));
             rowRects[item->idItem] = item->rclItem;
-            return MRFROMLONG(PaintFileRow(item));
+            return PaintFileRow(item);
         }
         case WM_PAINT: {
             RECTL r;
