@@ -70,17 +70,20 @@ LONG TextWidth(HPS hps, const char* text) {
 }
 
 // Draws text in the column from left to right, cut off at the row's right
-// edge: a right-aligned text keeps its place at the column's right edge
-// when that edge lies beyond the row's.
+// edge. A right-aligned text keeps its place at the column's right edge
+// when that edge lies beyond the row's; one wider than its column (a date
+// after 1999 in a font whose digits are wider than its average character)
+// starts at the column's left edge and reaches into the gap after it, so
+// that neither its first digits nor the gap before it are lost.
 void DrawColumn(HPS hps, const char* text, LONG left, LONG right, LONG rowRight, LONG bottom, LONG top,
                 LONG fore, LONG back, ULONG flags) {
-    if (right > rowRight) {
-        if (flags & DT_RIGHT) {
-            left = std::max(left, right - TextWidth(hps, text));
-            flags = (flags & ~DT_RIGHT) | DT_LEFT;
-        }
-        right = rowRight;
+    if (flags & DT_RIGHT) {
+        const LONG width = TextWidth(hps, text);
+        left = std::max(left, right - width);
+        right = left + width;
+        flags = (flags & ~DT_RIGHT) | DT_LEFT;
     }
+    right = std::min(right, rowRight);
     if (left >= right) return;
     RECTL r{left, bottom, right, top};
     WinDrawText(hps, -1, text, &r, fore, back, flags);
@@ -212,17 +215,13 @@ MRESULT PaintFileRow(POWNERITEM item) {
     }
     DrawColumn(hps, entry->name, L + nameBase + a, nameEnd, right, B, T, fore, back, DT_LEFT | DT_TOP);
     if (details & DETAIL_SIZE) DrawColumn(hps, text, sizeLeft, sizeRight, right, B, T, fore, back, DT_RIGHT);
-    // The date and the time may use the half character before their columns
-    // when the font's digits are wider than its average character.
     if (details & DETAIL_DATE) {
         FormatEntryDate(entry, text, sizeof text);
-        DrawColumn(hps, text, L + dateX - a / 2, L + dateX + kDateChars * a, right, B, T, fore, back,
-                   DT_RIGHT);
+        DrawColumn(hps, text, L + dateX, L + dateX + kDateChars * a, right, B, T, fore, back, DT_RIGHT);
     }
     if (details & DETAIL_TIME) {
         FormatEntryTime(entry, text, sizeof text);
-        DrawColumn(hps, text, L + timeX - a / 2, L + timeX + kTimeChars * a, right, B, T, fore, back,
-                   DT_RIGHT);
+        DrawColumn(hps, text, L + timeX, L + timeX + kTimeChars * a, right, B, T, fore, back, DT_RIGHT);
     }
     if (details & DETAIL_ATTRIBUTES) {
         char letters[8];

@@ -47,6 +47,7 @@ protected:
             FILE_READONLY | FILE_ARCHIVED;
         fx.File("EMPTY", 0, Date(2003, 1, 5), Time(18, 2, 0));
         fx.File(std::string(80, 'W'), 0, Date(2003, 1, 5), Time(18, 2, 0));
+        fx.File("WIDE DATE", 0, Date(2003, 12, 21), Time(18, 2, 0));
     }
     void TearDown() override { configRecord.extendedSelection = 0; }
 
@@ -120,7 +121,7 @@ TEST_F(FileRows, ColumnsFromTheRightOrFromTheLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pane.details = c.details;
-        PaneWindow window(c.widthChars * a, 5, &pane);
+        PaneWindow window(c.widthChars * a, 6, &pane);
         window.Fill(fx.view.count);
         const RECTL r = window.RowRect(2);  // A.TXT
         const LONG W = r.xRight - r.xLeft;
@@ -174,6 +175,23 @@ TEST_F(FileRows, ColumnsFromTheRightOrFromTheLeft) {
             if (edge <= W) {
                 EXPECT_TRUE(inkIn(edge - 3, edge)) << "ink just before the edge at " << edge;
                 EXPECT_FALSE(inkIn(edge, edge + a / 2)) << "nothing just after the edge at " << edge;
+            }
+        }
+        // A date wider than its column (in a font whose digits are wider
+        // than its average character) starts at the column's start: no
+        // digit is lost and the gap before it stays.
+        if (dateX >= 0 && dateX < W && TextWidth(window.list(), "12/21/103") > 9 * a) {
+            std::vector<bool> wide = window.Ink(5, back);
+            auto wideInk = [&](LONG from, LONG to) {
+                for (LONG x = std::max<LONG>(from, 0); x < std::min<LONG>(to, W); ++x)
+                    if (wide[static_cast<size_t>(x)]) return true;
+                return false;
+            };
+            EXPECT_FALSE(wideInk(dateX - a / 2, dateX)) << "the gap before a wide date";
+            EXPECT_TRUE(wideInk(dateX, dateX + 3)) << "a wide date from its column's start";
+            if (dateX + 9 * a + 2 <= W) {
+                EXPECT_TRUE(wideInk(dateX + 9 * a, dateX + 9 * a + 2))
+                    << "... reaching into the gap after it";
             }
         }
         if (attrX >= 0 && attrX < W) {
