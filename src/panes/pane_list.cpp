@@ -251,10 +251,10 @@ void PaneBeginQuickSearch(PANE* pane) {
         width = clientWidth;
         x = origin.x;
     }
-    pane->quickSearchPopup =
-        WinCreateWindow(mainClient, WC_STATIC, "", SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE | WS_CLIPSIBLINGS, x,
-                        origin.y - row, width, row + 10, mainClient, HWND_TOP, pane->paneId + PANE_POPUP_OFFSET,
-                        nullptr, nullptr);
+    pane->quickSearchPopup = WinCreateWindow(mainClient, WC_STATIC, "",
+                                             SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE | WS_CLIPSIBLINGS, x,
+                                             origin.y - row, width, row + 10, mainClient, HWND_TOP,
+                                             pane->paneId + PANE_POPUP_OFFSET, nullptr, nullptr);
     if (pane->quickSearchPopup) {
         PFNWP old = WinSubclassWindow(pane->quickSearchPopup, QuickSearchPopupProc);
         if (!staticClassProc) staticClassProc = old;
