@@ -74,6 +74,39 @@ static std::string LongLines() {
     return s;
 }
 
+// Minified documents and long log lines: lines of 10,000 bytes and more,
+// with and without spaces, between short ones, tabs and UTF-8 among them.
+static std::string VeryLongLines() {
+    std::string s;
+    unsigned seed = 99;
+    for (int line = 0; line < 6; line++) {
+        size_t length = 10000 + 3000 * static_cast<size_t>(line % 3);
+        std::string text;
+        while (text.size() < length) {
+            seed = seed * 1103515245u + 12345u;
+            if (line % 2)
+                text += "{\"k\":" + std::to_string(seed % 1000) + "}";  // no spaces at all
+            else
+                text += std::string(1 + (seed >> 16) % 11, char('a' + (seed >> 8) % 26)) +
+                        ((seed & 0x300) == 0 ? "\t" : (seed & 0x300) == 0x100 ? " \u00e9 " : " ");
+        }
+        s += text + (line % 3 ? "\r\n" : "\n") + "short " + std::to_string(line) + "\n";
+    }
+    return s;
+}
+
+// One line that runs across the first segment boundary of the text kinds,
+// with a two-byte character right before and across it and a line end
+// that follows it.
+static std::string LineAcrossASegment(bool spaces) {
+    std::string s = "first\n";
+    while (s.size() < static_cast<size_t>(VIEW_SEGMENT_BYTES) - 3) s += spaces ? "word " : "wxyz";
+    s.resize(static_cast<size_t>(VIEW_SEGMENT_BYTES) - 3);
+    s += "\u00e9\u00e9";  // the second one straddles the boundary
+    for (int i = 0; i < 2000; i++) s += spaces ? "more " : "mxyz";
+    return s + "\r\nlast\n";
+}
+
 // ---------------------------------------------------------------------------
 // Down and back up
 // ---------------------------------------------------------------------------
@@ -98,6 +131,11 @@ TEST_F(ViewerTest, ScrollingDownAndBackUpShowsTheSameRows) {
          "c\r\n\n\rd\ve\n\nf\r\ng\rh\n\ni\x8Aj\r\n\x1A\x1Ak\n",
          20, false},
         {"WordStar soft returns", WordStarParagraphs(), 30, false},
+        {"lines of 10,000 bytes wrapped", VeryLongLines(), 37, true},
+        {"lines of 10,000 bytes without wrap", VeryLongLines(), 37, false},
+        {"UTF-8 words wrapped at 9", "Grüße aus Köln, Добрый день! ®ůЯ ħĳ € 𝄞x\n\xE9t\xE9 ok\n", 9, true},
+        {"a line across a segment boundary", LineAcrossASegment(false), 40, false},
+        {"a line of words across a segment boundary, wrapped", LineAcrossASegment(true), 40, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
