@@ -140,9 +140,10 @@ static bool IsUtf8Text(LONG examined) {
         LONG length = Utf8SequenceLength(s + i, examined - i);
         if (length == 0) {
             // A lead byte whose sequence the sample cuts short.
-            LONG needed = s[i] >= 0xC2 && s[i] <= 0xDF ? 2 : s[i] >= 0xE0 && s[i] <= 0xEF ? 3
-                          : s[i] >= 0xF0 && s[i] <= 0xF4                       ? 4
-                                                                               : 0;
+            LONG needed = s[i] >= 0xC2 && s[i] <= 0xDF   ? 2
+                          : s[i] >= 0xE0 && s[i] <= 0xEF ? 3
+                          : s[i] >= 0xF0 && s[i] <= 0xF4 ? 4
+                                                         : 0;
             bool cut = examined < viewFile.dataEnd && needed > examined - i;
             for (LONG k = i + 1; cut && k < examined; k++) cut = (s[k] & 0xC0) == 0x80;
             return cut && multiByte;

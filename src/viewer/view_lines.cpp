@@ -354,7 +354,8 @@ LONG ViewReadLine() {
             ViewNextDataByte();
             line[length++] = ViewWordPerfectChar(set, number);
             columns++;
-        } else if (kind == DOC_TEXT && b >= 0xC2 && b <= 0xF4 && TakeUtf8Character(b, giveUp, line, &length)) {
+        } else if (kind == DOC_TEXT && b >= 0xC2 && b <= 0xF4 &&
+                   TakeUtf8Character(b, giveUp, line, &length)) {
             columns++;
         } else {
             FilterByte(kind, b, line, &length);

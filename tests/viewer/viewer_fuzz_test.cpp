@@ -61,7 +61,8 @@ size_t Columns(const std::string& row) {
         unsigned char c = static_cast<unsigned char>(row[i]);
         size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
         bool valid = n > 1 && i + n <= row.size();
-        for (size_t k = 1; valid && k < n; k++) valid = (static_cast<unsigned char>(row[i + k]) & 0xC0) == 0x80;
+        for (size_t k = 1; valid && k < n; k++)
+            valid = (static_cast<unsigned char>(row[i + k]) & 0xC0) == 0x80;
         i += valid ? n : 1;
     }
     return columns;

@@ -88,7 +88,9 @@ static std::string VeryLongLines() {
                 text += "{\"k\":" + std::to_string(seed % 1000) + "}";  // no spaces at all
             else
                 text += std::string(1 + (seed >> 16) % 11, char('a' + (seed >> 8) % 26)) +
-                        ((seed & 0x300) == 0 ? "\t" : (seed & 0x300) == 0x100 ? " \u00e9 " : " ");
+                        ((seed & 0x300) == 0       ? "\t"
+                         : (seed & 0x300) == 0x100 ? " \u00e9 "
+                                                   : " ");
         }
         s += text + (line % 3 ? "\r\n" : "\n") + "short " + std::to_string(line) + "\n";
     }
