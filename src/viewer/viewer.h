@@ -61,6 +61,17 @@ struct VIEWERREC {
 };
 extern VIEWERREC viewerRecord;
 
+// Opens the viewer window on a file (a full DOS path, also the window's
+// title). While the viewer record is in use the window shows the new file
+// instead (reload); otherwise the record is taken and the viewer window
+// (dialog 8300) is created modeless, owned by hwndOwner (HWND_DESKTOP for
+// the View commands, the Find Files dialog for its View button).
+void OpenViewer(HWND hwndOwner, PCSZ path);
+// The viewer window's procedure.
+MRESULT EXPENTRY ViewerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The viewer record of a window: 0 for the viewer window, -1 not found.
+LONG ViewerRecordOf(HWND hwnd);
+
 // ---------------------------------------------------------------------------
 // The state of the viewed file (one)
 // ---------------------------------------------------------------------------
