@@ -14,7 +14,7 @@
 #include "resources/resources.h"
 #include "shell/config.h"
 #include "shell/font_dialog.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"
 

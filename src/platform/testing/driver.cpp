@@ -67,6 +67,19 @@ bool InjectMouse(HWND hwnd, LONG x, LONG y, HostEventKind kind, int button) {
 
 }  // namespace
 
+bool DriverHostActivation(HWND frame, bool active) {
+    WND* w = WndOf(frame);
+    WND* top = w ? TopLevelOf(w) : nullptr;
+    if (!top || !top->host) return false;
+    HostEvent ev{};
+    ev.kind = active ? HostEventKind::Activate : HostEventKind::Deactivate;
+    ev.host = top->host;
+    ev.owner = reinterpret_cast<void*>(top->hwnd);
+    ev.time = InjectTime();
+    BackendInjectEvent(ev);
+    return true;
+}
+
 bool DriverRunUntilIdle(int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     QMSG q;
