@@ -425,3 +425,68 @@ TEST_F(ViewerWindow, AFileThatCannotBeOpenedLeavesTheWindowEmpty) {
     Keys("PageDown Down F4");
     EXPECT_EQ(viewFile.open, 0);
 }
+
+// Down to the end and back up over lines of 10,000 bytes and more, with the
+// cursor keys: going up shows every screen that going down showed.
+TEST_F(ViewerWindow, UpAndDownOverLongLinesShowTheSameScreens) {
+    std::string data;
+    for (int line = 0; line < 4; line++) {
+        std::string text;
+        for (int i = 0; text.size() < 10000u + 1500u * unsigned(line); i++)
+            text += line % 2 ? "{\"key\":" + std::to_string(i) + "}" : "word" + std::to_string(i % 97) + " ";
+        data += text + "\r\nshort line " + std::to_string(line) + "\n";
+    }
+    for (bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "not wrapped");
+        View("long.txt", data, 6);
+        if (wrap) Command(IDM_VIEWER_WRAP);
+        ASSERT_EQ(viewFile.wrap, wrap ? 1 : 0);
+        Keys("Down Down Down Down Down");
+        ASSERT_EQ(CursorLine(), 5);
+        std::vector<SHOWN> seen{Shown()};
+        while (viewFile.bottom < viewFile.dataEnd) {
+            ASSERT_TRUE(DriverKey("Down"));
+            ASSERT_TRUE(DriverRunUntilIdle());
+            seen.push_back(Shown());
+            ASSERT_LT(seen.size(), 5000u) << "Down never reached the end";
+        }
+        ASSERT_GT(seen.size(), 100u);
+        Keys("Up Up Up Up Up");
+        ASSERT_EQ(CursorLine(), 0);
+        for (size_t i = seen.size() - 1; i-- > 0;) {
+            ASSERT_TRUE(DriverKey("Up"));
+            ASSERT_TRUE(DriverRunUntilIdle());
+            SHOWN now = Shown();
+            ASSERT_EQ(now.top, seen[i].top) << "after stepping up to screen " << i;
+            ASSERT_EQ(now.rows, seen[i].rows) << "after stepping up to screen " << i;
+        }
+        EXPECT_EQ(viewFile.top, 0);
+        if (wrap) Command(IDM_VIEWER_WRAP);
+        Keys("Esc");
+    }
+}
+
+// Font runs the font dialog on the viewer's font; whatever it answered, the
+// MLE gets the viewer font again and the rows are laid out for its size.
+TEST_F(ViewerWindow, FontGivesTheViewerFontAgain) {
+    View("font.txt", Numbered(80), 12);
+    Keys("PageDown");
+    const long long top = Shown().top;
+    WinPostMsg(viewerRecord.hwnd, WM_COMMAND, MPFROMSHORT(IDM_FONT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    EXPECT_EQ(RunScript("dialog\nbutton 2\nwait\n"), "DIALOG 300 Font\n");
+    ASSERT_TRUE(DriverRunUntilIdle());
+    EXPECT_STREQ(configRecord.viewerFont, "10.Courier");
+    EXPECT_EQ(viewFile.rows, 12);
+
+    std::snprintf(configRecord.viewerFont, sizeof configRecord.viewerFont, "%s", "20.Courier");
+    WinPostMsg(viewerRecord.hwnd, WM_COMMAND, MPFROMSHORT(IDM_FONT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    RunScript("button 2\nwait\n");
+    ASSERT_TRUE(DriverRunUntilIdle());
+    EXPECT_LT(viewFile.rows, 12);
+    EXPECT_GT(viewFile.rows, 0);
+    SHOWN shown = Shown();
+    EXPECT_EQ(shown.top, top);
+    EXPECT_EQ(LONG(shown.rows.size()), viewFile.rows);
+    EXPECT_EQ(shown.rows[0], "line 11");
+    std::snprintf(configRecord.viewerFont, sizeof configRecord.viewerFont, "%s", "10.Courier");
+}
