@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "gpi/gpi.h"
 #include "viewer/view_internal.h"
 
 VIEWFILE viewFile = {};
@@ -137,8 +138,8 @@ static bool IsUtf8Text(LONG examined) {
             i++;
             continue;
         }
-        LONG length = Utf8SequenceLength(s + i, examined - i);
-        if (length == 0) {
+        LONG length = GpiCharLength(reinterpret_cast<PCCH>(s + i), examined - i);
+        if (length < 2) {
             // A lead byte whose sequence the sample cuts short.
             LONG needed = s[i] >= 0xC2 && s[i] <= 0xDF   ? 2
                           : s[i] >= 0xE0 && s[i] <= 0xEF ? 3

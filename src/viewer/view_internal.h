@@ -40,38 +40,6 @@ inline LONG ViewNextDataByte() {
 // after a CR; 0x8A or 0x1A after a line end that took no LF).
 LONGLONG ViewLineStartAfter(LONGLONG at);
 
-// The length of the UTF-8 sequence of two to four bytes at s (n bytes
-// there), by the rules the window system draws text with: no overlong
-// forms, no surrogates, nothing above U+10FFFF. 0 when the bytes there are
-// not one; the lead byte then shows alone as its code page 850 glyph.
-inline LONG Utf8SequenceLength(const BYTE* s, LONG n) {
-    if (n < 2) return 0;
-    BYTE c = s[0];
-    LONG length;
-    ULONG value;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-        value = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        value = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        value = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (n < length) return 0;
-    for (LONG i = 1; i < length; i++) {
-        if ((s[i] & 0xC0) != 0x80) return 0;
-        value = value << 6 | (s[i] & 0x3F);
-    }
-    if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
-        (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 // Whether a surface of at least one row and one column is there to draw on.
 inline bool ViewHasRows() {
     return viewFile.rows >= 1;

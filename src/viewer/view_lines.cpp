@@ -3,6 +3,7 @@
 // and the step back to the display line above the top.
 #include <cstring>
 
+#include "gpi/gpi.h"
 #include "viewer/view_internal.h"
 
 // Word-processor functions and embedded commands are skipped up to their
@@ -240,7 +241,8 @@ static bool TakeUtf8Character(LONG lead, LONGLONG limit, CHAR* line, LONG* lengt
         bytes[got++] = static_cast<BYTE>(c);
         if ((c & 0xC0) != 0x80) break;
     }
-    if (Utf8SequenceLength(bytes, got) != needed) {
+    // A sequence as the window system draws text: one character.
+    if (GpiCharLength(reinterpret_cast<PCCH>(bytes), got) != needed) {
         for (LONG i = 1; i < got; i++) ViewPrevByteInline();
         return false;
     }

@@ -490,3 +490,29 @@ TEST_F(ViewerWindow, FontGivesTheViewerFontAgain) {
     EXPECT_EQ(shown.rows[0], "line 11");
     std::snprintf(configRecord.viewerFont, sizeof configRecord.viewerFont, "%s", "10.Courier");
 }
+
+// UTF-8 text shows as its characters, a byte that is not UTF-8 as its code
+// page 850 glyph; the cursor moves and selects whole characters.
+TEST_F(ViewerWindow, Utf8TextShowsAndSelectsWholeCharacters) {
+    View("utf8.txt", "aé€b 𝄞\nPrag \xE9t\n", 4);
+    SHOWN shown = Shown();
+    EXPECT_EQ(shown.rows[0], "aé€b 𝄞");
+    EXPECT_EQ(shown.rows[1], "Prag Út");  // 0xE9 is Ú in code page 850
+    Keys("Right Right Shift+Right");
+    Command(IDM_VIEWER_COPY);
+    HAB hab = WinQueryAnchorBlock(viewerRecord.hwnd);
+    auto clipboard = [hab] {
+        EXPECT_TRUE(WinOpenClipbrd(hab));
+        const char* text = reinterpret_cast<const char*>(WinQueryClipbrdData(hab, CF_TEXT));
+        std::string copied = text ? text : "";
+        WinCloseClipbrd(hab);
+        return copied;
+    };
+    EXPECT_EQ(clipboard(), "€");
+    Keys("Home Right Right Right Right Right Right Shift+Left");
+    Command(IDM_VIEWER_COPY);
+    EXPECT_EQ(clipboard(), "𝄞");
+    Keys("Home Right Right Right Right Right Shift+Right Shift+Left Shift+Left");
+    Command(IDM_VIEWER_COPY);
+    EXPECT_EQ(clipboard(), " ");
+}
