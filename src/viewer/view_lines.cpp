@@ -298,7 +298,7 @@ LONG ViewReadLine() {
                 v.lineLength = length;
                 return length;
             }
-            if (columns >= width) break;
+            if (columns >= width || ViewPositionInline() >= giveUp) break;
         }
 
         const LONG before = length;
@@ -517,6 +517,14 @@ LONGLONG ViewLineStartAfter(LONGLONG at) {
     return BelongsToLineEnd(ending, ByteAt(at + 1)) ? at + 2 : at + 1;
 }
 
+LONGLONG ViewSegmentStart(LONGLONG offset) {
+    VIEWFILE& v = viewFile;
+    LONGLONG start = offset / VIEW_SEGMENT_BYTES * VIEW_SEGMENT_BYTES;
+    if (start <= v.dataStart) return v.dataStart;
+    // A line end just before the segment takes the bytes after it along.
+    return EndsLine(v.kind, ByteAt(start - 1)) ? ViewLineStartAfter(start - 1) : start;
+}
+
 // The start of the physical line that holds the byte before the top: the
 // line end just before the top is passed over as one terminator (CR LF, a
 // lone CR, LF or VT), then the scan goes back to the previous line end.
@@ -555,10 +563,7 @@ static LONGLONG PhysicalLineStartAbove(LONGLONG top) {
             break;
         }
         if (blockStart % VIEW_SEGMENT_BYTES == 0 && blockStart < p && blockStart > v.dataStart) {
-            // The start of a segment, where reading down cut the line too;
-            // unless a line end before it took the bytes here along.
-            LONG before = ByteAt(blockStart - 1);
-            start = EndsLine(v.kind, before) ? ViewLineStartAfter(blockStart - 1) : blockStart;
+            start = ViewSegmentStart(blockStart);  // reading down cut the line here too
             break;
         }
         if (ViewPositionInline() <= v.dataStart || ViewPrevByteInline() < 0) break;

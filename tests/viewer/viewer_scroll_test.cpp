@@ -98,13 +98,13 @@ static std::string VeryLongLines() {
 }
 
 // One line that runs across the first segment boundary of the text kinds,
-// with a two-byte character right before and across it and a line end
-// that follows it.
-static std::string LineAcrossASegment(bool spaces) {
+// with a line end that follows it; with accents, a two-byte character right
+// before the boundary and one across it.
+static std::string LineAcrossASegment(bool spaces, bool accents = true) {
     std::string s = "first\n";
     while (s.size() < static_cast<size_t>(VIEW_SEGMENT_BYTES) - 3) s += spaces ? "word " : "wxyz";
     s.resize(static_cast<size_t>(VIEW_SEGMENT_BYTES) - 3);
-    s += "\u00e9\u00e9";  // the second one straddles the boundary
+    s += accents ? "\u00e9\u00e9" : "abcd";  // the second one straddles the boundary
     for (int i = 0; i < 2000; i++) s += spaces ? "more " : "mxyz";
     return s + "\r\nlast\n";
 }
@@ -138,6 +138,8 @@ TEST_F(ViewerTest, ScrollingDownAndBackUpShowsTheSameRows) {
         {"UTF-8 words wrapped at 9", "Grüße aus Köln, Добрый день! ®ůЯ ħĳ € 𝄞x\n\xE9t\xE9 ok\n", 9, true},
         {"a line across a segment boundary", LineAcrossASegment(false), 40, false},
         {"a line of words across a segment boundary, wrapped", LineAcrossASegment(true), 40, true},
+        {"a line of letters across a segment boundary", LineAcrossASegment(false, false), 40, false},
+        {"a line of words across a segment boundary", LineAcrossASegment(true, false), 40, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,4 +489,37 @@ TEST_F(ViewerTest, AFileOfFiveGiBOpensAndShowsItsEnd) {
     ViewGoTo(size / 2);
     EXPECT_EQ(viewFile.top, size / 2);
     EXPECT_EQ(Row(1).substr(0, 9), "a0000000 ");
+}
+
+// Find in a line of megabytes: the match is shown on the row that reading
+// down from the top would have shown it on, however far the line began.
+TEST_F(ViewerTest, FindInALineOfMegabytesShowsTheRowReadingDownShows) {
+    std::string data;
+    while (data.size() < (3u << 20)) data += data.size() % 7 ? "word " : "wordy  ";
+    data.replace((5u << 19) + 11, 6, "NEEDLE");
+    for (bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "not wrapped");
+        Open(data, 4, 37, wrap);
+        snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "needle");
+        LONGLONG expected = -1;
+        LONG column = -1;
+        ViewSeek(viewFile.top);
+        ViewReadLine();
+        for (;;) {
+            LONGLONG start = ViewPosition();
+            LONG n = ViewReadLine();
+            ASSERT_GE(n, 0);
+            size_t at = std::string(viewFile.line, size_t(n)).find("NEEDLE");
+            if (at != std::string::npos) {
+                expected = start;
+                column = LONG(at);
+                break;
+            }
+        }
+        ViewCommand(VIEW_FIND);
+        EXPECT_EQ(viewFile.top, expected);
+        EXPECT_EQ(MemoryRowsState()->selectColumn, column);
+        EXPECT_EQ(Row(1).substr(size_t(column), 6), "NEEDLE");
+        ViewClose();
+    }
 }
