@@ -181,6 +181,16 @@ bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button) {
     return DriverButtonUp(hwnd, x2, y2, button);
 }
 
+bool DriverSizeClient(HWND frame, LONG cx, LONG cy) {
+    if (!WndOf(frame)) return false;
+    SWP swp{};
+    WinQueryWindowPos(frame, &swp);
+    RECTL rcl{0, 0, cx, cy};
+    WinCalcFrameRect(frame, &rcl, FALSE);
+    WinSetWindowPos(frame, NULLHANDLE, swp.x, swp.y, rcl.xRight - rcl.xLeft, rcl.yTop - rcl.yBottom, SWP_SIZE);
+    return true;
+}
+
 std::string DriverWindowText(HWND hwnd) {
     LONG n = WinQueryWindowTextLength(hwnd);
     std::string s(static_cast<size_t>(n) + 1, '\0');

@@ -44,6 +44,10 @@ bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button = 1);
 // user switches to another application (false) and back (true).
 bool DriverHostActivation(HWND frame, bool active);
 
+// Resizes a frame so that its client is cx by cy pixels (its lower left
+// corner stays). False: no such frame.
+bool DriverSizeClient(HWND frame, LONG cx, LONG cy);
+
 // Window state.
 std::string DriverWindowText(HWND hwnd);
 ULONG DriverWindowStyle(HWND hwnd);
