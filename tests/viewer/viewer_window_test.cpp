@@ -116,6 +116,7 @@ protected:
     }
     static void TearDownTestSuite() {
         if (viewerRecord.hwnd) WinSendMsg(viewerRecord.hwnd, WM_CLOSE, MPVOID, MPVOID);
+        configRecord.confirmExit = 0;
         WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
         ShellMessageLoop();
         ShellShutDown();
