@@ -149,11 +149,11 @@ static void SurfaceWrite(LONG row, PCSZ text, LONG length) {
     // The MLE takes a string with its own line breaks: a NUL, CR or LF
     // inside the row would cut it or split it in two, so they show as
     // spaces; the row's own line feed ends it.
-    std::string row_text(text, static_cast<size_t>(length > 0 ? length - 1 : 0));
-    for (char& c : row_text)
+    std::string rowText(text, static_cast<size_t>(length > 0 ? length - 1 : 0));
+    for (char& c : rowText)
         if (c == '\0' || c == '\r' || c == '\n') c = ' ';
-    row_text += '\n';
-    WinSendMsg(hwndMle, MLM_INSERT, MPFROMP(row_text.c_str()), MPVOID);
+    rowText += '\n';
+    WinSendMsg(hwndMle, MLM_INSERT, MPFROMP(rowText.c_str()), MPVOID);
     RestoreSelection(0);
     if (!batchOpen) {
         UpdateScrollBar();
