@@ -124,6 +124,10 @@ protected:
                 Push(ev);
                 break;
             }
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::DragLeave:
+            case QEvent::Drop: return BackendHostDragEvent(this, owner, image.height(), e);
             case QEvent::Expose:
                 if (isExposed()) Paint(QRect(QPoint(0, 0), image.size()));
                 return true;
@@ -213,6 +217,10 @@ protected:
 
 QImage* BackendQImage(BackendHost* h) {
     return h ? &h->image : nullptr;
+}
+
+QWindow* BackendQWindow(BackendHost* h) {
+    return h;
 }
 
 void BackendSetIconImage(BackendHost* h, const QImage& image) {

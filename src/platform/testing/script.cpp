@@ -155,6 +155,8 @@ void DriverSetDumpHook(void (*hook)(std::string& out)) {
 // system's message loop on the main thread whenever it has nothing to do,
 // so that commands also run inside the modal loops of dialogs.
 bool DriverScriptIdle() {
+    // The steps of a drag come first; no command runs between them.
+    if (DriverFeedPacedInput() || DriverPacedInputPending()) return true;
     LoadEnvironmentScript();
     if (!Pending()) return false;
     // Host input of the last command is still on its way: wait for it.
