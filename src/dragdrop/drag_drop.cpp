@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
 #include "dragdrop/dragdrop.h"
 #include "fileops/fileops.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"

@@ -230,6 +230,15 @@ void ProcessHostEvents() {
                     WinSetActiveWindow(HWND_DESKTOP, top->hwnd);
                 }
                 break;
+            case HostEventKind::Deactivate:
+                // Another application became active: our active frame
+                // loses the activation and the focus, remembering where the
+                // focus was, and gets both back when the user returns.
+                if (g_active == top->hwnd) {
+                    WinFocusChange(HWND_DESKTOP, 0, 0);
+                    g_active = 0;
+                }
+                break;
             case HostEventKind::MouseMove:
             case HostEventKind::ButtonDown:
             case HostEventKind::ButtonUp:

@@ -100,6 +100,19 @@ bool DriverPacedInputPending() {
     return !g_paced.empty();
 }
 
+bool DriverHostActivation(HWND frame, bool active) {
+    WND* w = WndOf(frame);
+    WND* top = w ? TopLevelOf(w) : nullptr;
+    if (!top || !top->host) return false;
+    HostEvent ev{};
+    ev.kind = active ? HostEventKind::Activate : HostEventKind::Deactivate;
+    ev.host = top->host;
+    ev.owner = reinterpret_cast<void*>(top->hwnd);
+    ev.time = InjectTime();
+    BackendInjectEvent(ev);
+    return true;
+}
+
 bool DriverRunUntilIdle(int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     QMSG q;
@@ -194,6 +207,7 @@ bool DriverWheel(HWND hwnd, LONG x, LONG y, int notches) {
 }
 
 bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button) {
+    DriverStart();  // the idle point that hands the steps over
     if (!DriverMouseMove(hwnd, x1, y1) || !DriverButtonDown(hwnd, x1, y1, button)) return false;
     // Each step is seen on its own, as the host's moves are, and handed over
     // when the program is idle: inside a drag's own loop too.

@@ -55,6 +55,9 @@ bool DriverPacedInputPending();
 // HOSTDROP_NONE (refused), HOSTDROP_COPY or HOSTDROP_MOVE. The drop itself
 // runs afterwards, from the message loop (DriverRunUntilIdle).
 int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd = 0);
+// The host's activation of a top-level window's host window, as when the
+// user switches to another application (false) and back (true).
+bool DriverHostActivation(HWND frame, bool active);
 
 // Window state.
 std::string DriverWindowText(HWND hwnd);
@@ -92,6 +95,11 @@ void DriverStopRecording();
 std::vector<ULONG> DriverMessagesOf(const std::vector<DRIVERMSG>& msgs, HWND hwnd,
                                     const std::vector<ULONG>& only);
 
+// Starts the driver: reads the script PANTHEL_DRIVER names (once; none when
+// it is not set) and hands the script runner to the window system, which
+// runs it whenever the main thread's message loop is idle. The program
+// calls this at start-up; DriverRunScriptText calls it itself.
+void DriverStart();
 // Driver scripts. The program registers what the platform cannot know:
 // "dump" prints the panes through this hook.
 void DriverSetDumpHook(void (*hook)(std::string& out));

@@ -145,19 +145,12 @@ bool Pending() {
     return g_script.next < g_script.lines.size();
 }
 
-}  // namespace
-
-void DriverSetDumpHook(void (*hook)(std::string& out)) {
-    g_dumpHook = hook;
-}
-
 // Runs the next command when everything is idle. Called by the window
 // system's message loop on the main thread whenever it has nothing to do,
 // so that commands also run inside the modal loops of dialogs.
 bool DriverScriptIdle() {
     // The steps of a drag come first; no command runs between them.
     if (DriverFeedPacedInput() || DriverPacedInputPending()) return true;
-    LoadEnvironmentScript();
     if (!Pending()) return false;
     // Host input of the last command is still on its way: wait for it.
     if (!PmAllIdle()) return true;
@@ -186,8 +179,19 @@ bool DriverScriptIdle() {
     return false;
 }
 
-bool DriverRunScriptText(const std::string& script, std::string& out) {
+}  // namespace
+
+void DriverSetDumpHook(void (*hook)(std::string& out)) {
+    g_dumpHook = hook;
+}
+
+void DriverStart() {
     LoadEnvironmentScript();
+    PmSetIdleHook(DriverScriptIdle);
+}
+
+bool DriverRunScriptText(const std::string& script, std::string& out) {
+    DriverStart();
     std::istringstream in(script);
     std::string line;
     while (std::getline(in, line)) g_script.lines.push_back(line);
