@@ -23,6 +23,7 @@
 #include "shell/config.h"
 #include "support/temp_drives.h"
 #include "testing/driver.h"
+#include "tree/tree.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ MRESULT EXPENTRY TestListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case LM_QUERYTOPINDEX: return MRFROMLONG(0);
         case LM_QUERYITEMCOUNT: {
             PANE* pane = PaneOf(hwnd);
-            return MRFROMLONG(pane && pane->dirview ? pane->dirview->count : 0);
+            if (!pane || !pane->dirview) return MRFROMLONG(0);
+            return MRFROMLONG(pane->dirview->mode == VIEW_TREE ? tree.count : pane->dirview->count);
         }
         case WM_PAINT: {
             RECTL r;
@@ -283,6 +285,36 @@ TEST_F(DragDrop, DropOnTheSourcePaneDoesNothing) {
     DriverRunUntilIdle();
     EXPECT_EQ(g_dragStarted, 1);
     EXPECT_FALSE(Exists(C("SRC/DIR1/A.TXT")));
+}
+
+TEST_F(DragDrop, DropOnATreeEntryGoesIntoItsDirectoryAndATreeDragsNothing) {
+    DosSetDefaultDisk(4);
+    rightView->mode = VIEW_TREE;
+    ASSERT_EQ(TreeShowDrive(rightView, 1), 1);
+    DriverRunUntilIdle();
+    LONG sub = -1;
+    for (LONG i = 0; i < tree.count; ++i) {
+        if (std::strcmp(TreeEntryName(i), "SUB") == 0) sub = i;
+    }
+    ASSERT_GT(sub, 0);
+    const LONG cursor = tree.cursor;
+    Mark(leftView, {"A.TXT"});
+    DragToRight("A.TXT", sub);
+    EXPECT_EQ(panthel_test::ReadHostFile(D("DST/SUB/A.TXT")), "alpha");
+    EXPECT_FALSE(Exists(D("DST/A.TXT")));
+    EXPECT_EQ(tree.cursor, cursor) << "the tree's own cursor stays";
+
+    // Below the tree's last entry nothing is taken.
+    Mark(leftView, {"B.TXT"});
+    DragToRight("B.TXT", VISIBLE_ROWS - 1);
+    EXPECT_FALSE(Exists(D("DST/B.TXT")));
+    EXPECT_FALSE(Exists(D("B.TXT")));
+
+    g_dragStarted = -1;
+    ASSERT_TRUE(DriverDrag(client_, RightX(), RowY(sub), LeftX(), RowY(0), 2));
+    DriverRunUntilIdle();
+    EXPECT_EQ(g_dragStarted, 0) << "a tree pane drags nothing";
+    rightView->mode = VIEW_FILES;
 }
 
 // A DRAGINFO as a pane list makes one, of one item.
