@@ -291,3 +291,19 @@ TEST_F(ExternalDropTest, NothingOnADriveOrARefusingTargetIsRefused) {
 
 }  // namespace
 }  // namespace pm_test
+
+namespace pm_test {
+namespace {
+
+TEST_F(ExternalDropTest, ADragThatLeavesTheProgramIsHandedToTheHost) {
+    c_.write("A.TXT", "a");
+    // Far to the left of every window: the host takes the drag over (the
+    // offscreen host has no other application, so nothing is dropped).
+    ASSERT_TRUE(DriverDrag(f_.client, 60, 80, -400, 80, 2));
+    EXPECT_EQ(g_dropResult, 0u);
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
+    EXPECT_EQ(panthel_test::ReadHostFile(c_ / "A.TXT"), "a");
+}
+
+}  // namespace
+}  // namespace pm_test
