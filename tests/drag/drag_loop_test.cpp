@@ -29,6 +29,7 @@ HWND g_source = 0;
 HWND g_dropResult = 99;
 bool g_escOnFirstOver = false;
 std::vector<std::string> g_dropped;  // "container|name|fsControl" of each item at DM_DROP
+HWND g_captureAtDrop = 99;
 
 void DragSource(HWND hwnd) {
     PDRAGINFO info = DrgAllocDraginfo(1);
@@ -63,6 +64,7 @@ MRESULT EXPENTRY DragTestProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             EXPECT_TRUE(DrgAccessDraginfo(info));
             g_heard.push_back(HEARD{hwnd, msg, info->usOperation, info->xDrop, info->yDrop});
             if (msg == DM_DROP) {
+                g_captureAtDrop = WinQueryCapture(HWND_DESKTOP);
                 for (ULONG i = 0; i < DrgQueryDragitemCount(info); ++i) {
                     DRAGITEM item{};
                     DrgQueryDragitem(info, sizeof item, &item, i);
@@ -163,6 +165,8 @@ TEST_F(DragLoopTest, DropOnATargetThatWelcomesIt) {
     EXPECT_EQ(g_heard.back().x, p.x);
     EXPECT_EQ(g_heard.back().y, p.y);
     EXPECT_EQ(g_heard.back().operation, DO_DEFAULT) << "no modifier key held";
+    EXPECT_EQ(g_captureAtDrop, 0u)
+        << "the target's question or progress window can be reached with the mouse";
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u) << "the capture ends with the drag";
 }
 

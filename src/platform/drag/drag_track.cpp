@@ -236,6 +236,16 @@ HWND DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG cdimg, L
         ShowPointer(run);
         return pt;
     };
+    // The tracking ends before the drop is delivered: the target may ask a
+    // question or show progress, and the user must reach those windows.
+    bool tracking = true;
+    auto endTracking = [&tracking] {
+        if (!tracking) return;
+        tracking = false;
+        WinSetCapture(HWND_DESKTOP, 0);
+        PmSuspendAccelerators(false);
+        WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+    };
     track();
     bool done = false;
     QMSG q;
@@ -257,6 +267,7 @@ HWND DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG cdimg, L
             std::vector<std::string> paths = HostPathsOf(pdinfo, &allMoveable);
             if (paths.empty()) continue;
             Leave(run.t);
+            endTracking();
             const int took = BackendHostDrag(paths, allMoveable && pdinfo->usOperation != DO_COPY);
             result = run.droppedOn ? run.droppedOn : took != HOSTDROP_NONE ? HWND_DESKTOP : 0;
             done = true;
@@ -264,6 +275,7 @@ HWND DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG cdimg, L
         }
         if (q.hwnd == run.track && q.msg == upMsg) {
             track();
+            endTracking();
             result = Drop(run.t);
             done = true;
             continue;
@@ -285,10 +297,8 @@ HWND DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG cdimg, L
         WinDispatchMsg(0, &q);
     }
 
-    WinSetCapture(HWND_DESKTOP, 0);
-    PmSuspendAccelerators(false);
+    endTracking();
     DragInfoSetInDrag(pdinfo, false);
-    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
     WinDestroyWindow(run.track);
     g_run = nullptr;
     return result;
