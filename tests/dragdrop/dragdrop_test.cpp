@@ -263,6 +263,24 @@ TEST_F(DragDrop, OperationBySwitchAndModifierKeys) {
     }
 }
 
+TEST_F(DragDrop, CancelInAnItemEndsTheDropAndKeepsWhatWasDone) {
+    // B.TXT waits at the target: its question is answered with Cancel.
+    d_.write("DST/B.TXT", "old");
+    ReadDirView(rightView);
+    Mark(leftView, {"A.TXT", "B.TXT", "C.TXT"});
+    const ULONG fillsBefore = paneActivity[1].fills;
+    std::string out;
+    ASSERT_TRUE(
+        DriverRunScriptText(Script(IndexOf(leftView, "A.TXT"), VISIBLE_ROWS - 1, "dialog\nbutton 2\n"), out))
+        << out;
+    EXPECT_NE(out.find("DIALOG"), std::string::npos) << out;
+    EXPECT_EQ(panthel_test::ReadHostFile(D("DST/A.TXT")), "alpha") << "done before the Cancel: stays done";
+    EXPECT_EQ(panthel_test::ReadHostFile(D("DST/B.TXT")), "old");
+    EXPECT_FALSE(Exists(D("DST/C.TXT"))) << "nothing after the Cancel";
+    EXPECT_GT(paneActivity[1].fills, fillsBefore) << "the target pane is read again";
+    EXPECT_EQ(hwndProgressWindow, 0u) << "the progress window is closed";
+}
+
 TEST_F(DragDrop, DirectoryWithoutSubdirectoriesTakesOnlyItsFiles) {
     Mark(leftView, {"DIR1"});
     DragToRight("DIR1", VISIBLE_ROWS - 1);
