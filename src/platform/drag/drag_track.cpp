@@ -53,12 +53,13 @@ void Leave(TRACK& t) {
 
 // The pointer is at pt (desktop) over window `over` (0: none of ours).
 void Over(TRACK& t, HWND over, POINTL pt, USHORT kbd) {
-    if (over != t.target) {
+    const bool entered = over != t.target;
+    if (entered) {
         Leave(t);
         t.target = over;
     }
     const USHORT op = DragOperationForKeys(kbd);
-    const bool moved = pt.x != t.last.x || pt.y != t.last.y || op != t.lastOp;
+    const bool moved = entered || pt.x != t.last.x || pt.y != t.last.y || op != t.lastOp;
     t.last = pt;
     t.lastOp = op;
     if (!over) {
