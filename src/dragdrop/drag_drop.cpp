@@ -187,7 +187,10 @@ void DropFiles(HWND hwndList, PDRAGINFO pdinfo) {
     if (IndexIsDropDirectory(view, index)) {
         if (view->mode == VIEW_TREE) {
             TreePathOfEntry(index, targetDir);
-        } else if (!PathAppend(targetDir, view->indexArray[index]->name)) {
+        } else if (PathAppend(targetDir, view->indexArray[index]->name)) {
+            // The ".." row names the parent: the question shows that place.
+            PathNormalise(targetDir);
+        } else {
             std::strcpy(targetDir, view->path);
         }
     }

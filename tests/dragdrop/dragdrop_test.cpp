@@ -221,11 +221,25 @@ TEST_F(DragDrop, TwoFilesOntoADirectoryRowAfterTheQuestion) {
     EXPECT_GT(paneActivity[0].fills, fillsBefore) << "the source pane is read again after a drop elsewhere";
 }
 
+TEST_F(DragDrop, TheParentRowTakesTheDropIntoTheParent) {
+    configRecord.confirmMouseOperation = 1;
+    Mark(leftView, {"A.TXT"});
+    const LONG parent = IndexOf(rightView, "..");
+    ASSERT_GE(parent, 0);
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText(Script(IndexOf(leftView, "A.TXT"), parent, "text 9001\nbutton 6\n"), out))
+        << out;
+    EXPECT_NE(out.find("copy the selected files to D:\\?"), std::string::npos) << out;
+    EXPECT_EQ(panthel_test::ReadHostFile(D("A.TXT")), "alpha");
+}
+
 TEST_F(DragDrop, NoToTheQuestionDropsNothing) {
     configRecord.confirmMouseOperation = 1;
     Mark(leftView, {"A.TXT"});
     std::string out;
-    ASSERT_TRUE(DriverRunScriptText(Script(IndexOf(leftView, "A.TXT"), 0, "button 7\n"), out)) << out;
+    ASSERT_TRUE(DriverRunScriptText(Script(IndexOf(leftView, "A.TXT"), 0, "dialog\nbutton 7\n"), out)) << out;
+    EXPECT_NE(out.find("DIALOG 9010"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
     EXPECT_FALSE(Exists(D("DST/A.TXT")));
     EXPECT_FALSE(Exists(D("DST/SUB/A.TXT")));
 }
