@@ -75,6 +75,8 @@ bool CreatePaneFrame(PANE* pane, const char* paneClass) {
     SetFont(pane->client);
     SetEntryFieldBackground(pane->client);
     WinSetWindowPtr(pane->client, 0, pane);
+    PFNWP old = WinSubclassWindow(pane->frame, PaneFrameProc);
+    if (!frameClassProc) frameClassProc = old;
     return true;
 }
 
@@ -84,6 +86,7 @@ int ShellStartUp(int argc, char** argv) {
     // The records start afresh (a test may start the program more than once).
     leftPane = PANE{};
     rightPane = PANE{};
+    for (HWND& button : functionKeyButtons) button = NULLHANDLE;
     std::memset(driveTable, 0, sizeof driveTable);
     mainFrame = mainClient = mainMenu = NULLHANDLE;
 
@@ -124,7 +127,7 @@ int ShellStartUp(int argc, char** argv) {
     WinLoadString(anchorBlock, NULLHANDLE, IDS_PANECLASS, sizeof paneClass, paneClass);
     WinLoadString(anchorBlock, NULLHANDLE, IDS_MAINCLASS, sizeof mainClass, mainClass);
     WinRegisterClass(anchorBlock, paneClass, PaneClientProc, CS_SIZEREDRAW | CS_SYNCPAINT, PANE_WINDOW_WORDS);
-    WinRegisterClass(anchorBlock, mainClass, MainWindowProc, CS_SIZEREDRAW | CS_SYNCPAINT, 0);
+    WinRegisterClass(anchorBlock, mainClass, MainClientProc, CS_SIZEREDRAW | CS_SYNCPAINT, 0);
 
     if (ShiftHeld() || configRecord.style == STYLE_NONE || !PlacementUsable()) DefaultPlacement();
     if (configRecord.style == STYLE_NONE) configRecord.style = STYLE_FIRST;
@@ -161,7 +164,7 @@ int ShellStartUp(int argc, char** argv) {
 
     CreatePaneFrame(&leftPane, paneClass);
     CreatePaneFrame(&rightPane, paneClass);
-    LayoutPanes();
+    LayoutMain(mainClient, configRecord.dividerPosition);
     WinShowWindow(mainFrame, TRUE);
 
     activePane = &leftPane;

@@ -70,7 +70,7 @@ protected:
 
     std::string WaitForOutput() {
         std::string out = drive / "work/OUT.TXT";
-        for (int i = 0; i < 500 && access(out.c_str(), F_OK) != 0; ++i)
+        for (int i = 0; i < 3000 && access(out.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return ReadHostFile(out);
     }

@@ -74,6 +74,7 @@ TEST(StartUp, MainFrameBothPanesAndShutdown) {
     EXPECT_NE(out.find(" ---a 0 two.txt\n"), std::string::npos) << out;
     EXPECT_NE(out.find("PANE right path=C:\\ mode=1"), std::string::npos) << out;
 
+    configRecord.confirmExit = 0;  // no exit question
     WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
     ShellMessageLoop();  // returns once the close has ended the loop
     EXPECT_EQ(ShellShutDown(), 0);
@@ -228,6 +229,7 @@ TEST(StartUp, SaveOnExitWritesTheRecordAtShutdown) {
     configRecord.saveOnExit = 1;
     std::strcpy(rightView->path, "C:\\RIGHT");
     WinSetWindowPos(mainFrame, NULLHANDLE, 40, 50, 500, 400, SWP_MOVE | SWP_SIZE);
+    configRecord.confirmExit = 0;  // no exit question
     WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
     ShellMessageLoop();
     EXPECT_EQ(ShellShutDown(), 0);

@@ -4,6 +4,7 @@
 // CS_SYNCPAINT windows painted at once, and the painted pixels put on the
 // screen. Also the drawing calls of the window system.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "gpi/gpi_internal.h"
@@ -37,7 +38,12 @@ bool Covers(const WND* w) {
 }
 
 // Fills a PSINIT for a window; r (window coordinates) limits it further.
-PSINIT MakeInit(WND* w, const RECTL* r) {
+// The presentation space over a window: its visible part under its
+// ancestors and the siblings above it. Children are cut out of what
+// WinBeginPaint gives (they paint themselves after their parent) and, for
+// WinGetPS, only when the window clips its children (WS_CLIPCHILDREN):
+// without it, drawing through the parent's PS covers them, as on PM.
+PSINIT MakeInit(WND* w, const RECTL* r, bool clipChildren = true) {
     PSINIT init;
     init.hwnd = w->hwnd;
     init.font = FontOfWindow(w->hwnd);
@@ -49,10 +55,9 @@ PSINIT MakeInit(WND* w, const RECTL* r) {
     init.oy = o.y;
     RECTL clip{o.x, o.y, o.x + w->cx, o.y + w->cy};
     if (r) clip = Intersect(clip, RECTL{o.x + r->xLeft, o.y + r->yBottom, o.x + r->xRight, o.y + r->yTop});
-    // Children cut out.
     for (HWND c : w->children) {
         WND* k = WndOf(c);
-        if (k && Covers(k) && !k->destroying) {
+        if (clipChildren && k && Covers(k) && !k->destroying) {
             init.excluded.push_back(RECTL{o.x + k->x, o.y + k->y, o.x + k->x + k->cx, o.y + k->y + k->cy});
         }
     }
@@ -291,7 +296,7 @@ BOOL WinEndPaint(HPS hps) {
 HPS WinGetPS(HWND hwnd) {
     WND* w = WndOf(hwnd ? hwnd : HWND_DESKTOP);
     if (!w) return 0;
-    PSINIT init = w->hwnd == HWND_DESKTOP ? PSINIT{} : MakeInit(w, nullptr);
+    PSINIT init = w->hwnd == HWND_DESKTOP ? PSINIT{} : MakeInit(w, nullptr, (w->style & WS_CLIPCHILDREN) != 0);
     HPS hps = GpiCreateWindowPS(init);
     g_windowPs[hps] = PSOWNER{w->hwnd, false};
     return hps;

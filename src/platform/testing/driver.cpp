@@ -232,6 +232,16 @@ int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>
     return BackendSimulateDrop(top->host, o.x + x, o.y + y, hostPaths, kbd);
 }
 
+bool DriverSizeClient(HWND frame, LONG cx, LONG cy) {
+    if (!WndOf(frame)) return false;
+    SWP swp{};
+    WinQueryWindowPos(frame, &swp);
+    RECTL rcl{0, 0, cx, cy};
+    WinCalcFrameRect(frame, &rcl, FALSE);
+    WinSetWindowPos(frame, NULLHANDLE, swp.x, swp.y, rcl.xRight - rcl.xLeft, rcl.yTop - rcl.yBottom, SWP_SIZE);
+    return true;
+}
+
 std::string DriverWindowText(HWND hwnd) {
     LONG n = WinQueryWindowTextLength(hwnd);
     std::string s(static_cast<size_t>(n) + 1, '\0');

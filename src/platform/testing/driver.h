@@ -59,6 +59,10 @@ int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>
 // user switches to another application (false) and back (true).
 bool DriverHostActivation(HWND frame, bool active);
 
+// Resizes a frame so that its client is cx by cy pixels (its lower left
+// corner stays). False: no such frame.
+bool DriverSizeClient(HWND frame, LONG cx, LONG cy);
+
 // Window state.
 std::string DriverWindowText(HWND hwnd);
 ULONG DriverWindowStyle(HWND hwnd);

@@ -260,6 +260,9 @@ void PlaceCursor(ListBox* lb, bool create) {
     }
 }
 
+// A scroll by fewer rows than are shown moves the rows' pixels and draws
+// only the rows scrolled into view, as PM's list box does: an owner that
+// acts on every row drawn (a sweep's marks) sees only those.
 void SetTop(ListBox* lb, LONG top) {
     top = std::clamp<LONG>(top, 0, MaxTop(lb));
     if (top == lb->top) return;
@@ -272,6 +275,7 @@ void SetTop(ListBox* lb, LONG top) {
         RECTL area = RowsArea(lb);
         WinScrollWindow(lb->hwnd, 0, moved * ItemHeight(lb), &area, &area, NULLHANDLE, nullptr,
                         SW_INVALIDATERGN);
+        UpdateScrollBar(lb);
     } else {
         InvalidateAll(lb);
     }
