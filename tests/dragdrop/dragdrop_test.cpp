@@ -204,7 +204,8 @@ TEST_F(DragDrop, NothingMarkedStartsNoDragEvenOverAFile) {
 TEST_F(DragDrop, TwoFilesOntoADirectoryRowAfterTheQuestion) {
     configRecord.confirmMouseOperation = 1;
     Mark(leftView, {"A.TXT", "B.TXT"});
-    const ULONG fillsBefore = paneActivity[0].fills;
+    // Gone behind the program's back: a fresh read of the source no longer lists it.
+    fs::remove(C("SRC/C.TXT"));
     std::string out;
     ASSERT_TRUE(DriverRunScriptText(
         Script(IndexOf(leftView, "A.TXT"), IndexOf(rightView, "SUB"), "dialog\ntext 9001\nbutton 6\n"), out))
@@ -218,7 +219,7 @@ TEST_F(DragDrop, TwoFilesOntoADirectoryRowAfterTheQuestion) {
     EXPECT_EQ(panthel_test::ReadHostFile(D("DST/SUB/B.TXT")), "bravo");
     EXPECT_FALSE(Exists(D("DST/SUB/C.TXT"))) << "only the marked entries travel";
     EXPECT_TRUE(Exists(C("SRC/A.TXT")));
-    EXPECT_GT(paneActivity[0].fills, fillsBefore) << "the source pane is read again after a drop elsewhere";
+    EXPECT_EQ(IndexOf(leftView, "C.TXT"), -1) << "the source pane is read again after a drop elsewhere";
 }
 
 TEST_F(DragDrop, TheParentRowTakesTheDropIntoTheParent) {
@@ -282,7 +283,6 @@ TEST_F(DragDrop, CancelInAnItemEndsTheDropAndKeepsWhatWasDone) {
     d_.write("DST/B.TXT", "old");
     ReadDirView(rightView);
     Mark(leftView, {"A.TXT", "B.TXT", "C.TXT"});
-    const ULONG fillsBefore = paneActivity[1].fills;
     std::string out;
     ASSERT_TRUE(
         DriverRunScriptText(Script(IndexOf(leftView, "A.TXT"), VISIBLE_ROWS - 1, "dialog\nbutton 2\n"), out))
@@ -291,7 +291,7 @@ TEST_F(DragDrop, CancelInAnItemEndsTheDropAndKeepsWhatWasDone) {
     EXPECT_EQ(panthel_test::ReadHostFile(D("DST/A.TXT")), "alpha") << "done before the Cancel: stays done";
     EXPECT_EQ(panthel_test::ReadHostFile(D("DST/B.TXT")), "old");
     EXPECT_FALSE(Exists(D("DST/C.TXT"))) << "nothing after the Cancel";
-    EXPECT_GT(paneActivity[1].fills, fillsBefore) << "the target pane is read again";
+    EXPECT_GE(IndexOf(rightView, "A.TXT"), 0) << "the target pane is read again";
     EXPECT_EQ(hwndProgressWindow, 0u) << "the progress window is closed";
 }
 
