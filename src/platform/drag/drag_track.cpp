@@ -269,7 +269,9 @@ HWND DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG cdimg, L
             if (paths.empty()) continue;
             Leave(run.t);
             endTracking();
-            const int took = BackendHostDrag(paths, allMoveable && pdinfo->usOperation != DO_COPY);
+            // Move is offered only when the user asks for one (Shift): a plain drag
+            // out of the program copies, as the program's own default does.
+            const int took = BackendHostDrag(paths, allMoveable && pdinfo->usOperation == DO_MOVE);
             result = run.droppedOn ? run.droppedOn : took != HOSTDROP_NONE ? HWND_DESKTOP : 0;
             done = true;
             continue;
