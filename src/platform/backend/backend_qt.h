@@ -37,4 +37,4 @@ void BackendSetIconImage(BackendHost* h, const QImage& image);
 QWindow* BackendQWindow(BackendHost* h);
 // The host's drag and drop events of a host window (host_drag.cpp): true
 // when the event was one of them.
-bool BackendHostDragEvent(QWindow* window, void* owner, int imageHeight, QEvent* e);
+bool BackendHostDragEvent(void* owner, int imageHeight, QEvent* e);

@@ -60,7 +60,7 @@ void BackendSetDragHandler(HostDragHandler handler) {
     g_handler = handler;
 }
 
-bool BackendHostDragEvent(QWindow* window, void* owner, int imageHeight, QEvent* e) {
+bool BackendHostDragEvent(void* owner, int imageHeight, QEvent* e) {
     switch (e->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -98,7 +98,6 @@ bool BackendHostDragEvent(QWindow* window, void* owner, int imageHeight, QEvent*
         }
         default: break;
     }
-    (void)window;
     return false;
 }
 
