@@ -133,7 +133,7 @@ protected:
             case QEvent::DragEnter:
             case QEvent::DragMove:
             case QEvent::DragLeave:
-            case QEvent::Drop: return BackendHostDragEvent(owner, image.height(), e);
+            case QEvent::Drop: return BackendHostDragEvent(owner, ImageLogicalHeight(image), e);
             case QEvent::Expose:
                 if (isExposed()) Paint(QRect(0, 0, ImageLogicalWidth(image), ImageLogicalHeight(image)));
                 return true;
