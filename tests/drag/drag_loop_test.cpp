@@ -28,7 +28,8 @@ USHORT g_defaultOp = DO_COPY;
 HWND g_source = 0;
 HWND g_dropResult = 99;
 bool g_escOnFirstOver = false;
-std::vector<std::string> g_dropped;  // "container|name|fsControl" of each item at DM_DROP
+const char* g_keyOnFirstOver = nullptr;  // typed during the drag
+std::vector<std::string> g_dropped;      // "container|name|fsControl" of each item at DM_DROP
 HWND g_captureAtDrop = 99;
 
 void DragSource(HWND hwnd) {
@@ -79,6 +80,10 @@ MRESULT EXPENTRY DragTestProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (msg == DM_DRAGOVER && g_escOnFirstOver && hwnd != g_source) {
                 g_escOnFirstOver = false;
                 DriverKey("Esc");
+            }
+            if (msg == DM_DRAGOVER && g_keyOnFirstOver && hwnd != g_source) {
+                DriverKey(g_keyOnFirstOver);
+                g_keyOnFirstOver = nullptr;
             }
             if (msg == DM_DRAGOVER)
                 return MRFROM2SHORT(hwnd == g_source ? DOR_NEVERDROP : g_answer, g_defaultOp);
@@ -231,6 +236,16 @@ TEST_F(DragLoopTest, DropOnTheSourceItselfAndEscDropNothing) {
     EXPECT_EQ(g_dropResult, 0u) << "Esc: nothing dropped";
     EXPECT_EQ(Collapse(HeardBy(target_)), "over leave ");
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
+}
+
+TEST_F(DragLoopTest, KeysTypedDuringTheDragReachNoWindow) {
+    g_keyOnFirstOver = "a";
+    DriverRecordMessages({});
+    ASSERT_TRUE(DriverDrag(f_.client, 60, 80, 200, 80, 2));
+    const std::vector<DRIVERMSG> msgs = DriverTakeMessages();
+    DriverStopRecording();
+    EXPECT_EQ(g_dropResult, target_) << "a key other than Esc does not end the drag";
+    EXPECT_TRUE(DriverMessagesOf(msgs, 0, {WM_CHAR}).empty()) << "the drag takes the keys itself";
 }
 
 class ExternalDropTest : public DragLoopTest {
