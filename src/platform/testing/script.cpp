@@ -175,6 +175,8 @@ bool Pending() {
 // system's message loop on the main thread whenever it has nothing to do,
 // so that commands also run inside the modal loops of dialogs.
 bool DriverScriptIdle() {
+    // The steps of a drag come first; no command runs between them.
+    if (DriverFeedPacedInput() || DriverPacedInputPending()) return true;
     if (!Pending()) return false;
     // Host input of the last command is still on its way: wait for it.
     if (!PmAllIdle()) return true;
