@@ -340,6 +340,13 @@ TEST_F(ControlsTest, ADroppedListCoversWhatLiesBelowOnlyWhileItIsDown) {
         Make(WC_LISTBOX, 0, 83, "", 10, 20, 150, 150);  // above the box in the order, as a pane's list
     for (const char* d : {"A:\\", "C:\\", "D:\\"})
         WinSendMsg(cb, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(d));
+    // A point of the client where the dropped list and the list below meet:
+    // the pointer finds the window that shows there.
+    auto shownAt = [&] {
+        POINTL pt{50, 130};
+        return WinWindowFromPoint(win->client(), &pt, TRUE);
+    };
+    EXPECT_EQ(shownAt(), below);
     SWP closed{};
     WinQueryWindowPos(cb, &closed);
     EXPECT_LT(closed.cy, 60);
@@ -352,11 +359,15 @@ TEST_F(ControlsTest, ADroppedListCoversWhatLiesBelowOnlyWhileItIsDown) {
     // a click on a row of the dropped list chooses it
     HWND list = WinWindowFromID(cb, CBID_LIST);
     ASSERT_NE(list, NULLHANDLE);
+    // While it is down, the dropped list covers the list below.
+    EXPECT_EQ(shownAt(), list);
     RECTL lr{};
     WinQueryWindowRect(list, &lr);
     win->clear();
     ctltest::Click(list, 20, lr.yTop - 3);
     EXPECT_FALSE(LONGFROMMR(WinSendMsg(cb, CBM_ISLISTSHOWING, MPVOID, MPVOID)));
+    // Closed, it shows the list below there again.
+    EXPECT_EQ(shownAt(), below);
     std::vector<USHORT> codes = Codes(82);
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), CBN_ENTER);
@@ -369,7 +380,7 @@ TEST_F(ControlsTest, ADroppedListCoversWhatLiesBelowOnlyWhileItIsDown) {
     WinQueryWindowPos(cb, &after);
     EXPECT_EQ(after.cy, closed.cy);
     EXPECT_EQ(after.y + after.cy, 220);
-    (void)below;
+    EXPECT_EQ(shownAt(), below);
 }
 
 TEST_F(ControlsTest, DropDownComboEditsItsEntryField) {

@@ -155,7 +155,8 @@ TEST_F(ListBoxTest, ASweepThatLeavesTheListScrollsRowsIntoViewAndSelectsThem) {
     ctltest::ButtonDown(list, 50, RowY(8));
     ctltest::MouseMove(list, 50, RowY(9));
     ctltest::MouseMove(list, 50, -5);  // below the list
-    ctltest::RunQueue(400);
+    ASSERT_TRUE(ctltest::RunQueueUntil([&] { return Top() > 0; }))
+        << "the sweep below the list never scrolled";
     ctltest::ButtonUp(list, 50, -5);
     LONG top = Top();
     EXPECT_GT(top, 0);
@@ -163,8 +164,14 @@ TEST_F(ListBoxTest, ASweepThatLeavesTheListScrollsRowsIntoViewAndSelectsThem) {
     for (LONG r = 8; r <= top + kVisible - 1; ++r) want.push_back(r);
     EXPECT_EQ(Selection(), want);
     EXPECT_EQ(Cursor(), top + kVisible - 1);
-    // the sweep is over: the timer no longer scrolls
-    ctltest::RunQueue(150);
+    // The sweep is over: the timer no longer scrolls. A timer of the same
+    // period on the owner ticking three times proves that the list's would
+    // have ticked at least twice by then.
+    win->clear();
+    WinStartTimer(ctltest::Hab(), win->client(), 1, 60);
+    ASSERT_TRUE(ctltest::RunQueueUntil([&] { return win->only(WM_TIMER).size() >= 3; }))
+        << "the owner's timer never ticked";
+    WinStopTimer(ctltest::Hab(), win->client(), 1);
     EXPECT_EQ(Top(), top);
 }
 

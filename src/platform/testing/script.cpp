@@ -20,6 +20,7 @@ namespace {
 
 void (*g_dumpHook)(std::string& out) = nullptr;
 void (*g_statusHook)(std::string& out) = nullptr;
+void (*g_viewerHook)(std::string& out) = nullptr;
 
 // The main window's client, where the script's coordinates lie.
 HWND MainClient() {
@@ -291,8 +292,6 @@ bool RunCommand(const std::string& line, std::string& out) {
             out += "ERROR no focus\n";
         else
             out += "FOCUS " + std::to_string(WinQueryWindowUShort(f, QWS_ID)) + " " + ClassOf(f) + "\n";
-    } else if (cmd == "viewer") {
-        out += "ERROR no viewer\n";
     } else if (cmd == "size") {
         if (w.size() < 3 || !DriverSizeClient(PmMainWindow(), Num(w, 1), Num(w, 2)))
             out += "ERROR no main window\n";
@@ -312,6 +311,11 @@ bool RunCommand(const std::string& line, std::string& out) {
             g_dumpHook(out);
         else
             out += "ERROR dump: nothing registered\n";
+    } else if (cmd == "viewer") {
+        if (g_viewerHook)
+            g_viewerHook(out);
+        else
+            out += "ERROR no viewer\n";
     } else if (cmd == "shot") {
         std::string file = w.size() > 1 ? line.substr(line.find(w[1])) : std::string("panthel-screen.png");
         if (!DriverScreenshot(0, file)) out += "ERROR shot " + file + "\n";
@@ -387,6 +391,8 @@ bool Pending() {
 // system's message loop on the main thread whenever it has nothing to do,
 // so that commands also run inside the modal loops of dialogs.
 bool DriverScriptIdle() {
+    // The steps of a drag come first; no command runs between them.
+    if (DriverFeedPacedInput() || DriverPacedInputPending()) return true;
     if (g_sleeping || !Pending()) return false;
     // Host input of the last command is still on its way: wait for it.
     if (!PmAllIdle()) return true;
@@ -423,6 +429,10 @@ void DriverSetDumpHook(void (*hook)(std::string& out)) {
 
 void DriverSetStatusHook(void (*hook)(std::string& out)) {
     g_statusHook = hook;
+}
+
+void DriverSetViewerHook(void (*hook)(std::string& out)) {
+    g_viewerHook = hook;
 }
 
 void DriverStart() {
