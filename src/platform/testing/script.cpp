@@ -19,8 +19,8 @@
 namespace {
 
 void (*g_dumpHook)(std::string& out) = nullptr;
-void (*g_statusHook)(std::string& out) = nullptr;
 void (*g_viewerHook)(std::string& out) = nullptr;
+void (*g_statusHook)(std::string& out) = nullptr;
 
 // The main window's client, where the script's coordinates lie.
 HWND MainClient() {
@@ -434,12 +434,12 @@ void DriverSetDumpHook(void (*hook)(std::string& out)) {
     g_dumpHook = hook;
 }
 
-void DriverSetStatusHook(void (*hook)(std::string& out)) {
-    g_statusHook = hook;
-}
-
 void DriverSetViewerHook(void (*hook)(std::string& out)) {
     g_viewerHook = hook;
+}
+
+void DriverSetStatusHook(void (*hook)(std::string& out)) {
+    g_statusHook = hook;
 }
 
 void DriverStart() {
