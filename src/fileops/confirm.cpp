@@ -63,6 +63,7 @@ void FillQuestion(PSZ question, ULONG stringId, PCSZ text) {
 }
 
 ULONG AskQuestion(HWND owner, ULONG templateId, PCSZ question) {
+    ShowOwnerUpToDate(owner);
     PFNWP saved = questionDialogProc;
     const ULONG answer =
         WinDlgBox(HWND_DESKTOP, owner, QuestionDlgProc, NULLHANDLE, templateId, const_cast<PSZ>(question));

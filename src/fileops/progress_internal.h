@@ -11,13 +11,26 @@ constexpr ULONG WM_PROGRESS_UPDATE = 0x1000 + 8;  // WM_USER + 8
 // is dispatched). TRUE when one of them pressed the Cancel button: a click
 // on it, or Enter, Esc or space typed to it.
 BOOL PollForCancel(HWND hwnd);
-// Updates come faster than anyone can read them: a window rewrites its
-// lines at most this often (Cancel is polled on every update all the same).
-constexpr ULONG PROGRESS_REDRAW_MS = 100;
-// TRUE when a window whose lines were last written at *lastShown (0: never)
-// should write them now; then *lastShown is now.
-BOOL ProgressLinesDue(ULONG* lastShown);
+// Updates come faster than anyone can read them, and every poll lets the
+// host deliver its input: a window sets its lines at every update but
+// repaints and polls for Cancel at most this often (and always at the first
+// update after it opened, and when it closes), a delay no user can tell
+// from an instant answer.
+constexpr ULONG PROGRESS_POLL_MS = 50;
+// TRUE when a window last refreshed at *lastAt (0: not since it opened) is
+// due again; then *lastAt is now.
+BOOL ProgressRefreshDue(ULONG* lastAt);
+// Lets the window's lines be set without painting them (its pixels stay
+// as they are) until the next refresh.
+void ProgressHoldPainting(HWND hwnd);
+// Paints what changed in the window now and polls for Cancel: TRUE when the
+// user pressed it.
+BOOL ProgressRefresh(HWND hwnd);
 
-// Shortens a path to what the line window shows, replacing a leading part
-// of it by "\...". The result goes into a buffer of `size` bytes.
-void ShortenForLine(HWND line, PCSZ text, PSZ shortened, ULONG size);
+// Shortens a path to a line of `columns` characters (0: any length),
+// replacing a leading part of it by "\...". The result goes into a buffer
+// of `size` bytes.
+void ShortenToColumns(ULONG columns, PCSZ text, PSZ shortened, ULONG size);
+// The characters a line window shows: measured once for a window that
+// shows many texts.
+ULONG LineColumns(HWND line);

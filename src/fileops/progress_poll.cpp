@@ -24,25 +24,38 @@ BOOL PollForCancel(HWND hwnd) {
     return cancelled;
 }
 
-BOOL ProgressLinesDue(ULONG* lastShown) {
+BOOL ProgressRefreshDue(ULONG* lastAt) {
     const ULONG now = WinGetCurrentTime(NULLHANDLE) | 1;  // never 0
-    if (*lastShown != 0 && now - *lastShown < PROGRESS_REDRAW_MS) return FALSE;
-    *lastShown = now;
+    if (*lastAt != 0 && now - *lastAt < PROGRESS_POLL_MS) return FALSE;
+    *lastAt = now;
     return TRUE;
 }
 
-void ShortenForLine(HWND line, PCSZ text, PSZ shortened, ULONG size) {
-    if (size == 0) return;
-    if (!text) text = "";
+void ProgressHoldPainting(HWND hwnd) {
+    if (WinIsWindowVisible(hwnd)) WinEnableWindowUpdate(hwnd, FALSE);
+}
+
+BOOL ProgressRefresh(HWND hwnd) {
+    WinEnableWindowUpdate(hwnd, TRUE);
+    WinUpdateWindow(hwnd);
+    return PollForCancel(hwnd);
+}
+
+ULONG LineColumns(HWND line) {
     RECTL rect{};
     LONG charWidth = 0;
     LONG charHeight = 0;
     PlatformDialogUnits("8.Helv", &charWidth, &charHeight);
+    if (!line || !WinQueryWindowRect(line, &rect) || charWidth <= 0 || rect.xRight <= rect.xLeft) return 0;
+    const LONG columns = (rect.xRight - rect.xLeft) / charWidth;
+    return columns > 0 ? static_cast<ULONG>(columns) : 0;
+}
+
+void ShortenToColumns(ULONG columns, PCSZ text, PSZ shortened, ULONG size) {
+    if (size == 0) return;
+    if (!text) text = "";
     ULONG fits = size - 1;
-    if (line && WinQueryWindowRect(line, &rect) && charWidth > 0 && rect.xRight > rect.xLeft) {
-        const LONG columns = (rect.xRight - rect.xLeft) / charWidth;
-        if (columns > 0 && static_cast<ULONG>(columns) < fits) fits = static_cast<ULONG>(columns);
-    }
+    if (columns > 0 && columns < fits) fits = columns;
     const size_t length = std::strlen(text);
     if (length <= fits) {
         std::memcpy(shortened, text, length + 1);

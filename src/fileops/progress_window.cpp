@@ -15,6 +15,10 @@ namespace {
 constexpr ULONG TITLE_BYTES = 20;
 constexpr ULONG LINE_BYTES = 264;
 
+ULONG refreshedAt;  // 0: not yet since the window opened
+ULONG fromColumns;  // the lines' widths, measured at the first update
+ULONG toColumns;
+
 // The window goes at once; the slot says so to every later update.
 void CancelProgress(HWND hwnd) {
     if (hwndProgressWindow == hwnd) hwndProgressWindow = NULLHANDLE;
@@ -41,13 +45,18 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             // Both lines at every update: the window names the file being
             // worked on, also under the boxes raised for it.
             char line[LINE_BYTES];
-            ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_FROM), static_cast<PCSZ>(PVOIDFROMMP(mp1)),
-                           line, sizeof line);
+            const bool first = refreshedAt == 0;
+            const bool due = ProgressRefreshDue(&refreshedAt);
+            if (!due) ProgressHoldPainting(hwnd);
+            if (first) {
+                fromColumns = LineColumns(WinWindowFromID(hwnd, IDC_PROGRESS_FROM));
+                toColumns = LineColumns(WinWindowFromID(hwnd, IDC_PROGRESS_TO));
+            }
+            ShortenToColumns(fromColumns, static_cast<PCSZ>(PVOIDFROMMP(mp1)), line, sizeof line);
             WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, line);
-            ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_TO), static_cast<PCSZ>(PVOIDFROMMP(mp2)), line,
-                           sizeof line);
+            ShortenToColumns(toColumns, static_cast<PCSZ>(PVOIDFROMMP(mp2)), line, sizeof line);
             WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, line);
-            if (PollForCancel(hwnd)) CancelProgress(hwnd);
+            if (due && ProgressRefresh(hwnd)) CancelProgress(hwnd);
             return MRFROMLONG(0);
         }
         case WM_COMMAND:
@@ -62,6 +71,7 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void ProgressOpen(LONG kind) {
     if (hwndProgressWindow) WinDestroyWindow(hwndProgressWindow);
+    refreshedAt = 0;
     hwndProgressWindow = WinLoadDlg(HWND_DESKTOP, mainFrame, ProgressDlgProc, NULLHANDLE, DLG_PROGRESS,
                                     reinterpret_cast<PVOID>(static_cast<intptr_t>(kind)));
 }
@@ -75,6 +85,8 @@ ULONG ProgressUpdate(PCSZ fromText, PCSZ toText) {
 }
 
 void ProgressClose() {
+    // The last item is shown before the window goes.
+    if (hwndProgressWindow) ProgressRefresh(hwndProgressWindow);
     if (hwndProgressWindow) WinSendMsg(hwndProgressWindow, WM_CLOSE, nullptr, nullptr);
     hwndProgressWindow = NULLHANDLE;
     // The file commands (Copy, Move or Rename, Delete ...) are open again.

@@ -10,7 +10,8 @@ namespace {
 
 constexpr ULONG LINE_BYTES = 264;
 
-ULONG lineShownAt;  // 0: not yet since the window opened
+ULONG refreshedAt;  // 0: not yet since the window opened
+ULONG lineColumns;  // measured at the first update
 
 void CancelScan(HWND hwnd) {
     if (hwndScanWindow == hwnd) hwndScanWindow = NULLHANDLE;
@@ -20,15 +21,17 @@ void CancelScan(HWND hwnd) {
 MRESULT EXPENTRY ScanDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG: WinSetDlgItemText(hwnd, IDC_PROGRESS_TITLE, "Scanning"); return MRFROMLONG(FALSE);
-        case WM_PROGRESS_UPDATE:
-            if (ProgressLinesDue(&lineShownAt)) {
-                char line[LINE_BYTES];
-                ShortenForLine(WinWindowFromID(hwnd, IDC_SCANNING_TEXT), static_cast<PCSZ>(PVOIDFROMMP(mp1)),
-                               line, sizeof line);
-                WinSetDlgItemText(hwnd, IDC_SCANNING_TEXT, line);
-            }
-            if (PollForCancel(hwnd)) CancelScan(hwnd);
+        case WM_PROGRESS_UPDATE: {
+            char line[LINE_BYTES];
+            const bool first = refreshedAt == 0;
+            const bool due = ProgressRefreshDue(&refreshedAt);
+            if (!due) ProgressHoldPainting(hwnd);
+            if (first) lineColumns = LineColumns(WinWindowFromID(hwnd, IDC_SCANNING_TEXT));
+            ShortenToColumns(lineColumns, static_cast<PCSZ>(PVOIDFROMMP(mp1)), line, sizeof line);
+            WinSetDlgItemText(hwnd, IDC_SCANNING_TEXT, line);
+            if (due && ProgressRefresh(hwnd)) CancelScan(hwnd);
             return MRFROMLONG(0);
+        }
         case WM_COMMAND:
             if (SHORT1FROMMP(mp1) == DID_CANCEL) CancelScan(hwnd);
             return MRFROMLONG(0);
@@ -41,7 +44,7 @@ MRESULT EXPENTRY ScanDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void ScanOpen() {
     if (hwndScanWindow) WinDestroyWindow(hwndScanWindow);
-    lineShownAt = 0;
+    refreshedAt = 0;
     hwndScanWindow = WinLoadDlg(HWND_DESKTOP, mainFrame, ScanDlgProc, NULLHANDLE, DLG_SCANNING, nullptr);
 }
 
@@ -52,6 +55,8 @@ ULONG ScanUpdate(PCSZ text) {
 }
 
 void ScanClose() {
+    // The last directory is shown before the window goes.
+    if (hwndScanWindow) ProgressRefresh(hwndScanWindow);
     if (hwndScanWindow) WinSendMsg(hwndScanWindow, WM_CLOSE, nullptr, nullptr);
     hwndScanWindow = NULLHANDLE;
 }

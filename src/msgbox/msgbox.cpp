@@ -51,6 +51,7 @@ ULONG ShowBox(HWND owner, ULONG messageId, ULONG templateId, LONG iconId) {
     char text[MESSAGE_BUFFER_BYTES];
     if (WinLoadMessage(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, messageId, sizeof text, text) <= 0)
         return BOX_NO_MESSAGE;
+    ShowOwnerUpToDate(owner);
     // The icon and the box procedure of one box must not leak into the one
     // it was shown over (boxes may nest: a box shown while another is open).
     LONG savedIcon = boxIconId;
@@ -74,6 +75,15 @@ void PaintBoxFrame(HWND hwnd, LONG iconId) {
     WinDrawPointer(hps, rect.xLeft + 10, rect.yBottom + 60, WinQuerySysPointer(HWND_DESKTOP, iconId, FALSE),
                    DP_NORMAL);
     WinEndPaint(hps);
+}
+
+void ShowOwnerUpToDate(HWND owner) {
+    // A progress window paints only now and then: the item a box is about
+    // is shown under it first.
+    if (owner && (owner == hwndProgressWindow || owner == hwndScanWindow)) {
+        WinEnableWindowUpdate(owner, TRUE);
+        WinUpdateWindow(owner);
+    }
 }
 
 HWND MessageBoxOwner() {

@@ -36,6 +36,9 @@ ULONG InfoBox(HWND owner, ULONG messageId);
 
 // The owner an automatic box gets at this moment.
 HWND MessageBoxOwner();
+// Brings a box's owner up to date on the screen before the box shows (the
+// progress windows paint only now and then).
+void ShowOwnerUpToDate(HWND owner);
 // The last link of the owner chain: a function answering the client of the
 // active pane (0 when there is none). The panes hand it over at start-up;
 // until then an automatic box without a progress window has no owner.

@@ -59,6 +59,39 @@ protected:
     }
 };
 
+// Updates as an operation makes them, until the window in *slot has gone
+// (its Cancel noticed at a poll): false when it never went.
+template <typename UPDATE>
+bool UpdateUntilCancelled(UPDATE update, HWND* slot) {
+    const ULONG start = WinGetCurrentTime(anchorBlock);
+    while (*slot != NULLHANDLE) {
+        if (WinGetCurrentTime(anchorBlock) - start > 20000) return false;
+        if (update() == 0) return false;  // answers 1 for the update that noticed it
+    }
+    return true;
+}
+
+TEST_F(Windows, LinesAreSetAtEveryUpdateWhilePollsComeByTime) {
+    ProgressOpen(PROGRESS_COPYING);
+    const HWND window = hwndProgressWindow;
+    EXPECT_EQ(ProgressUpdate("C:\\FIRST", "D:\\FIRST"), 1u) << "the first update polls";
+    WinPostMsg(Cancel(window), WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), nullptr);
+    // Within one poll interval the click stays queued, yet every update
+    // names its item.
+    int updates = 0;
+    const ULONG start = WinGetCurrentTime(anchorBlock);
+    while (hwndProgressWindow == window) {
+        const std::string name = "C:\\F" + std::to_string(updates);
+        ASSERT_EQ(ProgressUpdate(name.c_str(), "D:\\"), 1u);
+        ++updates;
+        if (hwndProgressWindow != window) break;
+        ASSERT_EQ(ItemText(window, IDC_PROGRESS_FROM), name);
+        ASSERT_LT(WinGetCurrentTime(anchorBlock) - start, 20000u) << "the click was never noticed";
+    }
+    EXPECT_GE(updates, 1);
+    EXPECT_FALSE(WinIsWindow(anchorBlock, window));
+}
+
 TEST_F(Windows, OperationWindowTitlesAndLines) {
     struct CASE {
         LONG kind;
@@ -163,8 +196,7 @@ TEST_F(Windows, ScanningAndSearchingWindowsPollTheSameWay) {
     EXPECT_EQ(ScanUpdate("C:\\DIR"), 1u);
     EXPECT_EQ(ItemText(hwndScanWindow, IDC_SCANNING_TEXT), "C:\\DIR");
     PostChar(Cancel(hwndScanWindow), 27, 0);
-    EXPECT_EQ(ScanUpdate("C:\\DIR\\SUB"), 1u);
-    EXPECT_EQ(hwndScanWindow, NULLHANDLE);
+    EXPECT_TRUE(UpdateUntilCancelled([] { return ScanUpdate("C:\\DIR\\SUB"); }, &hwndScanWindow));
     EXPECT_EQ(ScanUpdate("C:\\X"), 0u);
 
     SearchOpen(HWND_DESKTOP);

@@ -276,6 +276,14 @@ void BackendPoll() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+namespace {
+int g_waitDepth = 0;  // the main thread's own
+}  // namespace
+
+bool BackendWaiting() {
+    return g_waitDepth > 0;
+}
+
 void BackendWait(int timeoutMs) {
     if (!g_app || !BackendIsMainThread()) return;
     if (timeoutMs == 0) {
@@ -283,7 +291,9 @@ void BackendWait(int timeoutMs) {
         return;
     }
     if (timeoutMs > 0) g_waitTimer->start(timeoutMs);
+    ++g_waitDepth;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    --g_waitDepth;
     if (timeoutMs > 0) g_waitTimer->stop();
 }
 

@@ -69,6 +69,9 @@ bool BackendIsMainThread();
 void BackendPoll();
 void BackendWait(int timeoutMs);
 void BackendWake();  // from any thread
+// True while the main thread is inside BackendWait (also in what the host
+// runs from there): only then does it need waking.
+bool BackendWaiting();
 bool BackendTakeEvent(HostEvent* ev);
 bool BackendHasEvents();
 // Puts an event in the queue as if the host had sent it (test driver).

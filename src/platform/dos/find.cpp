@@ -223,8 +223,64 @@ constexpr off_t kReadAheadDirSize = 32 * 1024;
 // Entries listed before deciding whether to read ahead.
 constexpr size_t kProbeEntries = 64;
 
+// The entries of an open directory, read from the host in blocks. Reading
+// them this way rather than through a directory stream spares the checks
+// the stream makes of a descriptor that is known to be a directory.
+class EntryReader {
+public:
+    struct Entry {
+        const char* name;
+        unsigned char type;  // DT_*
+    };
+    // False at the end of the directory (or when the host fails to read it).
+    bool Next(int fd, Entry& e) {
+        for (;;) {
+            if (pos_ < size_) {
+                const auto* d = reinterpret_cast<const struct dirent64*>(buf_.get() + pos_);
+                pos_ += d->d_reclen;
+                e.name = d->d_name;
+                e.type = d->d_type;
+                return true;
+            }
+            if (end_) return false;
+            if (!buf_) buf_.reset(new (std::nothrow) char[kBytes]);
+            ssize_t n = buf_ ? getdents64(fd, buf_.get(), kBytes) : -1;
+            if (n <= 0) {
+                end_ = true;
+                return false;
+            }
+            size_ = static_cast<size_t>(n);
+            pos_ = 0;
+        }
+    }
+
+private:
+    static constexpr size_t kBytes = 32 * 1024;
+    std::unique_ptr<char[]> buf_;
+    size_t size_ = 0;
+    size_t pos_ = 0;
+    bool end_ = false;
+};
+
+// Whether the file system of a device keeps no extended attributes: asked
+// of the host once per device, through the directory open on it.
+bool DeviceKeepsNoAttributes(int dirFd, uint64_t dev) {
+    static std::mutex lock;
+    static auto* known = new std::unordered_map<uint64_t, bool>;  // never destroyed: see Table()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        auto it = known->find(dev);
+        if (it != known->end()) return it->second;
+    }
+    const bool none =
+        fgetxattr(dirFd, "user.DOSATTRIB", nullptr, 0) < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP);
+    std::lock_guard<std::mutex> g(lock);
+    known->emplace(dev, none);
+    return none;
+}
+
 struct Search {
-    DIR* dir = nullptr;
+    EntryReader reader;
     int dfd = -1;
     std::string pattern;
     bool single = false;  // a plain name that exists as spelt: that entry only
@@ -236,6 +292,9 @@ struct Search {
     int dotsLeft = 0;     // "." and ".." still to give
     std::string hostDir;  // for "." and ".."
     std::string hostParent;
+    // What resolving the directory learnt of it serves for ".".
+    bool dotKnown = false;
+    struct statx dotStat {};
     // An entry read but not yet handed out (the caller's buffer was too small).
     bool pendingValid = false;
     FILEFINDBUF3 pending{};
@@ -248,7 +307,7 @@ struct Search {
     std::unique_ptr<ReadAhead> readAhead;
     ~Search() {
         readAhead.reset();
-        if (dir) closedir(dir);
+        if (dfd >= 0) close(dfd);
     }
 };
 
@@ -334,7 +393,11 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         if (!(s.mask & FILE_DIRECTORY)) continue;
         if (!MatchDosPattern(s.pattern, name)) continue;
         const std::string& h = dot ? s.hostDir : s.hostParent;
-        if (statx(AT_FDCWD, h.c_str(), 0, kStatxMask, &sx) != 0) continue;
+        if (dot && s.dotKnown) {
+            sx = s.dotStat;
+        } else if (statx(AT_FDCWD, h.c_str(), 0, kStatxMask, &sx) != 0) {
+            continue;
+        }
         ULONG attr = AttributesFrom(sx.stx_mode, false, name, 0);
         if (!Wanted(attr, s.mask)) continue;
         FillEntry(e, sx, name, attr);
@@ -345,11 +408,12 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         s.singleDone = true;
         return EntryFromName(s, s.pattern.c_str(), e);
     }
-    while (dirent* d = readdir(s.dir)) {
+    EntryReader::Entry d;
+    while (s.reader.Next(s.dfd, d)) {
         size_t index = s.direntIndex++;
-        const char* nm = d->d_name;
+        const char* nm = d.name;
         if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
-        if (d->d_type == DT_DIR && !(s.mask & FILE_DIRECTORY)) continue;
+        if (d.type == DT_DIR && !(s.mask & FILE_DIRECTORY)) continue;
         if (s.large && !s.probed && index >= kProbeEntries) {
             s.probed = true;
             if (s.misses > kProbeEntries / 2)
@@ -449,17 +513,20 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
         APIRET rc = ErrorFromErrno(errno);
         return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
     }
-    s->dir = fdopendir(fd);
-    if (!s->dir) {
-        close(fd);
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
     s->dfd = fd;
-    if (fgetxattr(fd, "user.DOSATTRIB", nullptr, 0) < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) {
+    // The directory as resolving found it (a directory, not a link to one):
+    // its figures serve "." and the size below without asking again.
+    const bool statKnown = r.statxKnown && S_ISDIR(r.sx.stx_mode);
+    if (statKnown) {
+        s->noStored = DeviceKeepsNoAttributes(
+            fd, (static_cast<uint64_t>(r.sx.stx_dev_major) << 32) | r.sx.stx_dev_minor);
+    } else if (fgetxattr(fd, "user.DOSATTRIB", nullptr, 0) < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) {
         s->noStored = true;
     }
     if (!r.comps.empty()) {
         s->dotsLeft = 2;
+        s->dotKnown = statKnown;
+        if (statKnown) s->dotStat = r.sx;
         s->hostDir = r.host;
         s->hostParent = r.host.substr(0, r.host.rfind('/'));
         if (s->hostParent.empty()) s->hostParent = "/";
@@ -475,7 +542,9 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     }
     if (pattern.empty()) return ERROR_NO_MORE_FILES;
     struct stat dst;
-    s->large = !s->single && !s->noStored && fstat(fd, &dst) == 0 && dst.st_size >= kReadAheadDirSize;
+    s->large = !s->single && !s->noStored &&
+               (statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0)) >=
+                   kReadAheadDirSize;
     APIRET rc = Fill(*s, pfindbuf, cbBuf, pcFileNames);
     if (rc != NO_ERROR) return rc;
     std::lock_guard<std::mutex> g(t.lock);

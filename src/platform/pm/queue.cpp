@@ -155,6 +155,10 @@ QUEUE* MainQueue() {
 
 void WakeQueue(QUEUE* q) {
     if (!q) return;
+    // A queue's own thread, running here, is not waiting for it: it sees the
+    // work when it next looks. The main thread may be running host code
+    // from inside its wait, and is woken then.
+    if (q == t_queue && !(q->main && BackendWaiting())) return;
     q->cv.notify_all();
     if (q->main) BackendWake();
 }
