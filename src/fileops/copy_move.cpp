@@ -35,6 +35,27 @@ struct TARGETSTATE {
     ULONG attributes;
 };
 
+// Files larger than this show the share copied after their name.
+constexpr ULONGLONG LARGE_FILE_BYTES = 16ull << 20;
+
+// The platform's report from inside one file's copy: the share of a large
+// file shown, and Cancel polled for every file. FALSE stops the copy.
+BOOL ReportCopyProgress(ULONGLONG copied, ULONGLONG size, PVOID) {
+    LONG percent = -1;
+    if (size > LARGE_FILE_BYTES) percent = static_cast<LONG>(copied >= size ? 100 : copied * 100 / size);
+    return ProgressFilePercent(percent) != 0 ? TRUE : FALSE;
+}
+
+// FsCopyFile with the copy's progress shown, and Cancel taking effect
+// inside the file: the platform then removes what it wrote of it and
+// answers ERROR_INTERRUPT.
+APIRET CopyWithProgress(PCSZ source, PCSZ target, ULONG option) {
+    DosSetCopyProgressHook(ReportCopyProgress, nullptr);
+    const APIRET rc = FsCopyFile(source, target, option);
+    DosSetCopyProgressHook(nullptr, nullptr);
+    return rc;
+}
+
 TARGETSTATE TargetState(PCSZ target) {
     TARGETSTATE state{};
     state.exists = QueryEntry(target, &state.attributes);
@@ -47,7 +68,7 @@ TARGETSTATE TargetState(PCSZ target) {
 APIRET ReplaceClearingAttributes(PCSZ source, PCSZ target) {
     const TARGETSTATE before = TargetState(target);
     FsSetAttributes(target, 0);
-    const APIRET rc = FsCopyFile(source, target, DCPY_EXISTING);
+    const APIRET rc = CopyWithProgress(source, target, DCPY_EXISTING);
     if (rc != NO_ERROR && before.exists && !(before.attributes & FILE_LINK)) {
         FsSetAttributes(target, before.attributes & FS_ALL_FILES);
     }
@@ -465,7 +486,7 @@ ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
     // OK goes on with the next item; only Cancel ends the loop.
     if (same) return ErrorBoxOkCancel(IDMSG_COPY_TO_ITSELF);
 
-    APIRET rc = FsCopyFile(sourcePath, targetPath, overwriteAnswer ? DCPY_EXISTING : 0);
+    APIRET rc = CopyWithProgress(sourcePath, targetPath, overwriteAnswer ? DCPY_EXISTING : 0);
     // ERROR_ACCESS_DENIED means an existing (or read-only) target only when
     // there is a target; otherwise it is the failure itself.
     if (rc == ERROR_ACCESS_DENIED && QueryEntry(targetPath, nullptr)) {
@@ -477,7 +498,7 @@ ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
                 if (answer == ANSWER_CANCEL) return ITEM_STOP;
                 if (answer == ANSWER_NO) return ERROR_ACCESS_DENIED;  // skipped, without a message
                 if (answer == ANSWER_YES_TO_ALL) overwriteAnswer = 1;
-                rc = FsCopyFile(sourcePath, targetPath, DCPY_EXISTING);
+                rc = CopyWithProgress(sourcePath, targetPath, DCPY_EXISTING);
             }
             if (rc == ERROR_ACCESS_DENIED) {
                 // The target is read-only.
@@ -520,7 +541,7 @@ ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
         if (made != NO_ERROR) return ShowItemFailure(made);
         return WalkTree(sourcePath, "*.*", target, 0, false, false);
     }
-    APIRET rc = FsCopyFile(sourcePath, targetPath, 0);
+    APIRET rc = CopyWithProgress(sourcePath, targetPath, 0);
     if (rc == ERROR_ACCESS_DENIED && QueryEntry(targetPath, nullptr)) {
         if (!overwriteAnswer) {
             const ULONG answer = ConfirmAction(targetPath, CONFIRM_OVERWRITE);

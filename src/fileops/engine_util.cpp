@@ -10,6 +10,8 @@
 
 ULONG ShowItemFailure(APIRET rc) {
     if (rc == NO_ERROR) return ITEM_DONE;
+    // A copy the user cancelled inside a file: the operation ends, no box.
+    if (rc == ERROR_INTERRUPT) return ITEM_STOP;
     const ULONG answer = ShowFsError(rc);
     return answer == 2 ? ITEM_STOP : answer;
 }

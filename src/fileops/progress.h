@@ -39,6 +39,10 @@ void ProgressOpen(LONG kind);
 // Shows the two texts (shortened to their lines) and polls for Cancel.
 // 1 after showing them, 0 when the window is gone.
 ULONG ProgressUpdate(PCSZ fromText, PCSZ toText);
+// While a file is copied: its share copied so far (per cent) after its name
+// on the from line, or, below 0, nothing shown; polls as ProgressUpdate
+// does. 1, or 0 when the window is gone.
+ULONG ProgressFilePercent(LONG percent);
 // Closes the window (if open) and enables the file commands (203-208) again.
 void ProgressClose();
 

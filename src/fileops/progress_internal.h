@@ -5,6 +5,9 @@
 // The program's update message of the progress windows: mp1 and mp2 carry
 // the window's texts.
 constexpr ULONG WM_PROGRESS_UPDATE = 0x1000 + 8;  // WM_USER + 8
+// The share of the current file copied (mp1, per cent; below 0: none to
+// show) while a large file is copied.
+constexpr ULONG WM_PROGRESS_PERCENT = 0x1000 + 9;
 
 // Removes the pending button-down and character messages aimed at the
 // window or its controls (nothing else is taken from the queue and nothing

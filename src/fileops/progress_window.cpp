@@ -1,6 +1,8 @@
 // The operation window (dialog 7400): Copying, Moving or Deleting, with the
 // from and to lines and a Cancel button that is noticed by polling.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dirlist/dirlist.h"
 #include "fileops/progress.h"
@@ -18,6 +20,7 @@ constexpr ULONG LINE_BYTES = 264;
 ULONG refreshedAt;  // 0: not yet since the window opened
 ULONG fromColumns;  // the lines' widths, measured at the first update
 ULONG toColumns;
+std::string fromText;  // the last from text, whole
 
 // The window goes at once; the slot says so to every later update.
 void CancelProgress(HWND hwnd) {
@@ -52,10 +55,29 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 fromColumns = LineColumns(WinWindowFromID(hwnd, IDC_PROGRESS_FROM));
                 toColumns = LineColumns(WinWindowFromID(hwnd, IDC_PROGRESS_TO));
             }
-            ShortenToColumns(fromColumns, static_cast<PCSZ>(PVOIDFROMMP(mp1)), line, sizeof line);
+            fromText = static_cast<PCSZ>(PVOIDFROMMP(mp1));
+            ShortenToColumns(fromColumns, fromText.c_str(), line, sizeof line);
             WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, line);
             ShortenToColumns(toColumns, static_cast<PCSZ>(PVOIDFROMMP(mp2)), line, sizeof line);
             WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, line);
+            if (due && ProgressRefresh(hwnd)) CancelProgress(hwnd);
+            return MRFROMLONG(0);
+        }
+        case WM_PROGRESS_PERCENT: {
+            const LONG percent = LONGFROMMP(mp1);
+            const bool due = ProgressRefreshDue(&refreshedAt);
+            if (!due) ProgressHoldPainting(hwnd);
+            if (percent >= 0) {
+                // The name, shortened to leave room for the share after it.
+                char share[8];
+                std::snprintf(share, sizeof share, " %d%%", static_cast<int>(percent > 100 ? 100 : percent));
+                const ULONG shareLength = static_cast<ULONG>(std::strlen(share));
+                char line[LINE_BYTES + sizeof share];
+                ShortenToColumns(fromColumns > shareLength ? fromColumns - shareLength : fromColumns,
+                                 fromText.c_str(), line, LINE_BYTES);
+                std::strcat(line, share);
+                WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, line);
+            }
             if (due && ProgressRefresh(hwnd)) CancelProgress(hwnd);
             return MRFROMLONG(0);
         }
@@ -82,6 +104,12 @@ ULONG ProgressUpdate(PCSZ fromText, PCSZ toText) {
     WinSendMsg(hwndProgressWindow, WM_PROGRESS_UPDATE, MPFROMP(fromText ? fromText : ""),
                MPFROMP(toText ? toText : ""));
     return 1;
+}
+
+ULONG ProgressFilePercent(LONG percent) {
+    if (!hwndProgressWindow) return 0;
+    WinSendMsg(hwndProgressWindow, WM_PROGRESS_PERCENT, MPFROMLONG(percent), nullptr);
+    return hwndProgressWindow ? 1 : 0;
 }
 
 void ProgressClose() {

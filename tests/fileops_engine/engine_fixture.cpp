@@ -64,6 +64,16 @@ ULONG ProgressUpdate(PCSZ fromText, PCSZ) {
     engineLog.fromTexts.emplace_back(fromText);
     return 1;
 }
+ULONG ProgressFilePercent(LONG percent) {
+    if (!engineLog.windowOpen) return 0;
+    engineLog.percents.push_back(percent);
+    if (engineLog.cancelAtReport > 0 &&
+        static_cast<int>(engineLog.percents.size()) >= engineLog.cancelAtReport) {
+        engineLog.windowOpen = false;  // Cancel pressed while the file is copied
+        return 0;
+    }
+    return 1;
+}
 void ProgressClose() {
     ++engineLog.closes;
     engineLog.windowOpen = false;

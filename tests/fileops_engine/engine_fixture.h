@@ -36,6 +36,8 @@ struct ENGINELOG {
     int cancelAfter = -1;  // the window goes after this many updates; -1 never
     bool windowOpen = false;
     std::vector<std::string> fromTexts;
+    std::vector<LONG> percents;  // the reports from inside a file's copy
+    int cancelAtReport = -1;     // the window goes at this report (1: the first); -1 never
 };
 extern ENGINELOG engineLog;
 

@@ -4,8 +4,13 @@
 // that answer without a box, the texts and owners of the boxes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,6 +95,30 @@ TEST_F(Windows, LinesAreSetAtEveryUpdateWhilePollsComeByTime) {
     }
     EXPECT_GE(updates, 1);
     EXPECT_FALSE(WinIsWindow(anchorBlock, window));
+}
+
+TEST_F(Windows, TheShareOfALargeFileFollowsItsName) {
+    ProgressOpen(PROGRESS_COPYING);
+    const HWND window = hwndProgressWindow;
+    ProgressUpdate("C:\\BIG.DAT", "D:\\BIG.DAT");
+    EXPECT_EQ(ProgressFilePercent(42), 1u);
+    EXPECT_EQ(ItemText(window, IDC_PROGRESS_FROM), "C:\\BIG.DAT 42%");
+    EXPECT_EQ(ItemText(window, IDC_PROGRESS_TO), "D:\\BIG.DAT");
+    EXPECT_EQ(ProgressFilePercent(-1), 1u) << "a small file: polled, nothing shown";
+    EXPECT_EQ(ItemText(window, IDC_PROGRESS_FROM), "C:\\BIG.DAT 42%");
+    ProgressUpdate("C:\\NEXT.DAT", "D:\\NEXT.DAT");
+    EXPECT_EQ(ItemText(window, IDC_PROGRESS_FROM), "C:\\NEXT.DAT") << "the next file starts without a share";
+    // A long name is shortened so that the share still shows.
+    std::string path = "C:";
+    for (int i = 0; i < 30; ++i) path += "\\DIRECTORY" + std::to_string(i);
+    path += "\\LAST.DAT";
+    ProgressUpdate(path.c_str(), "D:\\");
+    ProgressFilePercent(7);
+    const std::string shown = ItemText(window, IDC_PROGRESS_FROM);
+    EXPECT_EQ(shown.rfind("C:\\...\\", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 12), "\\LAST.DAT 7%") << shown;
+    ProgressClose();
+    EXPECT_EQ(ProgressFilePercent(50), 0u) << "after the window went";
 }
 
 TEST_F(Windows, OperationWindowTitlesAndLines) {
@@ -382,6 +411,70 @@ TEST_F(EngineWithWindows, TheQuestionAboutAFileShowsOverAWindowNamingThatFile) {
     EXPECT_EQ(seen.progressFrom, "C:\\SRC\\B.DAT");
     EXPECT_EQ(panthel_test::ReadHostFile(d_ / "B.DAT"), std::string(4096, 'b'));
     EXPECT_EQ(panthel_test::ReadHostFile(d_ / "A.TXT"), "small");
+}
+
+// A sparse file of 1 GiB with marks at its start and end; its size and
+// marks read back.
+constexpr off_t GIB = off_t{1} << 30;
+void MakeSparse(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(ftruncate(fd, GIB), 0);
+    ASSERT_EQ(pwrite(fd, "HEAD", 4, 0), 4);
+    ASSERT_EQ(pwrite(fd, "TAIL", 4, GIB - 4), 4);
+    close(fd);
+}
+std::string MarksOf(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "missing";
+    const int fd = open(path.c_str(), O_RDONLY);
+    char head[5] = "", tail[5] = "";
+    const bool read = pread(fd, head, 4, 0) == 4 && pread(fd, tail, 4, st.st_size - 4) == 4;
+    close(fd);
+    return std::to_string(st.st_size) + " " + (read ? std::string(head) + tail : "unreadable");
+}
+
+// The Cancel button of the operation window is clicked through the driver
+// when the first share of the file copied comes in.
+int percentReports = 0;
+void ClickCancelAtTheFirstShare(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM) {
+    constexpr ULONG WM_PROGRESS_PERCENT = 0x1000 + 9;
+    if (msg != WM_PROGRESS_PERCENT || hwnd != hwndProgressWindow || static_cast<LONG>(LONGFROMMP(mp1)) < 0)
+        return;
+    if (++percentReports == 1) DriverClick(WinWindowFromID(hwnd, DID_CANCEL), 5, 5);
+}
+
+TEST_F(EngineWithWindows, CancelClickedInsideALargeFileLeavesNoTargetAndTheSource) {
+    struct CASE {
+        const char* what;
+        bool copy;
+    };
+    for (const CASE& k : {CASE{"copy", true}, CASE{"move across drives", false}}) {
+        MakeSparse(c_ / "BIG.DAT");
+        const std::string before = MarksOf(c_ / "BIG.DAT");
+        std::strcpy(leftView->path, "C:\\");
+        DosSetCurrentDir("C:\\");
+        ListDirectory(leftView->path, LIST_ATTRIBUTE_MASK, leftView);
+        for (LONG i = 0; i < leftView->count; ++i) {
+            if (std::strcmp(leftView->indexArray[i]->name, "BIG.DAT") == 0) leftView->cursor = i;
+        }
+        std::memset(&operationRequest, 0, sizeof operationRequest);
+        std::strcpy(operationRequest.targetText, "D:\\");
+        percentReports = 0;
+        DriverWatchMessages(ClickCancelAtTheFirstShare);
+        if (k.copy) {
+            CopyCommand("BIG.DAT", leftView);
+        } else {
+            MoveCommand("BIG.DAT", leftView);
+        }
+        DriverWatchMessages(nullptr);
+        EXPECT_GE(percentReports, 1) << k.what << ": the window heard no share of the file";
+        EXPECT_LE(percentReports, 10) << k.what << ": the click was not noticed inside the file";
+        EXPECT_TRUE(std::filesystem::is_empty(d_.path())) << k.what << ": a target or temporary file is left";
+        EXPECT_EQ(MarksOf(c_ / "BIG.DAT"), before) << k.what << ": the source changed";
+        EXPECT_EQ(seen.templateId, 0u) << k.what << ": a box came up";
+        EXPECT_EQ(hwndProgressWindow, NULLHANDLE) << k.what;
+    }
 }
 
 }  // namespace

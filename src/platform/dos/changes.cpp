@@ -16,7 +16,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -47,18 +49,60 @@ struct Fd {
     Fd& operator=(const Fd&) = delete;
 };
 
+// The progress hook of this thread's copies.
+struct CopyProgress {
+    PFNCOPYPROGRESS hook = nullptr;
+    PVOID user = nullptr;
+};
+thread_local CopyProgress t_progress;
+
+constexpr int64_t kReportEveryNs = 50'000'000;  // 50 ms
+// With a hook, the data goes in steps small enough that a stop asked for
+// between reports takes effect well within a fifth of a second.
+constexpr size_t kStepBytes = 4 << 20;
+
+int64_t MonotonicNs() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// Reports a file's progress to the hook when the last report is 50 ms old:
+// false when the hook asks to stop.
+class ProgressReporter {
+public:
+    explicit ProgressReporter(uint64_t size) : size_(size), last_(MonotonicNs()) {}
+    bool Copied(uint64_t bytes) {
+        done_ += bytes;
+        if (!t_progress.hook) return true;
+        const int64_t now = MonotonicNs();
+        if (now - last_ < kReportEveryNs) return true;
+        last_ = now;
+        return t_progress.hook(done_, size_, t_progress.user) != FALSE;
+    }
+    bool Reporting() const { return t_progress.hook != nullptr; }
+
+private:
+    uint64_t size_;
+    uint64_t done_ = 0;
+    int64_t last_;
+};
+
 // Moves the data with the kernel's own copy, falling back to a large
 // buffer where the host cannot copy between the two files. Copies to the
 // end of the data, whatever the size read before said: a file that grows
 // while it is copied is copied whole, and files whose size reads 0 although
 // they hold data (under /proc, on some network and FUSE file systems) are
-// read to their end. Answers 0 or the errno of the failure; `readSide`
-// tells whether reading the source failed.
-int CopyData(int in, int out, bool& readSide) {
+// read to their end. Answers 0 or the errno of the failure (ECANCELED when
+// the progress hook stopped it); `readSide` tells whether reading the
+// source failed.
+int CopyData(int in, int out, bool& readSide, uint64_t size) {
     readSide = false;
     bool copied = false;
+    ProgressReporter progress(size);
+    const size_t step = progress.Reporting() ? kStepBytes : size_t{1} << 30;
     for (;;) {
-        ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        ssize_t n = copy_file_range(in, nullptr, out, nullptr, step, 0);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
@@ -75,6 +119,7 @@ int CopyData(int in, int out, bool& readSide) {
             break;
         }
         copied = true;
+        if (!progress.Copied(static_cast<uint64_t>(n))) return ECANCELED;
     }
     constexpr size_t kBuf = 1 << 20;
     std::unique_ptr<char[]> buf(new char[kBuf]);
@@ -95,7 +140,13 @@ int CopyData(int in, int out, bool& readSide) {
             }
             off += w;
         }
+        if (!progress.Copied(static_cast<uint64_t>(n))) return ECANCELED;
     }
+}
+
+// The answer for a copy that failed with errno e.
+APIRET CopyError(int e, bool readSide) {
+    return e == ECANCELED ? ERROR_INTERRUPT : ErrorFromErrno(e, readSide ? 'r' : 'w');
 }
 
 std::string TempNameBeside(const std::string& target) {
@@ -162,19 +213,19 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
         struct stat dstSt;
         fstat(out.fd, &dstSt);
         bool readSide = false;
-        int e = CopyData(in.fd, out.fd, readSide);
+        int e = CopyData(in.fd, out.fd, readSide, static_cast<uint64_t>(sst.st_size));
         if (e) {
             if (ftruncate(out.fd, dstSt.st_size) != 0) {
                 // Nothing more can be done for the old content.
             }
-            return ErrorFromErrno(e, readSide ? 'r' : 'w');
+            return CopyError(e, readSide);
         }
         return NO_ERROR;
     }
     bool readSide = false;
     // Data, then dates and attributes, before the file takes its name.
     auto fill = [&](int fd) {
-        int e = CopyData(in.fd, fd, readSide);
+        int e = CopyData(in.fd, fd, readSide, static_cast<uint64_t>(sst.st_size));
         if (!e) {
             CopyStoredAttributes(in.fd, nullptr, fd, nullptr);
             struct timespec times[2] = {sst.st_atim, sst.st_mtim};
@@ -198,7 +249,7 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
             out.fd = -1;
             if (e) {
                 if (linked) unlink(dst.c_str());
-                return ErrorFromErrno(e, readSide ? 'r' : 'w');
+                return CopyError(e, readSide);
             }
             NameCacheAdded(dst);
             return NO_ERROR;
@@ -215,7 +266,7 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
     if (!e && HostRename(tmp.c_str(), dst.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0) e = errno;
     if (e) {
         unlink(tmp.c_str());
-        return ErrorFromErrno(e, readSide ? 'r' : 'w');
+        return CopyError(e, readSide);
     }
     NameCacheAdded(dst);
     return NO_ERROR;
@@ -405,6 +456,11 @@ APIRET DosDeleteDir(PCSZ pszDir) {
     if (rmdir(r.host.c_str()) != 0) return ErrorFromErrno(errno);
     NameCacheRemoved(r.host);
     return NO_ERROR;
+}
+
+void DosSetCopyProgressHook(PFNCOPYPROGRESS hook, PVOID user) {
+    t_progress.hook = hook;
+    t_progress.user = user;
 }
 
 APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOption) {

@@ -48,6 +48,7 @@ constexpr APIRET ERROR_NOT_SUPPORTED = 50;
 constexpr APIRET ERROR_FILE_EXISTS = 80;
 constexpr APIRET ERROR_CANNOT_MAKE = 82;
 constexpr APIRET ERROR_INVALID_PARAMETER = 87;
+constexpr APIRET ERROR_INTERRUPT = 95;
 constexpr APIRET ERROR_DRIVE_LOCKED = 108;
 constexpr APIRET ERROR_BROKEN_PIPE = 109;
 constexpr APIRET ERROR_OPEN_FAILED = 110;
@@ -255,6 +256,14 @@ constexpr ULONG DCPY_FAILEAS = 0x0004;
 // A directory copied into itself: ERROR_CIRCULARITY_REQUESTED; a file onto
 // itself: ERROR_SHARING_VIOLATION.
 APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOption);
+// Progress of the copies DosCopy makes on the calling thread: the hook is
+// called while a file's data is copied, at most every 50 ms, with the bytes
+// of that file copied so far and its size as it stood when the copy began.
+// Answering FALSE stops the copy inside the file: what was written of it is
+// removed (a replaced target stays as it was) and DosCopy answers
+// ERROR_INTERRUPT. A null hook switches the reports off.
+typedef BOOL (*PFNCOPYPROGRESS)(ULONGLONG copied, ULONGLONG size, PVOID user);
+void DosSetCopyProgressHook(PFNCOPYPROGRESS hook, PVOID user);
 // Renames within a drive. Existing target: ERROR_ACCESS_DENIED; other
 // drive: ERROR_NOT_SAME_DEVICE; into its own subdirectory:
 // ERROR_CIRCULARITY_REQUESTED; across host file systems: ERROR_ACCESS_DENIED

@@ -25,7 +25,10 @@ ULONG InjectTime() {
     return PmNow() + g_clockOffset + 1;
 }
 
+void (*g_watch)(HWND, ULONG, MPARAM, MPARAM) = nullptr;
+
 void Hook(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (g_watch) g_watch(hwnd, msg, mp1, mp2);
     std::lock_guard<std::mutex> lock(g_recLock);
     if (!g_recording) return;
     if (!g_recWindows.empty() &&
@@ -339,7 +342,13 @@ void DriverStopRecording() {
     std::lock_guard<std::mutex> lock(g_recLock);
     g_recording = false;
     g_recorded.clear();
-    PmSetMessageHook(nullptr);
+    if (!g_watch) PmSetMessageHook(nullptr);
+}
+
+void DriverWatchMessages(void (*watch)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)) {
+    std::lock_guard<std::mutex> lock(g_recLock);
+    g_watch = watch;
+    PmSetMessageHook(watch || g_recording ? Hook : nullptr);
 }
 
 std::vector<ULONG> DriverMessagesOf(const std::vector<DRIVERMSG>& msgs, HWND hwnd,

@@ -94,6 +94,11 @@ struct DRIVERMSG {
 void DriverRecordMessages(const std::vector<HWND>& windows);
 std::vector<DRIVERMSG> DriverTakeMessages();  // and keeps recording
 void DriverStopRecording();
+// Calls `watch` (on the receiving thread) with every message a window
+// procedure is about to receive, until it is switched off with nullptr: a
+// test acts at the moment the program reaches a state, also while the
+// program is busy (input it gives then is taken at the program's next poll).
+void DriverWatchMessages(void (*watch)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2));
 // The recorded messages of one window, only those in the list of numbers
 // (empty: all).
 std::vector<ULONG> DriverMessagesOf(const std::vector<DRIVERMSG>& msgs, HWND hwnd,
