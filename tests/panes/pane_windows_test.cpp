@@ -101,7 +101,8 @@ TEST_F(MainLayout, PaneChildrenInBothStyles) {
         std::strcpy(stored.leftPath, "C:\\");
         std::strcpy(stored.rightPath, "D:\\");
         setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
-        ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, sizeof stored));
+        ASSERT_TRUE(
+            PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, sizeof stored));
         StartProgram();
         SWP client = PosOf(leftPane.client);
         LONG h = static_cast<LONG>(FontHeight(leftPane.client));
@@ -186,9 +187,9 @@ TEST_F(PaneKeys, PageKeysHomeAndEnd) {
         LONG to;
     };
     const Case cases[] = {
-        {3, 0, "PageDown", 20}, {2, 0, "PageDown", 19}, {2, 5, "PageUp", 0},   {2, 40, "PageUp", 21},
-        {2, 75, "PageDown", 80}, {2, 40, "Home", 0},    {2, 10, "End", 80},    {2, 7, "Down", 8},
-        {2, 7, "Up", 6},        {2, 0, "Up", 0},        {2, 80, "Down", 80},   {2, 7, "Shift+Down", 7},
+        {3, 0, "PageDown", 20},  {2, 0, "PageDown", 19}, {2, 5, "PageUp", 0}, {2, 40, "PageUp", 21},
+        {2, 75, "PageDown", 80}, {2, 40, "Home", 0},     {2, 10, "End", 80},  {2, 7, "Down", 8},
+        {2, 7, "Up", 6},         {2, 0, "Up", 0},        {2, 80, "Down", 80}, {2, 7, "Shift+Down", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.from));
@@ -358,7 +359,8 @@ TEST_F(PaneMouse, ClickingTheOtherPaneActivatesIt) {
 class QuickSearch : public ProgramFixture {};
 
 TEST_F(QuickSearch, ReadmeAndRecords) {
-    for (const char* name : {"ALPHA", "README", "BETA", "RECORDS", "ZULU"}) driveC.write(std::string("QS/") + name);
+    for (const char* name : {"ALPHA", "README", "BETA", "RECORDS", "ZULU"})
+        driveC.write(std::string("QS/") + name);
     StartProgram({"/F", "C:\\QS"});
     ASSERT_EQ(RowTexts(leftPane),
               (std::vector<std::string>{"..", "ALPHA", "BETA", "README", "RECORDS", "ZULU"}));
@@ -456,7 +458,8 @@ protected:
         LONG n = static_cast<LONG>(LONGFROMMR(WinSendMsg(box, LM_QUERYITEMCOUNT, nullptr, nullptr)));
         for (LONG i = 0; i < n; ++i) {
             char text[300] = "";
-            WinSendMsg(box, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text), MPFROMP(text));
+            WinSendMsg(box, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text),
+                       MPFROMP(text));
             items.emplace_back(text);
         }
         return items;

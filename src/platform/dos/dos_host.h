@@ -53,3 +53,9 @@ uint64_t DosHostStoredAttributeMisses();
 // A host errno value -> OS/2 return code (ENOSPC -> ERROR_DISK_FULL, EACCES
 // and EPERM -> ERROR_ACCESS_DENIED, ENOENT -> ERROR_FILE_NOT_FOUND ...).
 APIRET DosHostErrorFromErrno(int err);
+
+// Tests only: every rename of the layer goes through `hook` (same arguments
+// and answer as renameat2 on AT_FDCWD, errno set on failure), so that a test
+// can make a rename fail as one across host file systems (EXDEV). nullptr
+// restores the host call.
+void DosHostSetRenameHook(int (*hook)(const char* from, const char* to, unsigned flags));

@@ -125,6 +125,10 @@ void SetupFrameClasses();
 void SetupCursorForQueue(QUEUE* q);
 std::string FontOfWindow(HWND hwnd);
 
+// While a modal tracking loop (the drag) takes the keys itself, WM_CHAR
+// reaches it untranslated by the accelerator tables.
+void PmSuspendAccelerators(bool suspend);
+
 // Message recording for the test driver.
 using PMMSGHOOK = void (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void PmSetMessageHook(PMMSGHOOK hook);

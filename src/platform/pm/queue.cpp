@@ -127,12 +127,18 @@ bool Collect(QUEUE* q, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last, bo
 
 // A WM_CHAR goes to the accelerator tables of the frames above its window
 // before anyone sees it; a translated key comes back as the command.
+bool g_accelSuspended = false;
+
 void TranslateAccel(PQMSG pqmsg) {
-    if (pqmsg->msg != WM_CHAR || !pqmsg->hwnd) return;
+    if (pqmsg->msg != WM_CHAR || !pqmsg->hwnd || g_accelSuspended) return;
     WinSendMsg(pqmsg->hwnd, WM_TRANSLATEACCEL, pqmsg, nullptr);
 }
 
 }  // namespace
+
+void PmSuspendAccelerators(bool suspend) {
+    g_accelSuspended = suspend;
+}
 
 ULONG PmNow() {
     return static_cast<ULONG>(

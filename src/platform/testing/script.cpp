@@ -17,6 +17,7 @@
 namespace {
 
 void (*g_dumpHook)(std::string& out) = nullptr;
+void (*g_viewerHook)(std::string& out) = nullptr;
 
 // The main window's client, where the script's coordinates lie.
 HWND MainClient() {
@@ -94,6 +95,11 @@ bool RunCommand(const std::string& line, std::string& out) {
             g_dumpHook(out);
         else
             out += "ERROR dump: nothing registered\n";
+    } else if (cmd == "viewer") {
+        if (g_viewerHook)
+            g_viewerHook(out);
+        else
+            out += "ERROR no viewer\n";
     } else if (cmd == "shot") {
         std::string file = w.size() > 1 ? line.substr(line.find(w[1])) : std::string("panthel-screen.png");
         if (!DriverScreenshot(0, file)) out += "ERROR shot " + file + "\n";
@@ -169,6 +175,8 @@ bool Pending() {
 // system's message loop on the main thread whenever it has nothing to do,
 // so that commands also run inside the modal loops of dialogs.
 bool DriverScriptIdle() {
+    // The steps of a drag come first; no command runs between them.
+    if (DriverFeedPacedInput() || DriverPacedInputPending()) return true;
     if (!Pending()) return false;
     // Host input of the last command is still on its way: wait for it.
     if (!PmAllIdle()) return true;
@@ -201,6 +209,10 @@ bool DriverScriptIdle() {
 
 void DriverSetDumpHook(void (*hook)(std::string& out)) {
     g_dumpHook = hook;
+}
+
+void DriverSetViewerHook(void (*hook)(std::string& out)) {
+    g_viewerHook = hook;
 }
 
 void DriverStart() {
