@@ -2,7 +2,6 @@
 // detail column and the pictures on, through the program's row painter,
 // with the status lines painted and updated after every row.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,8 +91,6 @@ void Drain(HAB hab) {
 }  // namespace
 
 int main() {
-    // headless: the painting itself is measured, not a display's
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     anchorBlock = WinInitialize(0);
     WinCreateMsgQueue(anchorBlock, 0);
     RegisterProgramResources();
