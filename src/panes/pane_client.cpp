@@ -75,8 +75,9 @@ void Activate(HWND client, PANE* pane, BOOL active) {
     DrawBorderNow(client, TRUE);
 }
 
-void DrawItem(PANE* pane, POWNERITEM item, MRESULT* result) {
-    *result = PaintFileRow(item);
+// The row painter always draws the row (its answer is 1).
+void DrawItem(PANE* pane, POWNERITEM item) {
+    PaintFileRow(item);
     DIRVIEW* view = pane->dirview;
     if (!pane->sweepActive || view->mode != VIEW_FILES) return;
     LONG row = item->idItem;
@@ -231,9 +232,8 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         case WM_DRAWITEM:
             if (pane && SHORT1FROMMP(mp1) == pane->paneId + PANE_LIST_OFFSET) {
-                MRESULT result;
-                DrawItem(pane, static_cast<POWNERITEM>(PVOIDFROMMP(mp2)), &result);
-                return result;
+                DrawItem(pane, static_cast<POWNERITEM>(PVOIDFROMMP(mp2)));
+                return MRFROMLONG(TRUE);
             }
             break;
         case WM_SYSCOMMAND: return WinSendMsg(mainClient, msg, mp1, mp2);

@@ -83,3 +83,6 @@ void FormatEntryAttributes(const FILEENTRY* entry, char* text, ULONG cb);
 
 // Both panes as the driver script's `dump` command prints them.
 std::string PaneDumpText();
+// Both panes' drive box, status and summary texts as the driver script's
+// `status` command prints them.
+std::string PaneStatusText();

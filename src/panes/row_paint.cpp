@@ -123,8 +123,19 @@ MRESULT FinishRow(POWNERITEM item, PANE* pane) {
 
 }  // namespace
 
-MRESULT PaintFileRow(POWNERITEM item) {
+namespace {
+
+// The row's PANE: its item handle, else the list window's pane (rows the
+// list box cannot address by index carry no handle).
+PANE* PaneOfItem(POWNERITEM item) {
     auto* pane = reinterpret_cast<PANE*>(item->hItem);
+    return pane ? pane : PaneOfList(item->hwnd);
+}
+
+}  // namespace
+
+MRESULT PaintFileRow(POWNERITEM item) {
+    PANE* pane = PaneOfItem(item);
     DIRVIEW* view = pane ? pane->dirview : nullptr;
     if (view && view->mode == VIEW_TREE) return PaintTreeRow(item);
     HPS hps = item->hps;
@@ -250,7 +261,7 @@ LONG TreeLevelContinues(LONG row, LONG level) {
 }
 
 MRESULT PaintTreeRow(POWNERITEM item) {
-    auto* pane = reinterpret_cast<PANE*>(item->hItem);
+    PANE* pane = PaneOfItem(item);
     HPS hps = item->hps;
     const LONG i = item->idItem;
     const bool selected = item->fsState != 0;

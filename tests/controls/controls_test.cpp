@@ -2,6 +2,8 @@
 // combination box: their states and what they tell their owners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -277,6 +279,29 @@ TEST_F(ControlsTest, MleScrollBarReportsToTheMlesSubclass) {
     ctltest::Click(sb, r.xRight / 2, 2);
     EXPECT_EQ(seen, (std::vector<USHORT>{SB_LINEDOWN, SB_ENDSCROLL}));
     EXPECT_EQ(LONGFROMMR(WinSendMsg(mle, MLM_QUERYFIRSTCHAR, MPVOID, MPVOID)), 7u);  // one line down
+}
+
+// With its list closed, a drop-down list moves its selection on the arrow
+// keys and typed letters without choosing (CBN_LBSELECT only); Enter
+// chooses what it shows (CBN_ENTER).
+TEST_F(ControlsTest, ClosedDropDownListChoosesOnlyOnEnter) {
+    HWND cb = Make(WC_COMBOBOX, CBS_DROPDOWNLIST, 81, "", 10, 100, 150, 120);
+    for (const char* d : {"A:\\", "C:\\WORK", "D:\\"})
+        WinSendMsg(cb, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(d));
+    WinSendMsg(cb, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+    WinSetFocus(HWND_DESKTOP, cb);
+    win->clear();
+    ctltest::VirtualKey(cb, VK_DOWN);
+    ctltest::Char(cb, 'd');
+    ctltest::VirtualKey(cb, VK_UP);
+    std::vector<USHORT> codes = Codes(81);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_ENTER), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_LBSELECT), 3);
+    EXPECT_EQ(Text(cb), "C:\\WORK");
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(cb, CBM_ISLISTSHOWING, MPVOID, MPVOID)));
+    win->clear();
+    ctltest::VirtualKey(cb, VK_NEWLINE);
+    EXPECT_EQ(Codes(81), (std::vector<USHORT>{CBN_ENTER}));
 }
 
 TEST_F(ControlsTest, DropDownListTellsShowListThenEnter) {

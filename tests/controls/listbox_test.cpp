@@ -272,6 +272,38 @@ TEST_F(ListBoxTest, SearchStringFindsAfterTheStartAndWrapsRound) {
     }
 }
 
+// A list of 65,536 rows: its last rows, whose numbers are those of the
+// LIT_* codes, are rows to the messages that name a row.
+TEST_F(ListBoxTest, TheLastRowsOfAListOf65536RowsAreRows) {
+    WinEnableWindowUpdate(list, FALSE);
+    Fill(65536);
+    Select(3, true);
+    for (LONG row : {0xFFF0, 0xFFFE, 0xFFFF}) {
+        SCOPED_TRACE(row);
+        Select(row, true);
+        char text[32] = "";
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(row), sizeof text),
+                   MPFROMP(text));
+        EXPECT_EQ(std::string(text), "row" + std::to_string(row));
+        EXPECT_TRUE(WinSendMsg(list, LM_SETITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(row)), MPFROMLONG(7)));
+        EXPECT_EQ(
+            LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(row)), MPVOID)),
+            7u);
+    }
+    // Row 3 is still selected: selecting row 65535 deselected nothing.
+    EXPECT_EQ(SHORT1FROMMR(
+                  WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), MPVOID)),
+              3);
+    EXPECT_TRUE(WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(0xFFFA), MPVOID));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, MPVOID, MPVOID)), 65536 - kVisible);
+    // An insertion at LIT_END still goes to the end.
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_DELETEITEM, MPFROMSHORT(0xFFFF), MPVOID)), 65535u);
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP("last"));
+    char text[32] = "";
+    WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(0xFFFF, sizeof text), MPFROMP(text));
+    EXPECT_STREQ(text, "last");
+}
+
 TEST_F(ListBoxTest, RowsKeepTheirTextsHandlesAndOrder) {
     const char* sorted[] = {"pear", "Apple", "fig"};
     for (const char* r : sorted)

@@ -343,10 +343,12 @@ BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
         } else {
             std::unique_lock<std::mutex> lock(g_queueLock);
             auto ready = [q] { return !q->posted.empty() || !q->sent.empty(); };
+            q->waiting = true;
             if (waitMs < 0)
                 q->cv.wait(lock, ready);
             else
                 q->cv.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
+            q->waiting = false;
         }
     }
 }
@@ -445,6 +447,14 @@ BOOL WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
                 p.end());
     }
     return found ? TRUE : FALSE;
+}
+
+bool PmOtherThreadsWaiting() {
+    std::lock_guard<std::mutex> lock(g_queueLock);
+    for (auto& [h, q] : g_queues) {
+        if (!q->main && !q->waiting) return false;
+    }
+    return true;
 }
 
 bool PmAllIdle() {

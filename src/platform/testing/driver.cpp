@@ -238,7 +238,8 @@ bool DriverSizeClient(HWND frame, LONG cx, LONG cy) {
     WinQueryWindowPos(frame, &swp);
     RECTL rcl{0, 0, cx, cy};
     WinCalcFrameRect(frame, &rcl, FALSE);
-    WinSetWindowPos(frame, NULLHANDLE, swp.x, swp.y, rcl.xRight - rcl.xLeft, rcl.yTop - rcl.yBottom, SWP_SIZE);
+    WinSetWindowPos(frame, NULLHANDLE, swp.x, swp.y, rcl.xRight - rcl.xLeft, rcl.yTop - rcl.yBottom,
+                    SWP_SIZE);
     return true;
 }
 

@@ -111,6 +111,8 @@ void DriverSetDumpHook(void (*hook)(std::string& out));
 // `VIEWER "<title>" top=<offset>`, then `ROW <i> <text>` for each row shown
 // (from 1), or "ERROR no viewer". Without a hook: "ERROR no viewer".
 void DriverSetViewerHook(void (*hook)(std::string& out));
+// "status" prints the panes' lines through this hook.
+void DriverSetStatusHook(void (*hook)(std::string& out));
 // Runs a whole script now (tests), output appended to out. Each command
 // runs when the program is idle, as for PANTHEL_DRIVER, so a command that
 // opens a modal dialog is followed by the next ones inside the dialog's
