@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "dirlist/dirlist.h"
-#include "dos/dos_host.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "shell/config.h"
-#include "shell/shell.h"
-#include "support/temp_drives.h"
+#include "support/program_fixture.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"
 
@@ -26,6 +24,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Drive C of the program the test runs.
 panthel_test::TempDir* drive = nullptr;
 
 struct SHOWN {
@@ -100,37 +99,19 @@ void Keys(const std::string& names) {
     ASSERT_TRUE(DriverRunUntilIdle());
 }
 
-class ViewerWindow : public ::testing::Test {
+class ViewerWindow : public panthel_test::ProgramFixture {
 protected:
-    static void SetUpTestSuite() {
-        drive = new panthel_test::TempDir;
-        profile = new panthel_test::TempDir;
-        setenv("PANTHEL_DRIVES", ("C=" + drive->path()).c_str(), 1);
-        setenv("PANTHEL_PROFILE", (profile->path() + "/user.ini").c_str(), 1);
-        DosHostReset();
-        std::vector<std::string> args = {"panthel"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        ASSERT_EQ(ShellStartUp(static_cast<int>(argv.size()), argv.data()), 0);
-        ASSERT_TRUE(DriverRunUntilIdle());
-    }
-    static void TearDownTestSuite() {
-        if (viewerRecord.hwnd) WinSendMsg(viewerRecord.hwnd, WM_CLOSE, MPVOID, MPVOID);
-        configRecord.confirmExit = 0;
-        WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
-        ShellMessageLoop();
-        ShellShutDown();
-        delete drive;
-        delete profile;
-        drive = profile = nullptr;
-    }
     void SetUp() override {
+        StartProgram();
+        drive = &driveC;
         configRecord.viewerWordWrap = 0;
         viewerRecord.searchText[0] = 0;
     }
     void TearDown() override {
         if (viewerRecord.hwnd) WinSendMsg(viewerRecord.hwnd, WM_CLOSE, MPVOID, MPVOID);
         DriverRunUntilIdle();
+        drive = nullptr;
+        ProgramFixture::TearDown();
     }
 
     // Opens the viewer on a file of drive C and sizes its window so that
@@ -157,10 +138,7 @@ protected:
         }
         ASSERT_EQ(viewFile.rows, rows) << "the window could not be sized to that many rows";
     }
-
-    static panthel_test::TempDir* profile;
 };
-panthel_test::TempDir* ViewerWindow::profile = nullptr;
 
 }  // namespace
 
