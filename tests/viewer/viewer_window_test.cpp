@@ -154,6 +154,10 @@ TEST_F(ViewerWindow, OpensOnAFileAndClosesWithEsc) {
     EXPECT_EQ(ViewerRecordOf(mainFrame), -1);
     EXPECT_EQ(DriverFocus(), Mle());
     EXPECT_FALSE(Checked(IDM_VIEWER_WRAP));
+    // Enter and the main window's keys of the viewer's table change nothing.
+    Keys("Enter Ctrl+R F8");
+    EXPECT_EQ(viewerRecord.inUse, 1);
+    EXPECT_EQ(Shown().rows, Numbers(1, 8));
 
     Keys("Esc");
     EXPECT_EQ(viewerRecord.inUse, 0);
