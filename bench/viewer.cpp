@@ -156,7 +156,12 @@ int main() {
         RemoveTree(dir);
         return 1;
     }
-    RunCommand("cat '" + big + "' > /dev/null");  // both measurements start from the page cache
+    // Both measurements start from the page cache.
+    if (RunCommand("cat '" + big + "' > /dev/null") != 0) {
+        NotMeasured("viewer_open_1gib_and_end", "the file could not be read");
+        RemoveTree(dir);
+        return 1;
+    }
     double openEnd = MedianSeconds(9, [] {
         if (ViewLoadFile("B:\\BIG.TXT") != 0) std::abort();
         ViewTakeSurfaceSize();
@@ -175,7 +180,11 @@ int main() {
         RemoveTree(dir);
         return 1;
     }
-    RunCommand("cat '" + text + "' > /dev/null");
+    if (RunCommand("cat '" + text + "' > /dev/null") != 0) {
+        NotMeasured("viewer_find_absent_200mib", "the file could not be read");
+        RemoveTree(dir);
+        return 1;
+    }
     const char* absent = "Zq7Absent";
     double ours = MedianSeconds(3, [&] {
         if (ViewLoadFile("B:\\FIND.TXT") != 0) std::abort();
@@ -187,8 +196,15 @@ int main() {
         ViewUnloadFile();
     });
     const std::string grep = std::string("grep -ci '") + absent + "' '" + text + "' > /dev/null";
-    double reference = MedianSeconds(3, [&] { RunCommand(grep); });
-    Report("viewer_find_absent_200mib", ours, reference);
+    // grep answers 1 when no line holds the string: the search was done.
+    int grepFailures = 0;
+    double reference = MedianSeconds(3, [&] {
+        if (RunCommand(grep) != 1) ++grepFailures;
+    });
+    if (grepFailures == 0)
+        Report("viewer_find_absent_200mib", ours, reference);
+    else
+        NotMeasured("viewer_find_absent_200mib", "grep did not search the whole file without a match");
     std::remove(text.c_str());
 
     BenchViewerWindow(dir);

@@ -25,7 +25,7 @@ constexpr ULONG BUTTON_TEXT_BYTES = 20;
 constexpr ULONG KEYS_HELP_PANEL = 25000;
 
 constexpr ULONG BUTTON_TEXTS[FUNCTION_KEY_BUTTONS] = {
-    IDS_FKEY_VIEW, IDS_FKEY_EDIT,   IDS_FKEY_COPY,  IDS_FKEY_MOVE, IDS_FKEY_DELETE,
+    IDS_FKEY_VIEW,  IDS_FKEY_EDIT,   IDS_FKEY_COPY,  IDS_FKEY_MOVE, IDS_FKEY_DELETE,
     IDS_FKEY_MKDIR, IDS_FKEY_BYNAME, IDS_FKEY_BYEXT, IDS_FKEY_MENU, IDS_FKEY_FILTER};
 
 // The divider strip of the last layout, and its drag.
@@ -114,7 +114,8 @@ ULONG LayoutMain(HWND client, LONG position) {
 
     const ULONG place = SWP_ZORDER | SWP_SIZE | SWP_MOVE | SWP_SHOW;
     if (leftPane.frame)
-        WinSetWindowPos(leftPane.frame, HWND_TOP, rect.xLeft, rect.yBottom + bar, split - 2, height - bar, place);
+        WinSetWindowPos(leftPane.frame, HWND_TOP, rect.xLeft, rect.yBottom + bar, split - 2, height - bar,
+                        place);
     if (rightPane.frame)
         WinSetWindowPos(rightPane.frame, HWND_TOP, rect.xLeft + split, rect.yBottom + bar, width - split,
                         height - bar, place);
@@ -125,7 +126,8 @@ ULONG LayoutMain(HWND client, LONG position) {
 }
 
 void LayoutButtons(HWND client, const RECTL* bar, LONG averageWidth, LONG fontHeight) {
-    const BOOL first = functionKeyButtons[0] == NULLHANDLE || !WinIsWindow(anchorBlock, functionKeyButtons[0]);
+    const BOOL first =
+        functionKeyButtons[0] == NULLHANDLE || !WinIsWindow(anchorBlock, functionKeyButtons[0]);
     LONG barWidth = bar->xRight - bar->xLeft;
     LONG n = FUNCTION_KEY_BUTTONS;
     LONG w = barWidth / 10;
@@ -141,8 +143,8 @@ void LayoutButtons(HWND client, const RECTL* bar, LONG averageWidth, LONG fontHe
         if (first) {
             ULONG style = BS_PUSHBUTTON | BS_NOPOINTERFOCUS | (shown ? WS_VISIBLE : 0);
             functionKeyButtons[i] =
-                WinCreateWindow(client, WC_BUTTON, "", style, x, bar->yBottom, w, buttonHeight, client, HWND_TOP,
-                                FIRST_BUTTON_ID + static_cast<ULONG>(i), nullptr, nullptr);
+                WinCreateWindow(client, WC_BUTTON, "", style, x, bar->yBottom, w, buttonHeight, client,
+                                HWND_TOP, FIRST_BUTTON_ID + static_cast<ULONG>(i), nullptr, nullptr);
         } else if (shown) {
             WinSetWindowPos(functionKeyButtons[i], NULLHANDLE, x, bar->yBottom, w, buttonHeight,
                             SWP_MOVE | SWP_SIZE | SWP_SHOW);
@@ -186,12 +188,13 @@ void LayoutPane(HWND client, BOOL firstTime) {
     // The drive box: its entry part at the top, the list dropping below it.
     LONG boxY = listTop - 4 * line + 2;
     if (firstTime) {
-        pane->driveBox = WinCreateWindow(client, WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VISIBLE, rect.xLeft - 1,
-                                         boxY, cx + 1, 5 * line, client, HWND_TOP,
+        pane->driveBox = WinCreateWindow(client, WC_COMBOBOX, "", CBS_DROPDOWNLIST | WS_VISIBLE,
+                                         rect.xLeft - 1, boxY, cx + 1, 5 * line, client, HWND_TOP,
                                          pane->paneId + PANE_DRIVEBOX_OFFSET, nullptr, nullptr);
         FillDriveBox(pane->driveBox, pane, TRUE);
     } else {
-        WinSetWindowPos(pane->driveBox, NULLHANDLE, rect.xLeft - 1, boxY, cx + 1, 5 * line, SWP_MOVE | SWP_SIZE);
+        WinSetWindowPos(pane->driveBox, NULLHANDLE, rect.xLeft - 1, boxY, cx + 1, 5 * line,
+                        SWP_MOVE | SWP_SIZE);
     }
 
     if (firstTime) {
@@ -207,13 +210,15 @@ void LayoutPane(HWND client, BOOL firstTime) {
 
     const ULONG lineStyle = SS_TEXT | DT_CENTER | DT_VCENTER | WS_VISIBLE;
     if (firstTime) {
-        pane->statusLine = WinCreateWindow(client, WC_STATIC, "", lineStyle, rect.xLeft, rect.yBottom, cx, line,
-                                           client, HWND_TOP, pane->paneId + PANE_STATUS_OFFSET, nullptr, nullptr);
+        pane->statusLine =
+            WinCreateWindow(client, WC_STATIC, "", lineStyle, rect.xLeft, rect.yBottom, cx, line, client,
+                            HWND_TOP, pane->paneId + PANE_STATUS_OFFSET, nullptr, nullptr);
         pane->summaryLine =
-            WinCreateWindow(client, WC_STATIC, "", lineStyle, rect.xLeft, listTop + 2, cx - 1, line - 2, client,
-                            HWND_TOP, pane->paneId + PANE_DRIVEBOX_OFFSET, nullptr, nullptr);
+            WinCreateWindow(client, WC_STATIC, "", lineStyle, rect.xLeft, listTop + 2, cx - 1, line - 2,
+                            client, HWND_TOP, pane->paneId + PANE_DRIVEBOX_OFFSET, nullptr, nullptr);
     } else {
-        WinSetWindowPos(pane->statusLine, NULLHANDLE, rect.xLeft, rect.yBottom, cx, line, SWP_MOVE | SWP_SIZE);
+        WinSetWindowPos(pane->statusLine, NULLHANDLE, rect.xLeft, rect.yBottom, cx, line,
+                        SWP_MOVE | SWP_SIZE);
         WinSetWindowPos(pane->summaryLine, NULLHANDLE, rect.xLeft, listTop + 2, cx - 1, line - 2,
                         SWP_MOVE | SWP_SIZE);
     }
@@ -248,7 +253,8 @@ void FillDriveBox(HWND box, PANE* pane, BOOL withDirectories) {
     char prefix[3] = {pane->dirview->path[0], ':', '\0'};
     SHORT found = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(
         box, LM_SEARCHSTRING, MPFROM2SHORT(LSS_PREFIX, static_cast<USHORT>(LIT_FIRST)), MPFROMP(prefix))));
-    if (found >= 0) WinSendMsg(box, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(found)), MPFROMSHORT(TRUE));
+    if (found >= 0)
+        WinSendMsg(box, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(found)), MPFROMSHORT(TRUE));
 }
 
 void RebuildDriveBox(PANE* pane) {
