@@ -126,6 +126,21 @@ protected:
         ASSERT_NE(viewerRecord.hwnd, NULLHANDLE);
         ResizeToRows(rows);
     }
+    // Sizes the window for about that many rows while no file is shown.
+    static void ResizeToRowsWithoutFile(LONG rows) {
+        HWND mle = Mle();
+        HPS hps = WinGetPS(mle);
+        FONTMETRICS metrics;
+        GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
+        WinReleasePS(hps);
+        SWP window, field;
+        WinQueryWindowPos(viewerRecord.hwnd, &window);
+        WinQueryWindowPos(mle, &field);
+        LONG height = metrics.lMaxAscender + metrics.lMaxDescender;
+        LONG cy = window.cy - field.cy + (rows + 2) * height + height / 2;
+        WinSetWindowPos(viewerRecord.hwnd, NULLHANDLE, 0, 0, window.cx, cy, SWP_SIZE);
+        ASSERT_TRUE(DriverRunUntilIdle());
+    }
     // Grows or shrinks the window until the surface has that many rows.
     static void ResizeToRows(LONG rows) {
         for (int attempt = 0; attempt < 40 && viewFile.rows != rows; attempt++) {
@@ -407,6 +422,16 @@ TEST_F(ViewerWindow, AFileThatCannotBeOpenedLeavesTheWindowEmpty) {
     for (const std::string& row : shown.rows) EXPECT_EQ(row, "");
     Keys("PageDown Down F4");
     EXPECT_EQ(viewFile.open, 0);
+    // Resized while empty, the window is filled by the next file.
+    Keys("F4");
+    const LONG before = viewFile.rows;
+    ASSERT_GT(before, 6);
+    ResizeToRowsWithoutFile(4);
+    drive->write("found.txt", Numbered(60));
+    OpenViewer(HWND_DESKTOP, "C:\\found.txt");
+    ASSERT_TRUE(DriverRunUntilIdle());
+    EXPECT_LT(viewFile.rows, before);
+    EXPECT_EQ(Shown().rows, Numbers(1, viewFile.rows));
 }
 
 // Down to the end and back up over lines of 10,000 bytes and more, with the
