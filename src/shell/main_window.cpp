@@ -6,22 +6,6 @@
 #include "shell/config.h"
 #include "shell/shell.h"
 
-namespace {
-
-// The frame's placement goes into the record unless it is minimised or
-// maximised at the moment.
-void RememberPlacement() {
-    SWP swp;
-    if (!mainFrame || !WinQueryWindowPos(mainFrame, &swp)) return;
-    if (swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) return;
-    configRecord.windowLeft = swp.x;
-    configRecord.windowBottom = swp.y;
-    configRecord.windowRight = swp.x + swp.cx;
-    configRecord.windowTop = swp.y + swp.cy;
-}
-
-}  // namespace
-
 void LayoutPanes() {
     if (!mainClient) return;
     RECTL client;
@@ -47,9 +31,12 @@ MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinEndPaint(hps);
             return nullptr;
         }
-        case WM_SAVEAPPLICATION: RememberPlacement(); return nullptr;
+        case WM_COMMAND:
+            if (activePane && activePane->dirview) DispatchCommand(SHORT1FROMMP(mp1), activePane->dirview);
+            return nullptr;
+        case WM_SAVEAPPLICATION: StoreWindowPlacement(); return nullptr;
         case WM_CLOSE:
-            RememberPlacement();
+            StoreWindowPlacement();
             WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
             return nullptr;
     }
