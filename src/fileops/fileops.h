@@ -124,7 +124,7 @@ ULONG SetMarkedAttributes(DIRVIEW* view, ULONG bitsToSet, ULONG bitsToClear);
 PSZ FormatThousands(ULONGLONG value, PSZ text, ULONG cb);
 // The marked entries of a file list in words, for the "Selected" dialogs.
 // Sets the typed-source flag to 0 first. At most one entry marked: its name
-// (then also copied into the source text, typed-source flag 1), or with
+// (then also its full path into the source text, typed-source flag 1), or with
 // nothing marked the name of the entry under the cursor (empty for an empty
 // list); answers 1 when that entry is a file, 0 for a directory. Otherwise
 // the counts, "3 files and 2 dirs " (the directories part only with

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "dirlist/dirlist.h"
+#include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
@@ -454,9 +455,15 @@ ULONG SelectionText(DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb) {
         const FILEENTRY* entry = nullptr;
         if (files + dirs == 1) {
             // One marked entry goes through the typed-source path by name.
+            // The source text names it by its full path: the typed-source
+            // operations resolve a bare name against the current directory,
+            // which need not be this pane's.
             entry = SingleMarkedEntry(view);
             if (entry) {
-                CopyBounded(operationRequest.sourceText, entry->name, OPREQUEST_TEXT_BYTES);
+                char path[PATH_BUFFER_BYTES];
+                CopyBounded(path, view->path, sizeof path);
+                if (!PathAppend(path, entry->name)) CopyBounded(path, entry->name, sizeof path);
+                CopyBounded(operationRequest.sourceText, path, OPREQUEST_TEXT_BYTES);
                 operationRequest.typedSource = 1;
             }
         } else {
