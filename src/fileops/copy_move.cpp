@@ -4,14 +4,13 @@
 // Yes to All memory; progress, Cancel and the reporting of failures.
 #include <cstring>
 
-#include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 
 OPREQUEST operationRequest;
 ULONG overwriteAnswer;
@@ -70,7 +69,7 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
 
     // A walk into its own subtree would meet what it makes and go on until
     // the names no longer fit.
-    if (top && PathInside(targetDir, sourceDir) && !SamePlace(targetDir, sourceDir)) {
+    if (top && PathInside(targetDir, sourceDir) && SamePlace(targetDir, sourceDir) == 0) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
 
@@ -82,7 +81,7 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
     do {
         if (IsDotEntry(found.achName)) continue;
         char source[PATH_BUFFER_BYTES];
-        CopyBounded(source, sourceDir, sizeof source);
+        CopyText(source, sourceDir, sizeof source);
         targetDir[targetLength] = 0;
         ULONG joined = JoinOrRefuse(source, found.achName);
         if (joined == ITEM_DONE) joined = JoinOrRefuse(targetDir, found.achName);
@@ -151,7 +150,7 @@ ULONG ExpandBareDrive(PSZ targetText) {
         return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
     }
     std::strcat(target, current);
-    CopyBounded(targetText, target, OPREQUEST_TEXT_BYTES);
+    CopyText(targetText, target, OPREQUEST_TEXT_BYTES);
     return ITEM_DONE;
 }
 
@@ -164,10 +163,10 @@ LONG CopyCommand(PCSZ cursorName, DIRVIEW* view) {
 
 LONG MoveCommand(PCSZ cursorName, DIRVIEW* view) {
     char kept[CURSOR_NAME_BYTES];
-    CopyBounded(kept, view->cursorName, sizeof kept);
+    CopyText(kept, view->cursorName, sizeof kept);
     ClearTransferAnswers();
     const LONG result = TransferFromPane(view, cursorName, TRANSFER_MOVE);
-    if (result == 0) CopyBounded(view->cursorName, kept, sizeof view->cursorName);
+    if (result == 0) CopyText(view->cursorName, kept, sizeof view->cursorName);
     return result;
 }
 
@@ -178,7 +177,7 @@ ULONG TransferDroppedItem(PCSZ sourcePath, PCSZ targetPath, ULONG copy) {
     ULONG attributes = 0;
     if (QueryEntry(sourcePath, &attributes) && (attributes & FILE_DIRECTORY) && !(attributes & FILE_LINK)) {
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(target, targetPath, sizeof target);
+        CopyText(target, targetPath, sizeof target);
         return TransferTree(sourcePath, "*.*", target, copy);
     }
     return copy ? CopyFileItem(sourcePath, targetPath) : MoveFileItem(sourcePath, targetPath);
@@ -211,7 +210,7 @@ LONG TransferFromPane(DIRVIEW* view, PCSZ cursorName, ULONG copy) {
         // The contents of the directory selected in the tree go into the
         // target directory itself; the panes are not read again.
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(target, targetText, sizeof target);
+        CopyText(target, targetText, sizeof target);
         result = static_cast<LONG>(TransferTree(view->path, "*.*", target, copy));
         ProgressClose();
         return result;
@@ -242,17 +241,17 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
     // The source's directory part, or the pane's path when it has none.
     char sourceDir[PATH_BUFFER_BYTES];
     PathDirOf(sourceDir, source);
-    if (!sourceDir[0]) CopyBounded(sourceDir, view->path, sizeof sourceDir);
+    if (!sourceDir[0]) CopyText(sourceDir, view->path, sizeof sourceDir);
 
     if (!sourceWild && !targetWild) {
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(target, targetText, sizeof target);
+        CopyText(target, targetText, sizeof target);
         ULONG ok = ITEM_DONE;
         // Into an existing directory under the source's own name.
         if (PathIsDirectory(targetText)) ok = JoinOrRefuse(target, sourceName);
         char sourceCopy[PATH_BUFFER_BYTES];
         char fullSource[PATH_BUFFER_BYTES];
-        CopyBounded(sourceCopy, source, sizeof sourceCopy);
+        CopyText(sourceCopy, source, sizeof sourceCopy);
         const bool full = PathMakeFull(fullSource, sourceCopy) >= 0;
         if (ok != ITEM_DONE) {
             // refused; nothing is done
@@ -260,7 +259,7 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
             ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
         } else if (FsIsDirectory(fullSource) == 1 && !PathIsLink(fullSource)) {
             char directoryTarget[PATH_BUFFER_BYTES];
-            CopyBounded(directoryTarget, targetText, sizeof directoryTarget);
+            CopyText(directoryTarget, targetText, sizeof directoryTarget);
             TransferTree(fullSource, "*.*", directoryTarget, copy);
         } else if (copy) {
             CopyFileItem(source, target);
@@ -270,7 +269,7 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
     } else if (sourceWild && !targetWild) {
         if (PathIsDirectory(targetText)) {
             char target[PATH_BUFFER_BYTES];
-            CopyBounded(target, targetText, sizeof target);
+            CopyText(target, targetText, sizeof target);
             TransferTree(sourceDir, sourceName, target, copy);
         } else {
             ErrorBox(IDMSG_FATAL);
@@ -299,12 +298,12 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
 
 LONG TransferCursorEntry(DIRVIEW* view, PCSZ entryName, ULONG copy) {
     char source[PATH_BUFFER_BYTES];
-    CopyBounded(source, view->path, sizeof source);
+    CopyText(source, view->path, sizeof source);
     ULONG ok = JoinOrRefuse(source, entryName);
 
     char targetCopy[PATH_BUFFER_BYTES];
     char target[PATH_BUFFER_BYTES];
-    CopyBounded(targetCopy, operationRequest.targetText, sizeof targetCopy);
+    CopyText(targetCopy, operationRequest.targetText, sizeof targetCopy);
     if (ok == ITEM_DONE && PathMakeFull(target, targetCopy) < 0)
         ok = ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
     bool intoDirectory = false;
@@ -344,13 +343,13 @@ LONG TransferMarked(DIRVIEW* view, ULONG copy) {
         if (IsDotEntry(entry->name)) continue;
         char source[PATH_BUFFER_BYTES];
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(source, view->path, sizeof source);
+        CopyText(source, view->path, sizeof source);
         ULONG result = JoinOrRefuse(source, entry->name);
         if (result == ITEM_DONE) {
             if (HasWildcard(targetText)) {
                 result = EditedTarget(target, entry->name, targetText);
             } else {
-                CopyBounded(target, targetText, sizeof target);
+                CopyText(target, targetText, sizeof target);
                 if (severalOrDirectory) result = JoinOrRefuse(target, entry->name);
             }
         }
@@ -373,7 +372,7 @@ ULONG TransferTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy) {
 }
 
 ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ editPattern, ULONG copy) {
-    if (targetDir[0] && PathInside(targetDir, sourceDir) && !SamePlace(targetDir, sourceDir) &&
+    if (targetDir[0] && PathInside(targetDir, sourceDir) && SamePlace(targetDir, sourceDir) == 0 &&
         operationRequest.includeSubdirs) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
@@ -385,8 +384,8 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
         if (IsDotEntry(found.achName)) continue;
         char source[PATH_BUFFER_BYTES];
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(source, sourceDir, sizeof source);
-        CopyBounded(target, targetDir, sizeof target);
+        CopyText(source, sourceDir, sizeof source);
+        CopyText(target, targetDir, sizeof target);
         ULONG joined = JoinOrRefuse(source, found.achName);
         if (joined == ITEM_DONE) joined = AppendEditedName(target, found.achName, editPattern);
         if (joined == ITEM_STOP) {
@@ -408,7 +407,9 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
 }
 
 ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
-    if (SamePlace(sourcePath, targetPath)) {
+    const LONG same = SamePlace(sourcePath, targetPath);
+    if (same < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+    if (same) {
         const ULONG answer = ErrorBox(IDMSG_COPY_TO_ITSELF);
         return answer;
     }
@@ -444,7 +445,9 @@ ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
 }
 
 ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
-    if (SamePlace(sourcePath, targetPath)) return ErrorBox(IDMSG_COPY_TO_ITSELF);
+    const LONG same = SamePlace(sourcePath, targetPath);
+    if (same < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+    if (same) return ErrorBox(IDMSG_COPY_TO_ITSELF);
     if (ProgressUpdate(sourcePath, targetPath) == 0) return ITEM_STOP;
 
     if (SameDrive(sourcePath, targetPath)) {

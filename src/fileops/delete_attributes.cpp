@@ -13,7 +13,7 @@
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
 
@@ -40,7 +40,7 @@ bool EntryIsWalkedDirectory(const FILEENTRY* entry) {
 
 // Path of a pane entry; ITEM_DONE, or the answer of the "too long" box.
 ULONG EntryPath(PSZ path, const DIRVIEW* view, PCSZ name) {
-    CopyBounded(path, view->path, PATH_BUFFER_BYTES);
+    CopyText(path, view->path, PATH_BUFFER_BYTES);
     return JoinOrRefuse(path, name);
 }
 
@@ -80,7 +80,7 @@ ULONG DeleteTyped(DIRVIEW* view) {
         char directory[PATH_BUFFER_BYTES];
         char pattern[NAME_BUFFER_BYTES];
         PathDirOf(directory, source);
-        if (!directory[0]) CopyBounded(directory, view->path, sizeof directory);
+        if (!directory[0]) CopyText(directory, view->path, sizeof directory);
         PathNameOf(pattern, source, sizeof pattern);
         ProgressOpen(PROGRESS_DELETING);
         const ULONG result = DeleteContents(directory, pattern);
@@ -111,9 +111,9 @@ void DeleteTreePaneDir(DIRVIEW* view) {
         parent[0] = static_cast<char>('A' + drive - 1);
         parent[1] = ':';
         parent[2] = '\\';
-        CopyBounded(parent + 3, current, sizeof parent - 3);
-        CopyBounded(view->path, parent, sizeof view->path);
-        if (view->otherView) CopyBounded(view->otherView->path, parent, sizeof view->otherView->path);
+        CopyText(parent + 3, current, sizeof parent - 3);
+        CopyText(view->path, parent, sizeof view->path);
+        if (view->otherView) CopyText(view->otherView->path, parent, sizeof view->otherView->path);
     }
     ProgressClose();
 }
@@ -177,7 +177,7 @@ ULONG DeleteContents(PCSZ directory, PCSZ pattern) {
     do {
         if (IsDotEntry(found.achName)) continue;
         char path[PATH_BUFFER_BYTES];
-        CopyBounded(path, directory, sizeof path);
+        CopyText(path, directory, sizeof path);
         result = JoinOrRefuse(path, found.achName);
         if (result == ITEM_DONE) {
             if ((found.attrFile & FILE_DIRECTORY) && !(found.attrFile & FILE_LINK)) {

@@ -23,7 +23,7 @@
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "stddlg/stddlg.h"
 #include "tree/tree.h"
 
@@ -56,7 +56,7 @@ void DialogDirectory(const DIRVIEW* view, PSZ directory) {
     if (view->mode == VIEW_TREE && tree.count > 0)
         TreePathOf(directory);
     else
-        CopyBounded(directory, view->path, PATH_BUFFER_BYTES);
+        CopyText(directory, view->path, PATH_BUFFER_BYTES);
 }
 
 void ShowDirectoryLine(HWND hwnd, const DIRVIEW* view) {
@@ -90,7 +90,7 @@ BOOL ReadField(HWND hwnd, USHORT id, PSZ text, ULONG cb) {
         WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, id));
         return FALSE;
     }
-    CopyBounded(text, field, cb);
+    CopyText(text, field, cb);
     return TRUE;
 }
 
@@ -172,7 +172,7 @@ void PickTargetDirectory(HWND hwnd) {
     dialog.fl = FDS_SAVEAS_DIALOG | FDS_CENTER | FDS_HELPBUTTON | FDS_CUSTOM;
     dialog.usDlgId = DLG_SELECT_DIRECTORY;
     dialog.hMod = NULLHANDLE;
-    CopyBounded(dialog.szFullFile, "TEST", sizeof dialog.szFullFile);
+    CopyText(dialog.szFullFile, "TEST", sizeof dialog.szFullFile);
     if (!WinFileDlg(HWND_DESKTOP, hwnd, &dialog) || dialog.lReturn != DID_OK) return;
     char directory[PATH_BUFFER_BYTES];
     PathDirOf(directory, dialog.szFullFile);
@@ -228,14 +228,14 @@ MRESULT EXPENTRY SelectDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     // A pattern too complex to compile fits no name: say so
                     // rather than select nothing without a word.
                     char probe[SELECTION_PATTERN_BYTES];
-                    CopyBounded(probe, pattern, sizeof probe);
+                    CopyText(probe, pattern, sizeof probe);
                     NameMatchesPattern("", probe);
                     if (!pattern[0] || std::strcmp(LastPatternFault(), "Pattern too complex\n") == 0) {
                         ErrorBoxOwned(hwnd, IDMSG_INVALID_NAME);
                         WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_SELECT_PATTERN));
                         return MRFROMLONG(0);
                     }
-                    CopyBounded(selectionPattern, pattern, sizeof selectionPattern);
+                    CopyText(selectionPattern, pattern, sizeof selectionPattern);
                     WinDismissDlg(hwnd, 1);
                     return MRFROMLONG(0);
                 }
@@ -284,8 +284,8 @@ MRESULT EXPENTRY OperationDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
                         if (!ReadField(hwnd, IDC_OP_TARGET, target, sizeof target)) return MRFROMLONG(0);
                         if (!TargetDriveExists(hwnd, target, dialogView)) return MRFROMLONG(0);
                     }
-                    if (hasSource) CopyBounded(operationRequest.sourceText, source, OPREQUEST_TEXT_BYTES);
-                    if (hasTarget) CopyBounded(operationRequest.targetText, target, OPREQUEST_TEXT_BYTES);
+                    if (hasSource) CopyText(operationRequest.sourceText, source, OPREQUEST_TEXT_BYTES);
+                    if (hasTarget) CopyText(operationRequest.targetText, target, OPREQUEST_TEXT_BYTES);
                     operationRequest.includeSubdirs =
                         WinIsWindowEnabled(WinWindowFromID(hwnd, IDC_OP_SUBDIRS)) &&
                                 WinQueryButtonCheckstate(hwnd, IDC_OP_SUBDIRS)
@@ -316,7 +316,7 @@ MRESULT EXPENTRY MakeDirectoryDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM m
                     char name[OPREQUEST_TEXT_BYTES];
                     if (!ReadField(hwnd, IDC_MKDIR_NAME, name, sizeof name)) return MRFROMLONG(0);
                     char unquoted[OPREQUEST_TEXT_BYTES];
-                    CopyBounded(unquoted, name, sizeof unquoted);
+                    CopyText(unquoted, name, sizeof unquoted);
                     StripQuotes(unquoted);
                     char fileSystem[FILE_SYSTEM_BYTES] = "";
                     if (!FileSystemOf(unquoted, dialogView, fileSystem, sizeof fileSystem)) {
@@ -328,7 +328,7 @@ MRESULT EXPENTRY MakeDirectoryDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM m
                         WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_MKDIR_NAME));
                         return MRFROMLONG(0);
                     }
-                    CopyBounded(operationRequest.sourceText, name, OPREQUEST_TEXT_BYTES);
+                    CopyText(operationRequest.sourceText, name, OPREQUEST_TEXT_BYTES);
                     WinDismissDlg(hwnd, 1);
                     return MRFROMLONG(0);
                 }
@@ -353,7 +353,7 @@ MRESULT EXPENTRY AttributesDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             ShowDirectoryLine(hwnd, dialogView);
             char text[64];
             if (EntryIsDirectory(entry))
-                CopyBounded(text, textSubDir, sizeof text);
+                CopyText(text, textSubDir, sizeof text);
             else
                 FormatThousands(EntryByteSize(entry), text, sizeof text);
             WinSetDlgItemText(hwnd, IDC_ATTR_SIZE, text);
@@ -461,15 +461,15 @@ ULONG SelectionText(DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb) {
             entry = SingleMarkedEntry(view);
             if (entry) {
                 char path[PATH_BUFFER_BYTES];
-                CopyBounded(path, view->path, sizeof path);
-                if (!PathAppend(path, entry->name)) CopyBounded(path, entry->name, sizeof path);
-                CopyBounded(operationRequest.sourceText, path, OPREQUEST_TEXT_BYTES);
+                CopyText(path, view->path, sizeof path);
+                if (!PathAppend(path, entry->name)) CopyText(path, entry->name, sizeof path);
+                CopyText(operationRequest.sourceText, path, OPREQUEST_TEXT_BYTES);
                 operationRequest.typedSource = 1;
             }
         } else {
             entry = CurrentEntry(view);
         }
-        if (entry) CopyBounded(text, entry->name, cb);
+        if (entry) CopyText(text, entry->name, cb);
         return entry && EntryIsDirectory(entry) ? 0 : 1;
     }
     CountText(view, withDirs, text, cb);
@@ -480,7 +480,7 @@ void StatusSelectionText(const DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb
     text[0] = '\0';
     const bool nothing = view->markedFiles == 0 && view->markedDirs == 0;
     if (nothing || (!withDirs && view->markedFiles == 0)) {
-        if (const FILEENTRY* entry = CurrentEntry(view)) CopyBounded(text, entry->name, cb);
+        if (const FILEENTRY* entry = CurrentEntry(view)) CopyText(text, entry->name, cb);
         return;
     }
     CountText(view, withDirs, text, cb);

@@ -21,7 +21,7 @@
 #include "resources/resources.h"
 #include "session/session.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "shell/shell.h"
 #include "viewer/viewer.h"
 
@@ -65,9 +65,9 @@ void SortPane(PANE* pane, LONG order, BOOL viewMenuToo) {
     if (viewMenuToo) CheckSortItem(IDM_TARGET_SORT_NAME, order);
 }
 
-// Refresh: the drive box probed again, the directory listed again, filled.
+// Refresh: the drive box built again, the directory listed again, filled.
 void RefreshPane(PANE* pane) {
-    ProbeDrives();
+    RebuildDriveBox(pane);
     RereadDirView(pane->dirview);
     PaneFillList(pane);
 }
@@ -81,8 +81,7 @@ void FocusDriveBox(const PANE* pane) {
 void KeepCursorName(DIRVIEW* view) {
     if (view->mode != VIEW_FILES) return;
     if (const FILEENTRY* entry = CurrentEntry(view)) {
-        std::strncpy(view->cursorName, entry->name, sizeof view->cursorName - 1);
-        view->cursorName[sizeof view->cursorName - 1] = '\0';
+        CopyText(view->cursorName, entry->name, sizeof view->cursorName);
     }
 }
 
@@ -145,8 +144,7 @@ PANE* FileListPane() {
 // viewer record is taken by the viewer window when it is created.
 void ViewFile(PCSZ path) {
     if (!viewerRecord.inUse) return;  // the viewer window is not part of this program yet
-    std::strncpy(viewerRecord.filePath, path, sizeof viewerRecord.filePath - 1);
-    viewerRecord.filePath[sizeof viewerRecord.filePath - 1] = '\0';
+    CopyText(viewerRecord.filePath, path, sizeof viewerRecord.filePath);
     if (viewerRecord.hwnd) WinSetWindowText(viewerRecord.hwnd, viewerRecord.filePath);
     ViewRequest(VIEW_REQUEST_RELOAD, 0);
 }
@@ -156,8 +154,7 @@ void ViewCurrentEntry(DIRVIEW* view) {
     const FILEENTRY* entry = CurrentEntry(view);
     if (!entry || EntryIsDirectory(entry)) return;
     char path[PATH_BUFFER_BYTES];
-    std::memcpy(path, view->path, sizeof view->path < sizeof path ? sizeof view->path : sizeof path);
-    path[PATH_BUFFER_BYTES - 1] = '\0';
+    CopyText(path, view->path, sizeof path);
     if (!PathAppend(path, entry->name)) return;
     ViewFile(path);
 }
@@ -167,11 +164,9 @@ void ViewByNameCommand(DIRVIEW* view) {
     char path[PATH_BUFFER_BYTES];
     PCSZ typed = operationRequest.sourceText;
     if (HasPathPart(typed)) {
-        std::strncpy(path, typed, sizeof path - 1);
-        path[sizeof path - 1] = '\0';
+        CopyText(path, typed, sizeof path);
     } else {
-        std::strncpy(path, view->path, sizeof path - 1);
-        path[sizeof path - 1] = '\0';
+        CopyText(path, view->path, sizeof path);
         if (!PathAppend(path, typed)) {
             ErrorBox(IDMSG_NAME_TOO_LONG);
             return;
@@ -182,8 +177,7 @@ void ViewByNameCommand(DIRVIEW* view) {
 
 void UserMenuCommand() {
     char path[PATH_BUFFER_BYTES];
-    std::strncpy(path, programDirectory, sizeof path - 1);
-    path[sizeof path - 1] = '\0';
+    CopyText(path, programDirectory, sizeof path);
     if (!PathAppend(path, USER_MENU_PROGRAM)) {
         ErrorBox(IDMSG_NAME_TOO_LONG);
         return;
@@ -307,9 +301,10 @@ void StoreWindowPlacement() {
 }
 
 void ChangeMainFont(PCSZ font) {
-    std::strncpy(configRecord.font, font, sizeof configRecord.font - 1);
-    configRecord.font[sizeof configRecord.font - 1] = '\0';
+    CopyText(configRecord.font, font, sizeof configRecord.font);
     const ULONG cb = static_cast<ULONG>(std::strlen(configRecord.font) + 1);
+    // The layouts the new font sets off wait until every window has it.
+    layoutSuspended = TRUE;
     const HWND updated[] = {mainFrame, mainClient, leftPane.client, rightPane.client};
     for (HWND hwnd : updated)
         if (hwnd) WinEnableWindowUpdate(hwnd, FALSE);
@@ -317,10 +312,11 @@ void ChangeMainFont(PCSZ font) {
                            mainMenu,  leftPane.client, rightPane.client};
     for (HWND hwnd : fonted)
         if (hwnd) WinSetPresParam(hwnd, PP_FONTNAMESIZE, cb, configRecord.font);
-    for (HWND hwnd : updated)
-        if (hwnd) WinEnableWindowUpdate(hwnd, TRUE);
-    LayoutPanes();
-    if (mainFrame) WinInvalidateRect(mainFrame, nullptr, TRUE);
+    layoutSuspended = FALSE;
+    if (mainFrame) WinEnableWindowUpdate(mainFrame, TRUE);
+    for (PANE* pane : {&leftPane, &rightPane})
+        if (pane->client) LayoutPane(pane->client, FALSE);
+    if (mainClient) LayoutMain(mainClient, configRecord.dividerPosition);
 }
 
 void DispatchCommand(USHORT commandId, DIRVIEW* view) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/controls_fixture.h"
+#include "testing/driver.h"
 
 namespace {
 
@@ -454,3 +455,54 @@ TEST_F(ListBoxTest, AnOwnerThatReselectsRowsWhileTheyAreDrawnKeepsMarksAndSelect
 }
 
 }  // namespace
+
+namespace {
+
+// The list's pixels, column 5 of its rows area, bottom to top.
+std::vector<LONG> ListColumn(HWND list) {
+    std::vector<LONG> px;
+    for (LONG y = 0; y < kListHeight; ++y) px.push_back(DriverPixel(list, 5, y));
+    return px;
+}
+
+}  // namespace
+
+TEST_F(ListBoxTest, ScrollingByARowDrawsOnlyTheRowThatComesIntoView) {
+    Fill(40);
+    // Selected rows make every row's place visible in the pixels.
+    for (LONG r : {1, 4, 5, 9, 10, 11, 13, 17, 20}) Select(r, true);
+    ctltest::RunQueue();
+    struct Step {
+        const char* what;
+        USHORT cmd;
+        LONG top;
+        LONG drawn;  // the only row drawn
+    };
+    const Step steps[] = {
+        {"line down", SB_LINEDOWN, 1, 1 + kVisible},  // the partial row below the last full one
+        {"line down again", SB_LINEDOWN, 2, 2 + kVisible},
+        {"line up", SB_LINEUP, 1, 1},
+    };
+    HENUM e = WinBeginEnumWindows(list);
+    HWND sb = WinGetNextWindow(e);
+    WinEndEnumWindows(e);
+    ASSERT_NE(sb, NULLHANDLE);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        win->clear();
+        WinSendMsg(list, WM_VSCROLL, MPFROMSHORT(WinQueryWindowUShort(sb, QWS_ID)), MPFROM2SHORT(0, s.cmd));
+        ctltest::RunQueue();
+        ASSERT_EQ(Top(), s.top);
+        std::vector<LONG> drawn;
+        for (const Event& ev : win->only(WM_DRAWITEM)) drawn.push_back(ev.item);
+        // The row that came into view, and below it at most the partial row.
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.front(), s.cmd == SB_LINEUP ? s.drawn : s.drawn - 1);
+        for (LONG row : drawn) EXPECT_TRUE(row == s.drawn || row == s.drawn - 1 || row == s.drawn + 1) << row;
+        // What the screen shows is what a full repaint shows.
+        std::vector<LONG> scrolled = ListColumn(list);
+        WinInvalidateRect(list, nullptr, FALSE);
+        ctltest::RunQueue();
+        EXPECT_EQ(scrolled, ListColumn(list));
+    }
+}

@@ -13,7 +13,7 @@
 #include "fileops/fileops.h"
 #include "fileops/progress.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 
 namespace engine_test {
 ENGINELOG engineLog;

@@ -342,7 +342,7 @@ void DrawString(PSREC* ps, LONG x, LONG y, const QString& s, QRgb fore, const QR
     p->setFont(f);
     p->setPen(QColor::fromRgb(fore));
     QImage* img = ImageOf(ps);
-    const int H = img->height();
+    const int H = ImageLogicalHeight(*img);
     const int bx = ps->ox + x;
     const int by = H - (ps->oy + y);
     if (clipTo) {

@@ -114,12 +114,13 @@ bool HostEventsPending();
 void FocusWindowDestroyed(WND* w);
 void ActivationLeaves(WND* w);  // a top-level window hides: who is active next
 HWND PmMainWindow();            // the first top-level frame still alive
-// The message loop found nothing to do (driver scripts). True: call again
-// soon (a command waits for another thread to be idle too).
+// The message loop of the main thread found nothing to do: the idle hook
+// runs. True: call again soon (a command waits for another thread to be
+// idle too).
 bool PmIdle();
-// The driver script's next command, when the program is idle (testing/).
-// True while commands are left.
-bool DriverScriptIdle();
+// The function PmIdle runs (0: none). The test driver hands over its
+// script runner when it starts; it answers true while commands are left.
+void PmSetIdleHook(bool (*hook)());
 void SetupFrameClasses();
 void SetupCursorForQueue(QUEUE* q);
 std::string FontOfWindow(HWND hwnd);

@@ -92,6 +92,19 @@ bool InjectMouse(HWND hwnd, LONG x, LONG y, HostEventKind kind, int button) {
 
 }  // namespace
 
+bool DriverHostActivation(HWND frame, bool active) {
+    WND* w = WndOf(frame);
+    WND* top = w ? TopLevelOf(w) : nullptr;
+    if (!top || !top->host) return false;
+    HostEvent ev{};
+    ev.kind = active ? HostEventKind::Activate : HostEventKind::Deactivate;
+    ev.host = top->host;
+    ev.owner = reinterpret_cast<void*>(top->hwnd);
+    ev.time = InjectTime();
+    BackendInjectEvent(ev);
+    return true;
+}
+
 bool DriverRunUntilIdle(int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     QMSG q;
@@ -191,6 +204,16 @@ bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button) {
         DriverRunUntilIdle(1000);
     }
     return DriverButtonUp(hwnd, x2, y2, button);
+}
+
+bool DriverSizeClient(HWND frame, LONG cx, LONG cy) {
+    if (!WndOf(frame)) return false;
+    SWP swp{};
+    WinQueryWindowPos(frame, &swp);
+    RECTL rcl{0, 0, cx, cy};
+    WinCalcFrameRect(frame, &rcl, FALSE);
+    WinSetWindowPos(frame, NULLHANDLE, swp.x, swp.y, rcl.xRight - rcl.xLeft, rcl.yTop - rcl.yBottom, SWP_SIZE);
+    return true;
 }
 
 std::string DriverWindowText(HWND hwnd) {

@@ -40,6 +40,13 @@ bool DriverDoubleClick(HWND hwnd, LONG x, LONG y);
 bool DriverWheel(HWND hwnd, LONG x, LONG y, int notches);
 // Press at the first point, move there in steps, release at the second.
 bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button = 1);
+// The host's activation of a top-level window's host window, as when the
+// user switches to another application (false) and back (true).
+bool DriverHostActivation(HWND frame, bool active);
+
+// Resizes a frame so that its client is cx by cy pixels (its lower left
+// corner stays). False: no such frame.
+bool DriverSizeClient(HWND frame, LONG cx, LONG cy);
 
 // Window state.
 std::string DriverWindowText(HWND hwnd);
@@ -77,6 +84,11 @@ void DriverStopRecording();
 std::vector<ULONG> DriverMessagesOf(const std::vector<DRIVERMSG>& msgs, HWND hwnd,
                                     const std::vector<ULONG>& only);
 
+// Starts the driver: reads the script PANTHEL_DRIVER names (once; none when
+// it is not set) and hands the script runner to the window system, which
+// runs it whenever the main thread's message loop is idle. The program
+// calls this at start-up; DriverRunScriptText calls it itself.
+void DriverStart();
 // Driver scripts. The program registers what the platform cannot know:
 // "dump" prints the panes through this hook.
 void DriverSetDumpHook(void (*hook)(std::string& out));

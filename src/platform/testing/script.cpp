@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "gpi/gpi_internal.h"
 #include "pm/pm_internal.h"
@@ -127,35 +130,45 @@ void Emit(const std::string& text) {
     std::fflush(f);
 }
 
+// The directory the program was started in, taken before anything runs:
+// the program's working directory follows its current drive later, and a
+// script named relative to where the user started must still be found.
+const std::string g_startDirectory = [] {
+    char buf[4096];
+    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}();
+
+std::string FromStartDirectory(const char* path) {
+    if (path[0] == '/' || g_startDirectory.empty()) return path;
+    return g_startDirectory + "/" + path;
+}
+
 void LoadEnvironmentScript() {
     if (g_script.loaded) return;
     g_script.loaded = true;
     const char* path = std::getenv("PANTHEL_DRIVER");
-    if (!path) return;
-    std::ifstream in(path);
+    if (!path || !*path) return;
+    std::ifstream in(FromStartDirectory(path));
+    if (!in) std::fprintf(stderr, "panthel: cannot read the driver script %s\n", path);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         g_script.lines.push_back(line);
     }
-    if (const char* o = std::getenv("PANTHEL_DRIVER_OUT")) g_script.out = std::fopen(o, "w");
+    if (const char* o = std::getenv("PANTHEL_DRIVER_OUT"); o && *o) {
+        g_script.out = std::fopen(FromStartDirectory(o).c_str(), "w");
+        if (!g_script.out) std::fprintf(stderr, "panthel: cannot write the driver output %s\n", o);
+    }
 }
 
 bool Pending() {
     return g_script.next < g_script.lines.size();
 }
 
-}  // namespace
-
-void DriverSetDumpHook(void (*hook)(std::string& out)) {
-    g_dumpHook = hook;
-}
-
 // Runs the next command when everything is idle. Called by the window
 // system's message loop on the main thread whenever it has nothing to do,
 // so that commands also run inside the modal loops of dialogs.
 bool DriverScriptIdle() {
-    LoadEnvironmentScript();
     if (!Pending()) return false;
     // Host input of the last command is still on its way: wait for it.
     if (!PmAllIdle()) return true;
@@ -184,8 +197,19 @@ bool DriverScriptIdle() {
     return false;
 }
 
-bool DriverRunScriptText(const std::string& script, std::string& out) {
+}  // namespace
+
+void DriverSetDumpHook(void (*hook)(std::string& out)) {
+    g_dumpHook = hook;
+}
+
+void DriverStart() {
     LoadEnvironmentScript();
+    PmSetIdleHook(DriverScriptIdle);
+}
+
+bool DriverRunScriptText(const std::string& script, std::string& out) {
+    DriverStart();
     std::istringstream in(script);
     std::string line;
     while (std::getline(in, line)) g_script.lines.push_back(line);

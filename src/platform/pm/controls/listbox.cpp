@@ -11,6 +11,7 @@
 // the owner answers TRUE and leaves the two different, the list box inverts
 // the row itself; an owner that draws the highlight sets both to 0.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -259,11 +260,25 @@ void PlaceCursor(ListBox* lb, bool create) {
     }
 }
 
+// A scroll by fewer rows than are shown moves the rows' pixels and draws
+// only the rows scrolled into view, as PM's list box does: an owner that
+// acts on every row drawn (a sweep's marks) sees only those.
 void SetTop(ListBox* lb, LONG top) {
     top = std::clamp<LONG>(top, 0, MaxTop(lb));
     if (top == lb->top) return;
+    const LONG moved = top - lb->top;
     lb->top = top;
-    InvalidateAll(lb);
+    if (CanDraw(lb) && std::abs(moved) < VisibleRows(lb)) {
+        // The rows still shown keep their pixels and move; only the rows
+        // that come into view are drawn.
+        lb->scrollDirty = true;
+        RECTL area = RowsArea(lb);
+        WinScrollWindow(lb->hwnd, 0, moved * ItemHeight(lb), &area, &area, NULLHANDLE, nullptr,
+                        SW_INVALIDATERGN);
+        UpdateScrollBar(lb);
+    } else {
+        InvalidateAll(lb);
+    }
     PlaceCursor(lb, false);
     Notify(lb->hwnd, LN_SCROLL);
 }

@@ -11,12 +11,13 @@
 #include "fileops/progress.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "support/temp_drives.h"
 
 namespace {
 
 TEST(MessageBoxOwner, ProgressThenScanThenActivePane) {
+    MessageBoxSetPaneOwner(ActivePaneClient);
     PANE pane = {};
     pane.client = 0x5150;
     activePane = &pane;
@@ -73,17 +74,17 @@ protected:
 
 TEST_F(Help, InstanceWhenTheLibraryIsBesideTheProgram) {
     driveC.write("PROG/dwpm.hlp", ":h1 res=9999.The Panthel\n:p.Two panes.\n");
-    CreateHelp();
+    CreateHelp(mainFrame, programDirectory);
     EXPECT_NE(helpInstance, NULLHANDLE);
     DestroyHelp();
     EXPECT_EQ(helpInstance, NULLHANDLE);
 }
 
 TEST_F(Help, NoLibraryNoInstanceAndNoMessage) {
-    CreateHelp();  // a message box would wait here for a button
+    CreateHelp(mainFrame, programDirectory);  // a message box would wait here for a button
     EXPECT_EQ(helpInstance, NULLHANDLE);
     programDirectory[0] = '\0';
-    CreateHelp();
+    CreateHelp(mainFrame, programDirectory);
     EXPECT_EQ(helpInstance, NULLHANDLE);
 }
 
