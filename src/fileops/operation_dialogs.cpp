@@ -17,6 +17,7 @@
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
+#include "panes/pane_paint.h"
 #include "pathutil/pathutil.h"
 #include "pattern/pattern.h"
 #include "pm/pm.h"
@@ -59,10 +60,11 @@ void DialogDirectory(const DIRVIEW* view, PSZ directory) {
         CopyText(directory, view->path, PATH_BUFFER_BYTES);
 }
 
+// The directory line, shortened with "\..." to the line's width.
 void ShowDirectoryLine(HWND hwnd, const DIRVIEW* view) {
     char directory[PATH_BUFFER_BYTES];
     DialogDirectory(view, directory);
-    WinSetDlgItemText(hwnd, IDC_OP_DIRECTORY, directory);
+    WinSetDlgItemText(hwnd, IDC_OP_DIRECTORY, FitPathToItem(hwnd, directory, IDC_OP_DIRECTORY));
 }
 
 void SelectAllText(HWND hwnd, USHORT id) {

@@ -185,6 +185,14 @@ void UserMenuCommand() {
     RunProgramFile(path, 0, PROG_DEFAULT);
 }
 
+// The pane's Information dialog: an open one gets the focus back (the
+// control in it that had it last); a new one is loaded modeless once the
+// dialog is part of the program.
+void ShowInformation(PANE* pane) {
+    if (pane->infoDialog && WinIsWindow(anchorBlock, pane->infoDialog))
+        WinSetFocus(HWND_DESKTOP, pane->infoDialog);
+}
+
 void SendHelp(ULONG message, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) {
     if (helpInstance) WinSendMsg(helpInstance, message, mp1, mp2);
 }
@@ -353,16 +361,16 @@ void DispatchCommand(USHORT commandId, DIRVIEW* view) {
         case IDM_RIGHT_CHANGE_DRIVE:
             if (!rightPane.summaryMode) FocusDriveBox(&rightPane);
             break;
+        case IDM_LEFT_DRIVE_INFO: ShowInformation(&leftPane); break;
+        case IDM_RIGHT_DRIVE_INFO: ShowInformation(&rightPane); break;
+        case IDM_TARGET_DRIVE_INFO: ShowInformation(TargetPane()); break;
         case IDM_LEFT_FILTER:
         case IDM_RIGHT_FILTER:
         case IDM_LEFT_DETAILS:
         case IDM_RIGHT_DETAILS:
-        case IDM_LEFT_DRIVE_INFO:
-        case IDM_RIGHT_DRIVE_INFO:
         case IDM_TARGET_FILTER:
         case IDM_FKEY_FILTER:
         case IDM_TARGET_DETAILS:
-        case IDM_TARGET_DRIVE_INFO:
         case IDM_CONFIGURE:
         case IDM_FONT:
         case IDM_ABOUT:

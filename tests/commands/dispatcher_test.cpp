@@ -211,6 +211,131 @@ TEST_F(Dispatcher, TheDesktopSessionEndingStoresThePlacement) {
     EXPECT_EQ(configRecord.windowLeft, swp.x);
 }
 
+// F10 is the first style's Exit; in the second style it is only the
+// system's key for the menu bar. The close stores the placement first.
+TEST_F(Dispatcher, F10ClosesTheProgramInTheFirstStyleOnly) {
+    for (USHORT style : {STYLE_SECOND, STYLE_FIRST}) {
+        RestartWith(style, VIEW_FILES, VIEW_FILES);
+        configRecord.windowLeft = -12345;
+        Script("key F10\nkey Esc\n");
+        if (style == STYLE_FIRST)
+            EXPECT_NE(configRecord.windowLeft, -12345) << "closed";
+        else
+            EXPECT_EQ(configRecord.windowLeft, -12345) << "not closed";
+    }
+}
+
+// Every command that opens a dialog opens the right one; Cancel leaves the
+// records and the files as they were. The commands whose dialogs are not
+// part of the program yet open nothing and change nothing.
+TEST_F(Dispatcher, EachCommandOpensItsDialogAndCancelChangesNothing) {
+    struct Case {
+        USHORT command;
+        ULONG dialog;  // 0: none
+    };
+    const Case cases[] = {
+        {IDM_COPY, DLG_COPY_SELECTED},
+        {IDM_FKEY_COPY, DLG_COPY_SELECTED},
+        {IDM_MOVE, DLG_MOVE_SELECTED},
+        {IDM_FKEY_MOVE, DLG_MOVE_SELECTED},
+        {IDM_DELETE, DLG_DELETE_SELECTED},
+        {IDM_FKEY_DELETE, DLG_DELETE_SELECTED},
+        {IDM_COPY_TYPED, DLG_COPY},
+        {IDM_MOVE_TYPED, DLG_MOVE},
+        {IDM_DELETE_TYPED, DLG_DELETE},
+        {IDM_MAKE_DIRECTORY, DLG_MAKE_DIRECTORY},
+        {IDM_FKEY_MKDIR, DLG_MAKE_DIRECTORY},
+        {IDM_ATTRIBUTES, DLG_ATTRIBUTES},
+        {IDM_SELECT, DLG_SELECT},
+        {IDM_DESELECT, DLG_DESELECT},
+        {IDM_RUN, DLG_RUN},
+        {IDM_VIEW_BY_NAME, DLG_VIEW_BY_NAME},
+        {IDM_EDIT_BY_NAME, DLG_EDIT_BY_NAME},
+        {IDM_LEFT_FILTER, 0},
+        {IDM_RIGHT_DETAILS, 0},
+        {IDM_TARGET_DRIVE_INFO, 0},
+        {IDM_CONFIGURE, 0},
+        {IDM_ABOUT, 0},
+        {IDM_FIND_FILES, 0},
+        {IDM_HELP_INDEX, 0},
+        {4711, 0},
+    };
+    PutCursor(leftView, "A.TXT");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.command);
+        ModalScript script;
+        if (k.dialog) script.Then(k.dialog, [](HWND dialog) { ModalScript::Press(dialog, DID_CANCEL); });
+        DispatchCommand(k.command, leftView);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(DriverTopmostDialog(), NULLHANDLE);
+        EXPECT_EQ(leftView->mode, VIEW_FILES);
+        EXPECT_EQ(leftView->markedFiles, 0);
+        EXPECT_STREQ(leftView->path, "C:\\SRC");
+    }
+    EXPECT_EQ(ReadHostFile(C("SRC/A.TXT")), "alpha");
+    EXPECT_EQ(ReadHostFile(C("SRC/B.TXT")), "bravo!");
+    EXPECT_FALSE(HostExists(D("A.TXT")));
+}
+
+// Copy on a file with nothing marked names that file and copies it through
+// the cursor; a name beginning with a dot is an ordinary hidden file here,
+// so it gets the Selected form too.
+TEST_F(Dispatcher, CopyOnAFileWithNothingMarkedCopiesTheCursorEntry) {
+    c.write("SRC/.hidden", "dot");
+    Reread();
+    for (const char* name : {"A.TXT", ".hidden"}) {
+        PutCursor(leftView, name);
+        ModalScript script;
+        script.Then(DLG_COPY_SELECTED, [name](HWND dialog) {
+            EXPECT_EQ(ModalScript::Text(dialog, IDC_OP_SELECTION), name);
+            ModalScript::Press(dialog, DID_OK);
+        });
+        DispatchCommand(IDM_COPY, leftView);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(operationRequest.typedSource, 0u);
+        Reread();
+    }
+    EXPECT_EQ(ReadHostFile(D("A.TXT")), "alpha");
+    EXPECT_EQ(ReadHostFile(D(".hidden")), "dot");
+}
+
+// The user menu program beside the program is started; when it is missing
+// the one message says so and nothing else happens.
+TEST_F(Dispatcher, AMissingUserMenuProgramGivesOneMessage) {
+    ModalScript script;
+    script.Then(DLG_ERRORBOX, [](HWND box) {
+        EXPECT_EQ(ModalScript::Text(box, IDC_BOX_TEXT),
+                  "The application was not found. Please check the path name and try again.");
+        ModalScript::Press(box, DID_CANCEL);
+    });
+    DispatchCommand(IDM_FKEY_MENU, leftView);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Seen().size(), 1u);
+}
+
+TEST_F(Dispatcher, ExitAsksAndNoKeepsTheProgram) {
+    configRecord.confirmExit = 1;
+    ModalScript script;
+    script.Then(DLG_CONFIRM_YESNO, [](HWND box) { ModalScript::Press(box, IDC_BOX_NO); });
+    DispatchCommand(IDM_EXIT, leftView);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(WinIsWindow(anchorBlock, mainFrame));
+    EXPECT_TRUE(WinIsWindowVisible(mainFrame));
+}
+
+TEST_F(Dispatcher, ANewFontReachesTheMainWindowAndBothPanes) {
+    ChangeMainFont("12.Courier");
+    EXPECT_STREQ(configRecord.font, "12.Courier");
+    for (HWND hwnd : {mainFrame, mainClient, mainMenu, leftPane.client, rightPane.client}) {
+        char font[CONFIG_FONT_BYTES] = "";
+        ULONG found = 0;
+        WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, &found, sizeof font, font, 0);
+        EXPECT_STREQ(font, "12.Courier") << hwnd;
+    }
+    EXPECT_FALSE(layoutSuspended);
+    EXPECT_TRUE(WinIsWindowVisible(leftPane.list));
+}
+
 // The keys of both styles reach their commands; the dialogs and questions
 // are answered by the driver script, and the files on disk show the result.
 TEST_F(Dispatcher, FunctionKeysOfTheFirstStyle) {
