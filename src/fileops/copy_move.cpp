@@ -54,15 +54,39 @@ APIRET ReplaceClearingAttributes(PCSZ source, PCSZ target) {
     return rc;
 }
 
+// A link at the target that carries the source directory's own name.
+bool TargetIsLinkNamedAfter(PCSZ targetDir, PCSZ sourceDir) {
+    ULONG attributes = 0;
+    if (!QueryEntry(targetDir, &attributes) || !(attributes & FILE_LINK)) return false;
+    char targetName[NAME_BUFFER_BYTES];
+    char sourceName[NAME_BUFFER_BYTES];
+    PathNameOf(targetName, targetDir, sizeof targetName);
+    PathNameOf(sourceName, sourceDir, sizeof sourceName);
+    return CollateCompare(targetName, sourceName) == 0;
+}
+
+// The directory a walk writes into: made, or there already as a real
+// directory. A link standing at its name is never entered (what it points
+// at is outside the target); that, or a file, fails as a name that exists
+// and is not a directory.
+APIRET MakeTargetDirectory(PCSZ path) {
+    const APIRET rc = FsMakePath(path);
+    if (rc != NO_ERROR && rc != ERROR_ACCESS_DENIED) return rc;
+    ULONG attributes = 0;
+    if (!QueryEntry(path, &attributes)) return rc == NO_ERROR ? ERROR_PATH_NOT_FOUND : rc;
+    if (!(attributes & FILE_DIRECTORY) || (attributes & FILE_LINK)) return ERROR_ACCESS_DENIED;
+    return NO_ERROR;
+}
+
 // The walk of TransferTree. The whole-directory shortcut of a move within
 // a drive and the removal of the emptied source directory belong to walks
 // that take every entry; a walk with a narrower pattern at its top moves
 // only the fitting entries and leaves the directory they were in.
-ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top) {
+ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top, bool renameWhole = true) {
     if (IsDotEntry(sourceDir)) return ITEM_DONE;
     const bool wholeDirectory = !top || PatternTakesAll(pattern);
 
-    if (!copy && SameDrive(sourceDir, targetDir) && PatternTakesAll(pattern)) {
+    if (!copy && renameWhole && SameDrive(sourceDir, targetDir) && PatternTakesAll(pattern)) {
         // The directory moves as a whole; only a Cancel goes further up.
         return MoveFileItem(sourceDir, targetDir) == ITEM_STOP ? ITEM_STOP : ITEM_DONE;
     }
@@ -72,6 +96,9 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
     if (top && PathInside(targetDir, sourceDir) && SamePlace(targetDir, sourceDir) == 0) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
+    // Nor does it enter a link that stands where the directory arrives
+    // under its own name (a target the user names is taken as named).
+    if (top && TargetIsLinkNamedAfter(targetDir, sourceDir)) return ShowItemFailure(ERROR_ACCESS_DENIED);
 
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};
@@ -92,10 +119,13 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
         if (joined != ITEM_DONE) continue;  // refused: this entry is skipped
         const bool directory = (found.attrFile & FILE_DIRECTORY) && !(found.attrFile & FILE_LINK);
         if (directory) {
-            const APIRET rc = FsMakePath(targetDir);
-            if (rc != NO_ERROR && rc != ERROR_ACCESS_DENIED) {
-                result = rc;
-                break;
+            const APIRET rc = MakeTargetDirectory(targetDir);
+            if (rc != NO_ERROR) {
+                // Reported; the entries of this directory stay where they are.
+                result = ShowItemFailure(rc);
+                if (result == ITEM_STOP) break;
+                result = ITEM_DONE;
+                continue;
             }
             result = WalkTree(source, pattern, targetDir, copy, false);
         } else {
@@ -129,6 +159,20 @@ FILEENTRY* FindEntry(DIRVIEW* view, PCSZ name) {
 // A directory that is walked (a link to one is handled as a file).
 bool EntryIsWalkedDirectory(const FILEENTRY* entry) {
     return EntryIsDirectory(entry) && !(entry->attributes & FILE_LINK);
+}
+
+// The typed target text: a colon only as the second character (its drive),
+// wildcards only in its last component (a pattern for the names).
+bool TypedTargetValid(PCSZ targetText) {
+    for (size_t i = 0; targetText[i]; ++i) {
+        if (targetText[i] == ':' && i != 1) return false;
+    }
+    PCSZ last = std::strrchr(targetText, '\\');
+    if (!last) return true;
+    for (PCSZ p = targetText; p < last; ++p) {
+        if (*p == '*' || *p == '?') return false;
+    }
+    return true;
 }
 
 // "D:" is the current directory of drive D: D:\ and that directory.
@@ -203,6 +247,12 @@ LONG TransferFromPane(DIRVIEW* view, PCSZ cursorName, ULONG copy) {
     }
     if (!targetText[0]) return 0;
     if (ExpandBareDrive(targetText) != ITEM_DONE) return 0;
+    // A typed target names no wildcard directory and holds no colon but
+    // that of its drive: such a name is refused before anything is written.
+    if (!TypedTargetValid(targetText)) {
+        ShowItemFailure(ERROR_INVALID_NAME);
+        return 0;
+    }
 
     ProgressOpen(copy ? PROGRESS_COPYING : PROGRESS_MOVING);
     LONG result = 0;
@@ -394,8 +444,9 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
         }
         if (joined != ITEM_DONE) continue;
         if ((found.attrFile & FILE_DIRECTORY) && !(found.attrFile & FILE_LINK)) {
-            FsMakePath(target);
-            result = WalkTree(source, pattern, target, copy, false);
+            const APIRET rc = MakeTargetDirectory(target);
+            result = rc == NO_ERROR ? WalkTree(source, pattern, target, copy, false) : ShowItemFailure(rc);
+            if (result != ITEM_STOP) result = ITEM_DONE;
         } else {
             result = copy ? CopyFileItem(source, target) : MoveFileItem(source, target);
         }
@@ -407,13 +458,12 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
 }
 
 ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
+    // The window names the file before any box is raised for it.
+    if (ProgressUpdate(sourcePath, targetPath) == 0) return ITEM_STOP;
     const LONG same = SamePlace(sourcePath, targetPath);
     if (same < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
-    if (same) {
-        const ULONG answer = ErrorBox(IDMSG_COPY_TO_ITSELF);
-        return answer;
-    }
-    if (ProgressUpdate(sourcePath, targetPath) == 0) return ITEM_STOP;
+    // OK goes on with the next item; only Cancel ends the loop.
+    if (same) return ErrorBoxOkCancel(IDMSG_COPY_TO_ITSELF);
 
     APIRET rc = FsCopyFile(sourcePath, targetPath, overwriteAnswer ? DCPY_EXISTING : 0);
     // ERROR_ACCESS_DENIED means an existing (or read-only) target only when
@@ -445,10 +495,10 @@ ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
 }
 
 ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
+    if (ProgressUpdate(sourcePath, targetPath) == 0) return ITEM_STOP;
     const LONG same = SamePlace(sourcePath, targetPath);
     if (same < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
-    if (same) return ErrorBox(IDMSG_COPY_TO_ITSELF);
-    if (ProgressUpdate(sourcePath, targetPath) == 0) return ITEM_STOP;
+    if (same) return ErrorBoxOkCancel(IDMSG_COPY_TO_ITSELF);
 
     if (SameDrive(sourcePath, targetPath)) {
         const APIRET rc = FsMoveFile(sourcePath, targetPath);
@@ -459,6 +509,17 @@ ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
 
     ULONG sourceAttributes = 0;
     if (!QueryEntry(sourcePath, &sourceAttributes)) return ShowItemFailure(ERROR_FILE_NOT_FOUND);
+    if ((sourceAttributes & FILE_DIRECTORY) && !(sourceAttributes & FILE_LINK)) {
+        // A directory that cannot be renamed is moved entry by entry by the
+        // walk, so that what is copied and what is deleted are the same
+        // entries (Include Subdirectories holds for both), and each source
+        // goes only after its own copy is complete.
+        char target[PATH_BUFFER_BYTES];
+        CopyText(target, targetPath, sizeof target);
+        const APIRET made = MakeTargetDirectory(target);
+        if (made != NO_ERROR) return ShowItemFailure(made);
+        return WalkTree(sourcePath, "*.*", target, 0, false, false);
+    }
     APIRET rc = FsCopyFile(sourcePath, targetPath, 0);
     if (rc == ERROR_ACCESS_DENIED && QueryEntry(targetPath, nullptr)) {
         if (!overwriteAnswer) {
@@ -472,10 +533,6 @@ ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
     // The source goes only after its copy is complete.
     if (rc != NO_ERROR) return ShowItemFailure(rc);
 
-    if ((sourceAttributes & FILE_DIRECTORY) && !(sourceAttributes & FILE_LINK)) {
-        DeleteTree(sourcePath, "*.*", DELETE_FROM_MOVE);
-        return ITEM_DONE;
-    }
     rc = FsDeleteFile(sourcePath);
     if (rc == ERROR_ACCESS_DENIED) {
         if (!readOnlyAnswer) {

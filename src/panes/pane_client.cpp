@@ -75,8 +75,9 @@ void Activate(HWND client, PANE* pane, BOOL active) {
     DrawBorderNow(client, TRUE);
 }
 
-void DrawItem(PANE* pane, POWNERITEM item, MRESULT* result) {
-    *result = PaintFileRow(item);
+// The row painter always draws the row (its answer is 1).
+void DrawItem(PANE* pane, POWNERITEM item) {
+    PaintFileRow(item);
     DIRVIEW* view = pane->dirview;
     if (!pane->sweepActive || view->mode != VIEW_FILES) return;
     LONG row = item->idItem;
@@ -106,8 +107,8 @@ void ListControl(HWND client, PANE* pane, USHORT code) {
     if (view->mode == VIEW_TREE) {
         WinShowCursor(pane->list, FALSE);
         if (pane == activePane) WinStartTimer(anchorBlock, client, TREE_FOLLOW_TIMER, TREE_FOLLOW_MS);
-        USHORT row =
-            SHORT1FROMMR(WinSendMsg(pane->list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
+        USHORT row = SHORT1FROMMR(
+            WinSendMsg(pane->list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
         if (row == static_cast<USHORT>(LIT_NONE)) return;
         tree.cursor = row;
         TreePathOf(view->path);
@@ -132,7 +133,8 @@ void FollowTree(PANE* other) {
 void DriveChosen(PANE* pane) {
     HWND box = pane->driveBox;
     char text[DIRVIEW_PATH_BYTES] = "";
-    USHORT row = SHORT1FROMMR(WinSendMsg(box, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
+    USHORT row = SHORT1FROMMR(
+        WinSendMsg(box, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
     if (row == static_cast<USHORT>(LIT_NONE)) return;
     WinSendMsg(box, LM_QUERYITEMTEXT, MPFROM2SHORT(row, sizeof text), MPFROMP(text));
     char letter = text[0];
@@ -142,7 +144,8 @@ void DriveChosen(PANE* pane) {
     DIRVIEW* view = pane->dirview;
     char directory[261] = "";
     ULONG cb = sizeof directory;
-    if (DosQueryCurrentDir(static_cast<ULONG>(letter - 'A' + 1), reinterpret_cast<PBYTE>(directory), &cb) != NO_ERROR)
+    if (DosQueryCurrentDir(static_cast<ULONG>(letter - 'A' + 1), reinterpret_cast<PBYTE>(directory), &cb) !=
+        NO_ERROR)
         directory[0] = '\0';
     const char* rest = directory[0] == '\\' ? directory + 1 : directory;
     std::snprintf(view->path, sizeof view->path, "%c:\\%s", letter, rest);
@@ -178,11 +181,11 @@ void TreeFollowTimer(HWND client) {
 void ReselectPaneDrive(PANE* pane) {
     HWND box = pane->driveBox;
     char prefix[3] = {pane->dirview->path[0], ':', '\0'};
-    USHORT found = SHORT1FROMMR(WinSendMsg(box, LM_SEARCHSTRING,
-                                           MPFROM2SHORT(LSS_PREFIX, static_cast<USHORT>(LIT_FIRST)), MPFROMP(prefix)));
+    USHORT found = SHORT1FROMMR(WinSendMsg(
+        box, LM_SEARCHSTRING, MPFROM2SHORT(LSS_PREFIX, static_cast<USHORT>(LIT_FIRST)), MPFROMP(prefix)));
     if (found == static_cast<USHORT>(LIT_NONE)) return;
-    USHORT selected =
-        SHORT1FROMMR(WinSendMsg(box, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
+    USHORT selected = SHORT1FROMMR(
+        WinSendMsg(box, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
     if (found != selected) WinSendMsg(box, LM_SELECTITEM, MPFROMSHORT(found), MPFROMSHORT(TRUE));
 }
 
@@ -198,7 +201,9 @@ MRESULT PaintLine(HWND hwnd) {
 MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     PANE* pane = PaneOfClient(hwnd);
     switch (msg) {
-        case WM_CREATE: WinPostMsg(hwnd, WM_USER + PANE_MSG_CREATE_CHILDREN, nullptr, nullptr); return nullptr;
+        case WM_CREATE:
+            WinPostMsg(hwnd, WM_USER + PANE_MSG_CREATE_CHILDREN, nullptr, nullptr);
+            return nullptr;
         case WM_USER + PANE_MSG_CREATE_CHILDREN:
             if (!pane) return nullptr;
             LayoutPane(hwnd, TRUE);
@@ -227,9 +232,8 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         case WM_DRAWITEM:
             if (pane && SHORT1FROMMP(mp1) == pane->paneId + PANE_LIST_OFFSET) {
-                MRESULT result;
-                DrawItem(pane, static_cast<POWNERITEM>(PVOIDFROMMP(mp2)), &result);
-                return result;
+                DrawItem(pane, static_cast<POWNERITEM>(PVOIDFROMMP(mp2)));
+                return MRFROMLONG(TRUE);
             }
             break;
         case WM_SYSCOMMAND: return WinSendMsg(mainClient, msg, mp1, mp2);

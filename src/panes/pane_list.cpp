@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dirlist/sort_marks.h"
+#include "dragdrop/dragdrop.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
 #include "panes/panes_internal.h"
@@ -251,10 +252,10 @@ void PaneBeginQuickSearch(PANE* pane) {
         width = clientWidth;
         x = origin.x;
     }
-    pane->quickSearchPopup =
-        WinCreateWindow(mainClient, WC_STATIC, "", SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE | WS_CLIPSIBLINGS, x,
-                        origin.y - row, width, row + 10, mainClient, HWND_TOP, pane->paneId + PANE_POPUP_OFFSET,
-                        nullptr, nullptr);
+    pane->quickSearchPopup = WinCreateWindow(mainClient, WC_STATIC, "",
+                                             SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE | WS_CLIPSIBLINGS, x,
+                                             origin.y - row, width, row + 10, mainClient, HWND_TOP,
+                                             pane->paneId + PANE_POPUP_OFFSET, nullptr, nullptr);
     if (pane->quickSearchPopup) {
         PFNWP old = WinSubclassWindow(pane->quickSearchPopup, QuickSearchPopupProc);
         if (!staticClassProc) staticClassProc = old;
@@ -300,6 +301,11 @@ MRESULT EXPENTRY PaneListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             break;
         case WM_CHAR: return Keys(hwnd, pane, mp1, mp2);
+        // Drag and drop.
+        case WM_BEGINDRAG: return MRFROMLONG(DragStart(hwnd) ? 0 : 1);
+        case DM_DRAGOVER: return DragOver(hwnd, static_cast<PDRAGINFO>(PVOIDFROMMP(mp1)));
+        case DM_DRAGLEAVE: DragLeave(hwnd, static_cast<PDRAGINFO>(PVOIDFROMMP(mp1))); break;
+        case DM_DROP: DropFiles(hwnd, static_cast<PDRAGINFO>(PVOIDFROMMP(mp1))); return nullptr;
     }
     return ClassProc(hwnd, msg, mp1, mp2);
 }

@@ -37,8 +37,8 @@ LONG SelectionAfter(HWND list, LONG after) {
 }
 
 LONG SearchAfter(HWND list, LONG after, PCSZ text) {
-    USHORT found = SHORT1FROMMR(
-        WinSendMsg(list, LM_SEARCHSTRING, MPFROM2SHORT(LSS_PREFIX, static_cast<USHORT>(after)), MPFROMP(text)));
+    USHORT found = SHORT1FROMMR(WinSendMsg(
+        list, LM_SEARCHSTRING, MPFROM2SHORT(LSS_PREFIX, static_cast<USHORT>(after)), MPFROMP(text)));
     return found == static_cast<USHORT>(LIT_NONE) ? -1 : static_cast<LONG>(found);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dirlist/dirlist.h"
+#include "panes/pane_paint.h"
 #include "os2def.h"
 #include "pm/pm.h"
 
@@ -14,11 +15,6 @@ void PaneFillList(PANE* pane);
 void PaneSetCursorOwn(DIRVIEW* view, LONG index);
 // The same on the list window of the other pane.
 void PaneSetCursorOther(DIRVIEW* view, LONG index);
-// Refreshes the information dialog, the quick-search popup, the status line
-// and the summary line of the pane.
-void PaneUpdateStatus(PANE* pane);
-// Shows the path in the pane's drive box.
-void PaneShowPath(PANE* pane, const char* path);
 
 // Refills the list window from the tree.
 void PaneFillTree(PANE* pane);
@@ -77,8 +73,8 @@ extern LONG filterDialogMode;
 extern char filterDialogPattern[FILTER_PATTERN_BYTES];
 
 // Row texts of a file entry in the national formats: the date as the date
-// order gives it (years counted from 1900, so 2003 shows as 103; empty for
-// an unknown order), the time as hours, separator and two-digit minutes.
+// order gives it (years counted from 1900, so 2003 shows as 103;
+// year-month-day for an unknown order), the time as hours, separator and two-digit minutes.
 // Each buffer holds at least 16 bytes.
 void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb);
 void FormatEntryTime(const FILEENTRY* entry, char* text, ULONG cb);
@@ -87,3 +83,6 @@ void FormatEntryAttributes(const FILEENTRY* entry, char* text, ULONG cb);
 
 // Both panes as the driver script's `dump` command prints them.
 std::string PaneDumpText();
+// Both panes' drive box, status and summary texts as the driver script's
+// `status` command prints them.
+std::string PaneStatusText();

@@ -68,6 +68,10 @@ void DumpPanes(std::string& out) {
     out += PaneDumpText();
 }
 
+void StatusOfPanes(std::string& out) {
+    out += PaneStatusText();
+}
+
 bool CreatePaneFrame(PANE* pane, const char* paneClass) {
     ULONG flags = FCF_NOBYTEALIGN;
     pane->frame = WinCreateStdWindow(mainClient, 0, &flags, paneClass, "", 0, NULLHANDLE, 1, &pane->client);
@@ -172,6 +176,7 @@ int ShellStartUp(int argc, char** argv) {
     inactivePane = &rightPane;
     CreateHelp(mainFrame, programDirectory);
     DriverSetDumpHook(DumpPanes);
+    DriverSetStatusHook(StatusOfPanes);
     if (leftPane.list) WinSetFocus(HWND_DESKTOP, leftPane.list);
     return 0;
 }

@@ -29,18 +29,39 @@ ino_t InodeOf(const std::string& path) {
 
 using CopyMove = Engine;
 
+// "Cannot copy a file to itself." comes in the OK and Cancel box: OK skips
+// the item, Cancel ends the command.
 TEST_F(CopyMove, CopyOntoItselfIsRefusedForEverySpellingOfThePlace) {
     c.write("SRC/A.TXT", "original");
     c.mkdir("SRC/SUB");
     for (const char* target : {"C:\\SRC\\A.TXT", "C:\\src\\a.txt", "C:\\SRC\\SUB\\..\\A.TXT"}) {
-        engineLog = ENGINELOG{};
-        ProgressOpen(PROGRESS_COPYING);
-        EXPECT_EQ(CopyFileItem("C:\\SRC\\A.TXT", target), ITEM_STOP) << target;
-        EXPECT_EQ(engineLog.errorBoxes, std::vector<ULONG>{IDMSG_COPY_TO_ITSELF}) << target;
-        EXPECT_EQ(engineLog.updates, 0);
+        for (ULONG answer : {1u, 2u}) {
+            engineLog = ENGINELOG{};
+            engineLog.okCancelAnswers = {answer};
+            ProgressOpen(PROGRESS_COPYING);
+            EXPECT_EQ(CopyFileItem("C:\\SRC\\A.TXT", target), answer == 2 ? ITEM_STOP : 1u) << target;
+            EXPECT_EQ(engineLog.okCancelBoxes, std::vector<ULONG>{IDMSG_COPY_TO_ITSELF}) << target;
+            EXPECT_TRUE(engineLog.cancelBoxes.empty()) << target;
+            // The window named the file the box is about.
+            EXPECT_EQ(engineLog.fromTexts, std::vector<std::string>{"C:\\SRC\\A.TXT"});
+        }
     }
     EXPECT_EQ(ReadHostFile(C("SRC/A.TXT")), "original");
     EXPECT_EQ(HostNames(C("SRC")), (std::vector<std::string>{"A.TXT", "SUB"}));
+
+    // In a marked copy onto the same directory, OK goes on to the next file
+    // and Cancel ends the loop there.
+    c.write("SRC/B.TXT", "b");
+    c.write("SRC/C.TXT", "c");
+    for (ULONG answer : {1u, 2u}) {
+        Show(leftView, "C:\\SRC");
+        for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) Mark(leftView, name);
+        SetRequest("", "C:\\SRC", 0, 0);
+        engineLog = ENGINELOG{};
+        engineLog.okCancelAnswers = {answer, answer, answer};
+        CopyCommand(nullptr, leftView);
+        EXPECT_EQ(engineLog.okCancelBoxes.size(), answer == 1 ? 3u : 1u) << answer;
+    }
 }
 
 // A colon after the drive's own "X:" is a character of a name: such

@@ -268,11 +268,15 @@ TEST(ShowFsError, EachCodeChoosesItsMessage) {
         {110, 6},
         {65535, 6},
     };
+    // The box's answer is handed back as it is: OK, Cancel, and the answer
+    // of a message that could not be loaded, in turn across the rows.
+    const ULONG answers[] = {1, 2, 65535};
+    size_t turn = 0;
     for (const Row& row : rows) {
         EXPECT_EQ(FsErrorMessageId(row.rc), row.message) << "code " << row.rc;
         hooks = HookLog{};
-        hooks.boxAnswer = 2;
-        EXPECT_EQ(ShowFsError(row.rc), 2u) << "code " << row.rc;
+        hooks.boxAnswer = answers[turn++ % 3];
+        EXPECT_EQ(ShowFsError(row.rc), hooks.boxAnswer) << "code " << row.rc;
         EXPECT_EQ(hooks.boxes, (std::vector<ULONG>{row.message})) << "code " << row.rc;
     }
     hooks = HookLog{};

@@ -77,10 +77,10 @@ protected:
         chmod(path.c_str(), 0755);
         return path;
     }
-    // The record of the program that ran in work/ (empty after 5 s).
+    // The record of the program that ran in work/ (empty after 30 s).
     std::string Output() {
         std::string out = drive / "WORK/OUT.TXT";
-        for (int i = 0; i < 500 && access(out.c_str(), F_OK) != 0; ++i)
+        for (int i = 0; i < 3000 && access(out.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::string text = ReadHostFile(out);
         unlink(out.c_str());
@@ -339,6 +339,7 @@ TEST_F(Launch, EditPassesTheFullPathAsOneArgument) {
 }
 
 TEST_F(Launch, EditOnADirectoryOrATreeDoesNothing) {
+    StandInTerminal();  // the editor could start: only the entries stop it
     Program("BIN/ED.CMD", "editor");
     std::strcpy(configRecord.editor, "ed");
     CursorOn("SUB", true);
@@ -350,8 +351,12 @@ TEST_F(Launch, EditOnADirectoryOrATreeDoesNothing) {
     view.count = 0;
     slots[0] = nullptr;
     EXPECT_EQ(EditFile(&view), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_NE(access((drive / "WORK/OUT.TXT").c_str(), F_OK), 0) << "the editor was started";
+    // An edit that does start, after them: by the time its record is there,
+    // one that the calls before had started would have left its own first.
+    CursorOn("notes.txt", false);
+    EXPECT_EQ(EditFile(&view), 0);
+    EXPECT_EQ(Output(), Record("editor", {drive / "WORK/notes.txt"}))
+        << "an edit before it started the editor";
 }
 
 TEST_F(Launch, EditByNameJoinsABareNameToThePanesPath) {

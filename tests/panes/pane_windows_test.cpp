@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dirlist/dirlist.h"
@@ -50,9 +51,23 @@ TEST_F(MainLayout, DividerInTheMiddleAndDraggedToTheLeftEdge) {
     EXPECT_EQ(left.y, bar);
     EXPECT_EQ(left.cy, 500 - bar);
 
+    // While the divider is dragged, a black tracking line is drawn over the
+    // pane under the pointer; it goes when the divider is dropped.
+    ASSERT_TRUE(DriverMouseMove(mainClient, 399, 200));
+    ASSERT_TRUE(DriverButtonDown(mainClient, 399, 200));
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverMouseMove(mainClient, 200, 200));
+    DriverRunUntilIdle();
+    EXPECT_EQ(DriverPixel(mainClient, 200, 300), 0x000000);
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), mainClient);
+    ASSERT_TRUE(DriverButtonUp(mainClient, 200, 200));
+    DriverRunUntilIdle();
+    EXPECT_EQ(configRecord.dividerPosition, 200);
+    EXPECT_NE(DriverPixel(mainClient, 199, 300), 0x000000);
+
     // The divider grabbed with the mouse (just right of the left pane,
     // where the main client lies uncovered) and dropped at x = 3.
-    ASSERT_TRUE(DriverDrag(mainClient, 399, 200, 3, 200));
+    ASSERT_TRUE(DriverDrag(mainClient, 199, 200, 3, 200));
     DriverRunUntilIdle();
     EXPECT_EQ(configRecord.dividerPosition, 3);
     EXPECT_EQ(PosOf(leftPane.frame).cx, 6);
@@ -357,6 +372,63 @@ TEST_F(PaneMouse, ClickingTheOtherPaneActivatesIt) {
     EXPECT_EQ(DriverFocus(), rightPane.list);
 }
 
+TEST_F(PaneMouse, ExtendedSelectionTakesCtrlClicksAndPlainClicks) {
+    for (int i = 0; i < 5; ++i) driveC.write("EXT/F" + std::to_string(i) + ".TXT", "x");
+    StartProgram({"/F", "C:\\EXT"});
+    configRecord.extendedSelection = 1;
+    PaneFillList(&leftPane);
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverWindowStyle(leftPane.list) & LS_EXTENDEDSEL);
+    ASSERT_TRUE(DriverClick(leftPane.list, 20, RowY(leftPane, 1)));
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverKeyDown("Ctrl"));
+    ASSERT_TRUE(DriverClick(leftPane.list, 20, RowY(leftPane, 3)));
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverKeyUp("Ctrl"));
+    DriverRunUntilIdle();
+    EXPECT_EQ(MarkedEntries(leftPane), (std::vector<LONG>{1, 3}));
+    EXPECT_EQ(leftView->cursor, 3);
+    ASSERT_TRUE(DriverClick(leftPane.list, 20, RowY(leftPane, 2)));
+    DriverRunUntilIdle();
+    EXPECT_EQ(MarkedEntries(leftPane), (std::vector<LONG>{2}));
+    EXPECT_EQ(leftView->markedFiles, 1);
+    configRecord.extendedSelection = 0;
+}
+
+// Activating a pane sets the menu's view items by its mode and checks the
+// item of its sort order.
+class PaneActivation : public ProgramFixture {};
+
+TEST_F(PaneActivation, MenuItemsFollowTheActivePane) {
+    CONFIGRECORD stored{};
+    stored.style = STYLE_SECOND;
+    stored.windowLeft = 10;
+    stored.windowBottom = 10;
+    stored.windowRight = 610;
+    stored.windowTop = 410;
+    std::strcpy(stored.font, "8.Helv");
+    std::strcpy(stored.leftPath, "C:\\");
+    std::strcpy(stored.rightPath, "D:\\");
+    setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
+    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, sizeof stored));
+    StartProgram();
+    rightView->sortOrder = SORT_BY_DATE;
+    auto attr = [](USHORT id) {
+        return SHORT1FROMMR(WinSendMsg(mainMenu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
+                                       MPFROMSHORT(MIA_CHECKED | MIA_DISABLED)));
+    };
+    Key("Tab");
+    ASSERT_EQ(activePane, &rightPane);
+    EXPECT_TRUE(attr(802) & MIA_DISABLED);
+    EXPECT_FALSE(attr(803) & MIA_DISABLED);
+    EXPECT_TRUE(attr(806) & MIA_CHECKED);
+    EXPECT_FALSE(attr(804) & MIA_CHECKED);
+    Key("Tab");
+    ASSERT_EQ(activePane, &leftPane);
+    EXPECT_TRUE(attr(804) & MIA_CHECKED);
+    EXPECT_FALSE(attr(806) & MIA_CHECKED);
+}
+
 // ---------------------------------------------------------------------------
 // Quick search
 
@@ -452,6 +524,35 @@ TEST_F(TreeFollow, TheOtherPaneListsTheDirectoryTheSelectionRestsOn) {
     EXPECT_STREQ(leftView->path, "C:\\BBB");
 }
 
+TEST_F(TreeFollow, TreeKeysMoveTheTreeCursorAndMarkNothing) {
+    for (const char* d : {"A1", "A2", "A3", "A4", "A5"}) driveC.mkdir(d);
+    StartProgram({"/F", "C:\\"});
+    leftView->mode = VIEW_TREE;
+    rightPane.summaryMode = 1;
+    ReadDirView(leftView);
+    PaneFillList(&leftPane);
+    DriverRunUntilIdle();
+    ASSERT_EQ(tree.count, 6);
+    EXPECT_FALSE(DriverWindowStyle(leftPane.list) & (LS_MULTIPLESEL | LS_EXTENDEDSEL));
+    PaneSetCursor(leftPane.list, 0, &leftPane);
+    DriverRunUntilIdle();
+    struct Case {
+        const char* key;
+        LONG to;
+    };
+    for (const Case& c : {Case{"Down", 1}, Case{"Down", 2}, Case{"Insert", 2}, Case{"End", 5}, Case{"Up", 4},
+                          Case{"Home", 0}, Case{"PageDown", 5}, Case{"Ctrl+Slash", 5}}) {
+        SCOPED_TRACE(c.key);
+        Key(c.key);
+        EXPECT_EQ(tree.cursor, c.to);
+        EXPECT_EQ(SelectedRows(leftPane), (std::vector<LONG>{c.to}));
+    }
+    char path[DIRVIEW_PATH_BYTES];
+    TreePathOf(path);
+    EXPECT_STREQ(leftView->path, path);
+    EXPECT_EQ(leftView->markedFiles + leftView->markedDirs, 0);
+}
+
 // ---------------------------------------------------------------------------
 // The drive boxes
 
@@ -534,6 +635,66 @@ TEST_F(DriveBox, ChoosingADriveInATreePaneUpdatesTheFilePaneBesideIt) {
     TreePathOf(treePath);
     EXPECT_STREQ(rightView->path, treePath);
     EXPECT_EQ(rightView->path[0], 'D');
+}
+
+// ---------------------------------------------------------------------------
+// The driver's commands for the interface, on the running program
+
+class DriverCommands : public ProgramFixture {};
+
+TEST_F(DriverCommands, CommandMenuWindowsFocusStatusAndSize) {
+    driveC.write("WORK/a.txt", "abc");
+    StartProgram({"/F", "C:\\WORK"});
+    DriverRecordMessages({mainClient});
+    WinSendMsg(mainMenu, MM_SETITEMATTR, MPFROM2SHORT(205, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText(
+        "command 402\ncommand 205\nmenu 213\nmenu 205\nmenu 9999\nwindows\nfocus\nsize 640 360\nstatus\n",
+        out));
+    std::vector<std::pair<USHORT, USHORT>> commands;
+    for (const DRIVERMSG& m : DriverTakeMessages())
+        if (m.msg == WM_COMMAND) commands.emplace_back(SHORT1FROMMP(m.mp1), SHORT1FROMMP(m.mp2));
+    DriverStopRecording();
+    EXPECT_EQ(commands, (std::vector<std::pair<USHORT, USHORT>>{{402, CMDSRC_MENU}}));
+    char list[16];
+    WinQueryClassName(leftPane.list, sizeof list, list);
+    const std::string expected =
+        "ERROR disabled command 205\n"
+        "MENU 213 checked=0 disabled=0 text=\"E~xit\"\n"
+        "MENU 205 checked=0 disabled=1 text=\"~Delete\tF8\"\n"
+        "ERROR no menu item 9999\n"
+        "WINDOW " +
+        std::to_string(static_cast<unsigned long>(mainFrame)) +
+        " 1 visible=1 \"The Panthel\"\n"
+        "FOCUS 257 " +
+        std::string(list) + "\n";
+    EXPECT_EQ(out.substr(0, expected.size()), expected) << out;
+    EXPECT_NE(out.find("STATUS left drivebox=\"C:\\WORK\" status=\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\nSTATUS right drivebox=\""), std::string::npos) << out;
+    SWP client = PosOf(mainClient);
+    EXPECT_EQ(client.cx, 640);
+    EXPECT_EQ(client.cy, 360);
+}
+
+// Function keys in a pane reach the main client as the accelerators'
+// commands; a function-key button sends its id and leaves the focus in the
+// pane.
+TEST_F(DriverCommands, FunctionKeysAndButtonsReachTheMainClient) {
+    driveC.write("WORK/a.txt", "abc");
+    StartProgram({"/F", "C:\\WORK"});
+    DriverRecordMessages({mainClient});
+    Key("F5");
+    HWND copy = WinWindowFromID(mainClient, 902);
+    ASSERT_NE(copy, NULLHANDLE);
+    SWP button = PosOf(copy);
+    ASSERT_TRUE(DriverClick(copy, button.cx / 2, button.cy / 2));
+    DriverRunUntilIdle();
+    std::vector<USHORT> commands;
+    for (const DRIVERMSG& m : DriverTakeMessages())
+        if (m.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(m.mp1));
+    DriverStopRecording();
+    EXPECT_EQ(commands, (std::vector<USHORT>{203, 902}));
+    EXPECT_EQ(DriverFocus(), leftPane.list);
 }
 
 }  // namespace

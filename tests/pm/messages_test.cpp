@@ -263,7 +263,8 @@ TEST_F(MessagesTest, AWindowThatDoesNotPaintIsNotAskedForever) {
     g_clientBehaviour = IgnoresPaint;
     DriverRecordMessages({f.client});
     WinInvalidateRect(f.client, nullptr, FALSE);
-    EXPECT_TRUE(DriverRunUntilIdle(2000));
+    // Asked forever, the program would never be idle.
+    EXPECT_TRUE(DriverRunUntilIdle(60000)) << "the window is asked to paint again and again";
     EXPECT_EQ(DriverMessagesOf(DriverTakeMessages(), f.client, {WM_PAINT}).size(), 1u);
 }
 

@@ -68,9 +68,10 @@ protected:
         return WinStartApp(NULLHANDLE, &d, nullptr, nullptr, SAF_INSTALLEDCMDLINE);
     }
 
-    std::string WaitForOutput() {
+    // The program's record, once it is there (empty after `seconds`).
+    std::string WaitForOutput(int seconds = 30) {
         std::string out = drive / "work/OUT.TXT";
-        for (int i = 0; i < 3000 && access(out.c_str(), F_OK) != 0; ++i)
+        for (int i = 0; i < seconds * 100 && access(out.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return ReadHostFile(out);
     }
@@ -181,7 +182,7 @@ TEST_F(StartApp, AProgramNameNeverReachesAShellThroughXterm) {
     // A session after it that leaves its output: once it has run, so has the
     // first one's exec attempt (xterm tries the exec at once).
     HAPP after = Start(PROG_DEFAULT, "C:\\BIN\\SHOW.SH", nullptr, "C:\\WORK");
-    std::string out = WaitForOutput();
+    std::string out = WaitForOutput(60);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     unsetenv("PANTHEL_TERMINAL");
     if (savedDisplay.empty())

@@ -213,6 +213,45 @@ TEST(StartUp, ADamagedPlacementFallsBackToTheDefault) {
     DosHostReset();
 }
 
+// A damaged pane mode or style word in the stored record: the program
+// starts with two file lists in the first style and saves sound values.
+TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
+    panthel_test::TempDir driveC, profile;
+    driveC.write("A.TXT", "a");
+    setenv("PANTHEL_DRIVES", ("C=" + driveC.path()).c_str(), 1);
+    setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
+    DosHostReset();
+    CONFIGRECORD stored = {};
+    stored.style = 7;
+    stored.leftMode = 9;
+    stored.rightMode = 0;
+    stored.saveOnExit = 1;
+    stored.windowLeft = 10;
+    stored.windowBottom = 20;
+    stored.windowRight = 410;
+    stored.windowTop = 320;
+    std::strcpy(stored.leftPath, "C:\\");
+    std::strcpy(stored.rightPath, "C:\\");
+    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, sizeof stored));
+    char program[] = "panthel";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(ShellStartUp(1, argv), 0);
+    EXPECT_EQ(leftView->mode, VIEW_FILES);
+    EXPECT_EQ(rightView->mode, VIEW_FILES);
+    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_TRUE(PumpUntil([] { return leftView->count > 0 && rightView->count > 0; }))
+        << "a pane stayed empty";
+    EXPECT_EQ(ShellShutDown(), 0);
+    CONFIGRECORD written = {};
+    ULONG length = sizeof written;
+    ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &written, &length));
+    EXPECT_EQ(written.leftMode, VIEW_FILES);
+    EXPECT_EQ(written.rightMode, VIEW_FILES);
+    EXPECT_EQ(written.style, STYLE_FIRST);
+    setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
+    DosHostReset();
+}
+
 // With save on exit the record reaches the profile at shutdown, with the
 // panes' paths and the placement the close remembered.
 TEST(StartUp, SaveOnExitWritesTheRecordAtShutdown) {

@@ -32,8 +32,9 @@ protected:
         for (std::string& a : args) argv.push_back(a.data());
         ASSERT_EQ(ShellStartUp(static_cast<int>(argv.size()), argv.data()), 0);
         started = true;
-        ASSERT_TRUE(RunUntil([] { return leftPane.list && rightPane.list && WinIsWindowVisible(leftPane.list); }))
-            << "the pane windows were not built";
+        ASSERT_TRUE(RunUntil([] {
+            return leftPane.list && rightPane.list && WinIsWindowVisible(leftPane.list);
+        })) << "the pane windows were not built";
         ASSERT_TRUE(DriverRunUntilIdle(10000));
     }
 
@@ -65,7 +66,8 @@ protected:
     }
     static std::string RowText(const PANE& pane, LONG i) {
         char text[300] = "";
-        WinSendMsg(pane.list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text), MPFROMP(text));
+        WinSendMsg(pane.list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text),
+                   MPFROMP(text));
         return text;
     }
     static std::vector<std::string> RowTexts(const PANE& pane) {

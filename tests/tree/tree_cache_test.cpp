@@ -235,6 +235,20 @@ TEST_P(TreeCacheTest, CurrentDirectoryOutOfReachScansOnceAndKeepsTheTree) {
     ASSERT_EQ(DosSetCurrentDir("\\"), NO_ERROR);
 }
 
+// A link standing at the cache file's name is replaced by the file; what it
+// points at keeps its bytes.
+TEST_P(TreeCacheTest, SavingTheTreeNeverWritesThroughALink) {
+    BuildFixture(drive);
+    drive.write("OTHER.TXT", "years of work");
+    fs::create_symlink(drive / "OTHER.TXT", CacheFile());
+    ASSERT_EQ(Show(1), 1);
+    EXPECT_EQ(ReadBytes(drive / "OTHER.TXT"), "years of work");
+    EXPECT_FALSE(fs::is_symlink(CacheFile()));
+    EXPECT_EQ(ReadBytes(CacheFile()).substr(0, 4), "TRXF");
+    ResetTree();
+    EXPECT_EQ(Load(), 1);
+}
+
 // Cancel in the Scanning window: the tree of the cache file comes back and
 // nothing is written.
 TEST_P(TreeCacheTest, CancelledScanShowsTheCachedTree) {

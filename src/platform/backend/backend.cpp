@@ -131,6 +131,10 @@ protected:
                 Push(ev);
                 break;
             }
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::DragLeave:
+            case QEvent::Drop: return BackendHostDragEvent(owner, ImageLogicalHeight(image), e);
             case QEvent::Expose:
                 if (isExposed()) Paint(QRect(0, 0, ImageLogicalWidth(image), ImageLogicalHeight(image)));
                 return true;
@@ -220,6 +224,10 @@ protected:
 
 QImage* BackendQImage(BackendHost* h) {
     return h ? &h->image : nullptr;
+}
+
+QWindow* BackendQWindow(BackendHost* h) {
+    return h;
 }
 
 void BackendSetIconImage(BackendHost* h, const QImage& image) {

@@ -1,6 +1,8 @@
 #pragma once
 // The Qt side of a host, for the graphics part that paints into it.
+#include <QEvent>
 #include <QImage>
+#include <QWindow>
 
 #include "backend/backend.h"
 
@@ -31,3 +33,8 @@ inline QRect ImageDeviceRect(const QImage& img, const QRect& r) {
 QImage BackendScreenImage();
 // The picture the host shows for the window (task bar, title bar).
 void BackendSetIconImage(BackendHost* h, const QImage& image);
+// The QWindow of a host.
+QWindow* BackendQWindow(BackendHost* h);
+// The host's drag and drop events of a host window (host_drag.cpp): true
+// when the event was one of them.
+bool BackendHostDragEvent(void* owner, int imageHeight, QEvent* e);

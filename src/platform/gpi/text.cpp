@@ -181,6 +181,13 @@ QString DecodeText(const char* s, LONG n, std::vector<int>* starts) {
     return out;
 }
 
+LONG GpiCharLength(PCCH pch, LONG cch) {
+    if (!pch || cch <= 0) return 0;
+    char32_t cp = 0;
+    int len = Utf8Length(reinterpret_cast<const unsigned char*>(pch), cch, &cp);
+    return len > 0 ? len : 1;
+}
+
 std::string GpiTextToUtf8(std::string_view bytes) {
     return DecodeText(bytes.data(), static_cast<LONG>(bytes.size())).toStdString();
 }

@@ -443,16 +443,15 @@ HWND WinQueryCapture(HWND) {
 
 LONG WinGetKeyState(HWND, LONG vkey) {
     const USHORT mods = static_cast<USHORT>(BackendQueryModifiers() | g_kbd);
-    bool down = false;
+    // A modifier key is down when the host says so, or while its own
+    // press has been seen without its release (a key held across a drag).
+    auto it = g_keyDown.find(static_cast<USHORT>(vkey));
+    bool down = it != g_keyDown.end() && it->second;
     switch (vkey) {
-        case VK_SHIFT: down = (mods & KC_SHIFT) != 0; break;
-        case VK_CTRL: down = (mods & KC_CTRL) != 0; break;
-        case VK_ALT: down = (mods & KC_ALT) != 0; break;
-        default: {
-            auto it = g_keyDown.find(static_cast<USHORT>(vkey));
-            down = it != g_keyDown.end() && it->second;
-            break;
-        }
+        case VK_SHIFT: down = down || (mods & KC_SHIFT) != 0; break;
+        case VK_CTRL: down = down || (mods & KC_CTRL) != 0; break;
+        case VK_ALT: down = down || (mods & KC_ALT) != 0; break;
+        default: break;
     }
     return down ? 0x8000 : 0;
 }

@@ -296,7 +296,8 @@ BOOL WinEndPaint(HPS hps) {
 HPS WinGetPS(HWND hwnd) {
     WND* w = WndOf(hwnd ? hwnd : HWND_DESKTOP);
     if (!w) return 0;
-    PSINIT init = w->hwnd == HWND_DESKTOP ? PSINIT{} : MakeInit(w, nullptr, (w->style & WS_CLIPCHILDREN) != 0);
+    PSINIT init =
+        w->hwnd == HWND_DESKTOP ? PSINIT{} : MakeInit(w, nullptr, (w->style & WS_CLIPCHILDREN) != 0);
     HPS hps = GpiCreateWindowPS(init);
     g_windowPs[hps] = PSOWNER{w->hwnd, false};
     return hps;

@@ -27,6 +27,7 @@ make_tree() {
   printf '#include "pm/pm.h"\n#include <QImage>\n#include <sys/stat.h>\n' >"$work/src/platform/gpi/gpi.cpp"
   printf '#include <QGuiApplication>\n#include <QtGui/QWindow>\n' >"$work/src/platform/backend/backend.cpp"
   printf '#include "pm/pm.h"\n#include <unistd.h>\n' >"$work/src/platform/testing/driver.cpp"
+  printf '#pragma once\n#include "pm/pm.h"\n' >"$work/src/platform/testing/driver.h"
   printf '#pragma once\n#include "pm/pm.h"\n' >"$work/src/resources/resources.h"
   printf '#pragma once\n#include "os2def.h"\n#include <cstddef>\n' >"$work/src/pathutil/pathutil.h"
   printf '#include "pathutil/pathutil.h"\n#include <cstring>\n#include <string.h>\n' >"$work/src/pathutil/pathutil.cpp"
@@ -38,7 +39,7 @@ make_tree() {
   printf '#pragma once\n' >"$work/src/tree/tree_internal.h"
   printf '#include "tree/tree_internal.h"\n#include "tree.h"\n#include "fscalls/fs_layer.h"\n' >"$work/src/tree/tree.cpp"
   printf '#include "tree/tree.h"\n#include "msgbox/msgbox.h"\n#include <vector>\n' >"$work/src/shell/startup.cpp"
-  printf '#include "shell/shell.h"\n' >"$work/src/main.cpp"
+  printf '#include "shell/shell.h"\n#include "testing/driver.h"\n' >"$work/src/main.cpp"
 }
 
 make_tree
@@ -48,6 +49,7 @@ out=$("$check" "$work/src" 2>&1) || fail "the clean tree fails: $out"
 cases=(
   'platform/pm/pm.h|#include "tree/tree.h"|the platform includes a header of the program'
   'platform/dos/dos.h|#include "../../pathutil/pathutil.h"|the platform includes a header of the program'
+  'platform/gpi/gpi.cpp|#include "testing/driver.h"|platform/gpi includes the test driver'
   'platform/pm/pm.h|#include <QWindow>|Qt outside platform/backend and platform/gpi'
   'platform/testing/driver.cpp|#include <QtGui/QImage>|Qt outside platform/backend and platform/gpi'
   'shell/startup.cpp|#include <QString>|the program includes a Qt header'
