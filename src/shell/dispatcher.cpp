@@ -140,13 +140,10 @@ PANE* FileListPane() {
     return ShowsTree(activePane) ? inactivePane : activePane;
 }
 
-// The viewer on a file. A viewer that is open shows the new file; a free
-// viewer record is taken by the viewer window when it is created.
+// The viewer on a file: an open viewer shows the new file, otherwise the
+// viewer window opens on it, owned by the desktop.
 void ViewFile(PCSZ path) {
-    if (!viewerRecord.inUse) return;  // the viewer window is not part of this program yet
-    CopyText(viewerRecord.filePath, path, sizeof viewerRecord.filePath);
-    if (viewerRecord.hwnd) WinSetWindowText(viewerRecord.hwnd, viewerRecord.filePath);
-    ViewRequest(VIEW_REQUEST_RELOAD, 0);
+    OpenViewer(HWND_DESKTOP, path);
 }
 
 void ViewCurrentEntry(DIRVIEW* view) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,111 @@ TEST_F(RealProgram, FunctionKeysOfBothStylesCopyMoveDeleteAndMakeDirectories) {
         std::rename((d / "B.TXT").c_str(), (c / "SRC/B.TXT").c_str());
         c.write("SRC/C.TXT", "charlie");
     }
+}
+
+// The menu items, accelerators and function keys of both styles reach
+// their actions on the real program; the check marks and disabled items
+// follow. Dialogs are cancelled; nothing that starts a program is used.
+TEST_F(RealProgram, MenusAndAcceleratorsOfBothStyles) {
+    struct Step {
+        const char* line;    // the script line
+        const char* expect;  // what its output holds, or null
+    };
+    const Step first[] = {
+        {"menu 102", "MENU 102 checked=0 disabled=1"},
+        {"menu 104", "MENU 104 checked=1 disabled=0"},
+        {"command 103", nullptr},
+        {"menu 103", "MENU 103 checked=0 disabled=1"},
+        {"menu 102", "MENU 102 checked=0 disabled=0"},
+        {"menu 302", "MENU 302 checked=0 disabled=1"},
+        {"menu 520", "MENU 520 checked=0 disabled=1"},
+        {"dump", "PANE left path=C:\\SRC mode=3"},
+        {"command 102", nullptr},
+        {"dump", "PANE left path=C:\\SRC mode=1"},
+        {"command 506", nullptr},
+        {"menu 506", "MENU 506 checked=1 disabled=0"},
+        {"menu 504", "MENU 504 checked=0 disabled=0"},
+        {"dump", "PANE right path=D:\\ mode=1 sort=2"},
+        {"key Shift+F5", nullptr},
+        {"dialog", "DIALOG 6020 Copy"},
+        {"button 2", nullptr},
+        {"key Shift+F6", nullptr},
+        {"dialog", "DIALOG 6030 Move"},
+        {"button 2", nullptr},
+        {"key Shift+Delete", nullptr},
+        {"dialog", "DIALOG 6040 Delete"},
+        {"button 2", nullptr},
+        {"key Ctrl+R", nullptr},
+        {"dialog", "DIALOG 9400"},
+        {"button 2", nullptr},
+        {"key Shift+F3", nullptr},
+        {"dialog", "DIALOG 800"},
+        {"button 2", nullptr},
+        {"key Shift+F4", nullptr},
+        {"dialog", "DIALOG 1000"},
+        {"button 2", nullptr},
+        {"key F2", nullptr},
+        {"dialog", "DIALOG 100 Error"},
+        {"button 2", nullptr},
+        {"command 211", nullptr},
+        {"dialog", "DIALOG 6000 Select Files"},
+        {"button 2", nullptr},
+        {"key Down", nullptr},
+        {"key F3", nullptr},
+        {"viewer", "VIEWER \"C:\\SRC\\A.TXT\""},
+    };
+    const Step second[] = {
+        {"menu 802", "MENU 802 checked=0 disabled=1"},
+        {"menu 803", "MENU 803 checked=0 disabled=0"},
+        {"menu 804", "MENU 804 checked=1 disabled=0"},
+        {"command 803", nullptr},
+        {"menu 803", "MENU 803 checked=0 disabled=1"},
+        {"menu 802", "MENU 802 checked=0 disabled=0"},
+        {"command 806", nullptr},
+        {"menu 806", "MENU 806 checked=1 disabled=0"},
+        {"menu 804", "MENU 804 checked=0 disabled=0"},
+        {"dump", "PANE right path=D:\\ mode=1 sort=2"},
+        {"command 802", nullptr},
+        {"dump", "PANE left path=C:\\SRC mode=1"},
+        {"key Shift+F8", nullptr},
+        {"dialog", "DIALOG 6020 Copy"},
+        {"button 2", nullptr},
+        {"key Shift+F7", nullptr},
+        {"dialog", "DIALOG 6030 Move"},
+        {"button 2", nullptr},
+        {"key F5", nullptr},
+        {"dialog", "DIALOG none"},
+        {"key F10", nullptr},
+        {"key Esc", nullptr},
+        {"dialog", "DIALOG none"},
+        {"command 212", nullptr},
+        {"dialog", "DIALOG 6010 Deselect Files"},
+        {"button 2", nullptr},
+    };
+    const struct {
+        USHORT style;
+        const Step* steps;
+        size_t count;
+    } styles[] = {{STYLE_FIRST, first, std::size(first)}, {STYLE_SECOND, second, std::size(second)}};
+    for (const auto& style : styles) {
+        SCOPED_TRACE(style.style);
+        StoreStyle(style.style);
+        std::string script;
+        for (size_t i = 0; i < style.count; ++i) script += std::string(style.steps[i].line) + "\n";
+        const std::string out = Run(script);
+        size_t at = 0;
+        for (size_t i = 0; i < style.count; ++i) {
+            const char* expect = style.steps[i].expect;
+            if (!expect) continue;
+            const size_t found = out.find(expect, at);
+            EXPECT_NE(found, std::string::npos) << style.steps[i].line << " should print " << expect << "\n"
+                                                << out;
+            if (found != std::string::npos) at = found;
+        }
+        EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    }
+    EXPECT_EQ(ReadHostFile(c / "SRC/A.TXT"), "alpha");
+    EXPECT_FALSE(Exists(d / "A.TXT"));
 }
 
 }  // namespace
