@@ -14,7 +14,7 @@
 #include "gpi/gpi.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
-#include "panes/selection_interim.h"
+#include "fileops/fileops.h"
 #include "resources/resources.h"
 #include "shell/config.h"
 #include "tree/tree.h"
@@ -212,7 +212,7 @@ MRESULT PaintFileRow(POWNERITEM item) {
         if (EntryIsDirectory(entry))
             std::snprintf(text, sizeof text, "%s", textSubDir);
         else
-            FormatThousands(EntryByteSize(entry), text);
+            FormatThousands(EntryByteSize(entry), text, sizeof text);
         const LONG width = TextWidth(hps, text);
         if (sizeRight - width < sizeLeft) {
             sizeLeft = sizeRight - width;

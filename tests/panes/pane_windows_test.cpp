@@ -244,13 +244,17 @@ TEST_F(PaneKeys, CtrlSlashMarksAllFilesAndCtrlBackslashUnmarks) {
 TEST_F(PaneKeys, GreyPlusAndMinusPostSelectAndDeselect) {
     StartWithFiles(2);
     DriverRecordMessages({mainClient});
-    Key("GreyPlus");
-    Key("GreyMinus");
+    // Each command opens its dialog, which the script cancels.
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("key GreyPlus\ndialog\nbutton 2\nkey GreyMinus\ndialog\nbutton 2\n", out))
+        << out;
     std::vector<ULONG> commands;
     for (const DRIVERMSG& m : DriverTakeMessages())
-        if (m.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(m.mp1));
+        if (m.msg == WM_COMMAND && m.hwnd == mainClient) commands.push_back(SHORT1FROMMP(m.mp1));
     DriverStopRecording();
     EXPECT_EQ(commands, (std::vector<ULONG>{211, 212}));
+    EXPECT_NE(out.find("DIALOG 6000 Select Files"), std::string::npos) << out;
+    EXPECT_NE(out.find("DIALOG 6010 Deselect Files"), std::string::npos) << out;
     EXPECT_FALSE(leftPane.quickSearchActive);
 }
 
