@@ -2,7 +2,6 @@
 // detail column and the pictures on, through the program's row painter,
 // with the status lines painted and updated after every row.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
