@@ -683,17 +683,21 @@ TEST_F(DriverCommands, FunctionKeysAndButtonsReachTheMainClient) {
     driveC.write("WORK/a.txt", "abc");
     StartProgram({"/F", "C:\\WORK"});
     DriverRecordMessages({mainClient});
-    Key("F5");
     HWND copy = WinWindowFromID(mainClient, 902);
     ASSERT_NE(copy, NULLHANDLE);
     SWP button = PosOf(copy);
+    // Both open the Copy dialog, which the script cancels; the button is
+    // clicked at its own coordinates, which the script's click cannot name.
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("key F5\ndialog\nbutton 2\n", out)) << out;
     ASSERT_TRUE(DriverClick(copy, button.cx / 2, button.cy / 2));
-    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverRunScriptText("dialog\nbutton 2\n", out)) << out;
     std::vector<USHORT> commands;
     for (const DRIVERMSG& m : DriverTakeMessages())
-        if (m.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(m.mp1));
+        if (m.msg == WM_COMMAND && m.hwnd == mainClient) commands.push_back(SHORT1FROMMP(m.mp1));
     DriverStopRecording();
     EXPECT_EQ(commands, (std::vector<USHORT>{203, 902}));
+    EXPECT_EQ(out, "DIALOG 6020 Copy\nDIALOG 6020 Copy\n") << "the cursor is on \"..\"";
     EXPECT_EQ(DriverFocus(), leftPane.list);
 }
 
