@@ -4,6 +4,7 @@
 // frames (also of frames inside another window).
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -417,6 +418,9 @@ void ActivationLeaves(WND* w) {
 
 void FocusWindowDestroyed(WND* w) {
     ActivationLeaves(w);
+    g_activeChild.erase(w->hwnd);
+    for (auto it = g_activeChild.begin(); it != g_activeChild.end();)
+        it = it->second == w->hwnd ? g_activeChild.erase(it) : std::next(it);
     if (g_active == w->hwnd) g_active = 0;
     if (g_focus && WinIsChild(g_focus, w->hwnd)) {
         // The focus is lost without a new owner; the window still hears of it.
