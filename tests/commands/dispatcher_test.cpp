@@ -2,6 +2,8 @@
 // after switching panes, the tree and file-list switches, sorting in both
 // styles, Save Configuration, and the keys of both styles driven through a
 // driver script with the questions answered.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -159,11 +161,56 @@ TEST_F(Dispatcher, TheViewMenuSwitchesTheTreeBetweenThePanes) {
     EXPECT_TRUE(Disabled(IDM_TARGET_FILEPANE));
 }
 
-TEST_F(Dispatcher, ChangeDriveDoesNothingInSummaryLineMode) {
-    leftPane.summaryMode = 1;
-    const HWND before = WinQueryFocus(HWND_DESKTOP);
+TEST_F(Dispatcher, ChangeDriveFocusesTheDriveBoxUnlessTheSummaryLineStandsThere) {
+    ASSERT_NE(leftPane.driveBox, NULLHANDLE);
     DispatchCommand(IDM_LEFT_CHANGE_DRIVE, leftView);
-    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), before);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), leftPane.driveBox);
+    DispatchCommand(IDM_RIGHT_CHANGE_DRIVE, leftView);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), rightPane.driveBox);
+
+    // With the tree on the right the left pane shows its summary line:
+    // Alt+F1 does nothing, Alt+Up goes to the tree pane's drive box.
+    DispatchCommand(IDM_RIGHT_TREE, leftView);
+    ASSERT_EQ(leftPane.summaryMode, 1u);
+    WinSetFocus(HWND_DESKTOP, leftPane.list);
+    DispatchCommand(IDM_LEFT_CHANGE_DRIVE, leftView);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), leftPane.list);
+    DispatchCommand(IDM_ACTIVE_CHANGE_DRIVE, leftView);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), rightPane.driveBox);
+}
+
+// Select and Deselect work on the file pane, also when the tree pane is
+// the active one.
+TEST_F(Dispatcher, SelectWorksOnTheFilePaneWhenTheTreeIsActive) {
+    DispatchCommand(IDM_LEFT_TREE, leftView);
+    ASSERT_EQ(activePane, &leftPane);
+    ModalScript script;
+    script.Then(DLG_SELECT, [](HWND dialog) {
+        EXPECT_EQ(ModalScript::Text(dialog, IDC_OP_DIRECTORY), "D:\\");
+        WinSetDlgItemText(dialog, IDC_SELECT_PATTERN, "*");
+        ModalScript::Press(dialog, DID_OK);
+    });
+    d.write("ONE.TXT", "1");
+    d.write("TWO.TXT", "2");
+    ReadDirView(rightView);
+    DispatchCommand(IDM_SELECT, leftView);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(rightView->markedFiles, 2);
+}
+
+// Deleting a read-only file asks twice, and the driver answers both.
+TEST_F(Dispatcher, DeletingAReadOnlyFileFromTheKeysAsksAgain) {
+    chmod(C("SRC/A.TXT").c_str(), 0444);
+    Reread();
+    PutCursor(leftView, "A.TXT");
+    const std::string out =
+        Script("key Delete\ndialog\nbutton 1\ntext 9001\nbutton 6\ntext 9001\nbutton 6\n");
+    EXPECT_NE(out.find("TEXT 9001: Are you sure you want to delete C:\\SRC\\A.TXT?"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("TEXT 9001: The file C:\\SRC\\A.TXT is read only.  Do you still want to delete it?"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(HostExists(C("SRC/A.TXT")));
 }
 
 TEST_F(Dispatcher, SaveConfigurationWritesTheRecordReadBackByTheNextStart) {

@@ -100,12 +100,15 @@ TEST_F(MainLayout, ANarrowWindowShowsOnlyTheButtonsThatFit) {
     }
     // The keys of the hidden buttons still work.
     DriverRecordMessages({mainClient});
-    Key("F8");
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("key F8\ndialog\nbutton 2\n", out))
+        << out;  // the Delete dialog, cancelled
     bool deleteCommand = false;
     for (const DRIVERMSG& m : DriverTakeMessages())
         deleteCommand |= m.msg == WM_COMMAND && SHORT1FROMMP(m.mp1) == 205;
     DriverStopRecording();
     EXPECT_TRUE(deleteCommand);
+    EXPECT_NE(out.find("DIALOG 6300 Delete Selected"), std::string::npos) << out;
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 900)), "View");
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 904)), "Delete");
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 909)), "Filter");
