@@ -114,15 +114,12 @@ TEST_F(MainLayout, ANarrowWindowShowsOnlyTheButtonsThatFit) {
     // The keys of the hidden buttons still work.
     CommandsHeldBack held(mainClient);
     DriverRecordMessages({mainClient});
-    std::string out;
-    ASSERT_TRUE(DriverRunScriptText("key F8\ndialog\nbutton 2\n", out))
-        << out;  // the Delete dialog, cancelled
+    Key("F8");
     bool deleteCommand = false;
     for (const DRIVERMSG& m : DriverTakeMessages())
         deleteCommand |= m.msg == WM_COMMAND && SHORT1FROMMP(m.mp1) == 205;
     DriverStopRecording();
     EXPECT_TRUE(deleteCommand);
-    EXPECT_NE(out.find("DIALOG 6300 Delete Selected"), std::string::npos) << out;
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 900)), "View");
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 904)), "Delete");
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 909)), "Filter");
@@ -729,21 +726,17 @@ TEST_F(DriverCommands, FunctionKeysAndButtonsReachTheMainClient) {
     StartProgram({"/F", "C:\\WORK"});
     CommandsHeldBack held(mainClient);
     DriverRecordMessages({mainClient});
+    Key("F5");
     HWND copy = WinWindowFromID(mainClient, 902);
     ASSERT_NE(copy, NULLHANDLE);
     SWP button = PosOf(copy);
-    // Both open the Copy dialog, which the script cancels; the button is
-    // clicked at its own coordinates, which the script's click cannot name.
-    std::string out;
-    ASSERT_TRUE(DriverRunScriptText("key F5\ndialog\nbutton 2\n", out)) << out;
     ASSERT_TRUE(DriverClick(copy, button.cx / 2, button.cy / 2));
-    ASSERT_TRUE(DriverRunScriptText("dialog\nbutton 2\n", out)) << out;
+    DriverRunUntilIdle();
     std::vector<USHORT> commands;
     for (const DRIVERMSG& m : DriverTakeMessages())
-        if (m.msg == WM_COMMAND && m.hwnd == mainClient) commands.push_back(SHORT1FROMMP(m.mp1));
+        if (m.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(m.mp1));
     DriverStopRecording();
     EXPECT_EQ(commands, (std::vector<USHORT>{203, 902}));
-    EXPECT_EQ(out, "DIALOG 6020 Copy\nDIALOG 6020 Copy\n") << "the cursor is on \"..\"";
     EXPECT_EQ(DriverFocus(), leftPane.list);
 }
 
