@@ -21,6 +21,7 @@
 #include "support/temp_drives.h"
 #include "backend/backend.h"
 #include "testing/driver.h"
+#include "viewer/viewer.h"
 
 namespace commands_test {
 namespace {
@@ -177,6 +178,35 @@ TEST_F(Dispatcher, ChangeDriveFocusesTheDriveBoxUnlessTheSummaryLineStandsThere)
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), leftPane.list);
     DispatchCommand(IDM_ACTIVE_CHANGE_DRIVE, leftView);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), rightPane.driveBox);
+}
+
+// View shows the entry under the cursor in the one viewer window: nothing
+// for a directory, the same window with the new file the second time, and a
+// typed name joined to the pane's directory.
+TEST_F(Dispatcher, ViewUsesTheOneViewerWindow) {
+    PutCursor(leftView, "SUB");
+    DispatchCommand(IDM_VIEW, leftView);
+    EXPECT_EQ(viewerRecord.inUse, 0);
+
+    PutCursor(leftView, "A.TXT");
+    DispatchCommand(IDM_FKEY_VIEW, leftView);
+    ASSERT_EQ(viewerRecord.inUse, 1);
+    const HWND viewer = viewerRecord.hwnd;
+    EXPECT_EQ(DriverWindowText(viewer), "C:\\SRC\\A.TXT");
+
+    ModalScript script;
+    script.Then(DLG_VIEW_BY_NAME, [](HWND dialog) {
+        WinSetDlgItemText(dialog, IDC_NAME_FILE, "B.TXT");
+        ModalScript::Press(dialog, DID_OK);
+    });
+    DispatchCommand(IDM_VIEW_BY_NAME, leftView);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(viewerRecord.hwnd, viewer) << "one viewer window";
+    EXPECT_STREQ(viewerRecord.filePath, "C:\\SRC\\B.TXT");
+    EXPECT_EQ(DriverWindowText(viewer), "C:\\SRC\\B.TXT");
+    WinSendMsg(viewer, WM_CLOSE, MPVOID, MPVOID);
+    DriverRunUntilIdle();
+    EXPECT_EQ(viewerRecord.inUse, 0);
 }
 
 // Select and Deselect work on the file pane, also when the tree pane is
