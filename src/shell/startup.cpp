@@ -4,6 +4,7 @@
 
 #include "dirlist/dirlist.h"
 #include "dos/dos.h"
+#include "findfiles/findfiles.h"
 #include "panes/panes.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
@@ -81,6 +82,7 @@ int ShellStartUp(int argc, char** argv) {
         return 1;
     }
     RegisterProgramResources();
+    StartFindThread();
 
     // The program directory: the program's own path cut to its directory.
     programDirectory[0] = '\0';
@@ -91,6 +93,7 @@ int ShellStartUp(int argc, char** argv) {
 
     if (SetUpMemoryPool() != NO_ERROR) {
         ErrorBox(IDMSG_FATAL);
+        StopFindThread();
         WinDestroyMsgQueue(mainQueue);
         WinTerminate(anchorBlock);
         return 1;
@@ -119,6 +122,7 @@ int ShellStartUp(int argc, char** argv) {
                                    &mainClient);
     if (!mainFrame) {
         ErrorBox(IDMSG_NO_MAIN_WINDOW);
+        StopFindThread();
         WinDestroyMsgQueue(mainQueue);
         WinTerminate(anchorBlock);
         return 1;
@@ -161,6 +165,7 @@ void ShellMessageLoop() {
 }
 
 int ShellShutDown() {
+    StopFindThread();
     WinDestroyWindow(mainFrame);
     mainFrame = mainClient = mainMenu = NULLHANDLE;
     leftPane.frame = leftPane.client = rightPane.frame = rightPane.client = NULLHANDLE;
