@@ -111,7 +111,7 @@ bool SearchDirectory(FINDWALK& walk) {
     if (!PathAppend(spec, "*.*")) return true;
     HDIR hdir = HDIR_CREATE;
     bool goOn = true;
-    for (LONG found = FsFindFirst(spec, &hdir, FIND_ATTRIBUTES, &entry); found == 1;
+    for (LONG found = FsFindFirst(spec, &hdir, FIND_ATTRIBUTES | MUST_HAVE_DIRECTORY, &entry); found == 1;
          found = FsFindNext(hdir, &entry)) {
         if (!GoOn(walk)) {
             goOn = false;
