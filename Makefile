@@ -1,9 +1,11 @@
 # The one entry point: make setup | make | make run | make test | make bench | make format
+#                       make install [PREFIX=... DESTDIR=...] | make uninstall
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test bench format clean
+.PHONY: all setup configure build run test bench format clean install uninstall
 
 all: build
 
@@ -26,6 +28,12 @@ test: setup build
 
 bench: setup configure
 	cmake --build $(BUILD) -j $(JOBS) --target bench
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DDESTDIR="$(DESTDIR)" -P cmake/uninstall.cmake
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -75,20 +75,93 @@ int main() {
             WinUpdateWindow(list);
         },
         [&] { Drain(hab); });
-    panthel_bench::ReportMs("listbox fill 65536 rows and show", fill);
+    const LONG filled = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+    if (filled == kRows)
+        panthel_bench::ReportMs("listbox fill 65536 rows and show", fill);
+    else
+        panthel_bench::NotMeasured("listbox fill 65536 rows and show",
+                                   "the list holds " + std::to_string(filled) + " rows");
+
+    // The top row after each page, checked after the timing.
     LONG top = 0;
+    LONG wrongTops = 0;
     double page = panthel_bench::MedianSeconds(200, [&] {
         top = (top + kVisible) % (kRows - kVisible);
         WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(static_cast<USHORT>(top)), MPVOID);
         WinUpdateWindow(list);
+        if (SHORT1FROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, MPVOID, MPVOID)) != top) ++wrongTops;
     });
-    panthel_bench::ReportMs("listbox scroll one page of 60 rows", page);
+    if (wrongTops == 0)
+        panthel_bench::ReportMs("listbox scroll one page of 60 rows", page);
+    else
+        panthel_bench::NotMeasured("listbox scroll one page of 60 rows",
+                                   std::to_string(wrongTops) + " pages left the top row elsewhere");
 
-    double line = panthel_bench::MedianSeconds(200, [&] {
+    // The cursor keys. Each sample starts from a known place (not timed) and
+    // is checked afterwards: within the page the cursor walks from row 0 to
+    // the page's last row (a batch, divided by its keys: one key costs less
+    // than the timer resolves); past the page's end one Down scrolls a row.
+    auto cursor = [&] {
+        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_QUERYCURSOR, MPVOID, MPVOID)));
+    };
+    auto topRow = [&] {
+        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, MPVOID, MPVOID)));
+    };
+    // Moves the cursor to a row and leaves the marks as they were: a row's
+    // mark turned over twice.
+    auto placeCursor = [&](LONG row) {
+        WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(0), MPVOID);
+        const bool marked = row % 3 == 0;
+        WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(row)), MPFROMSHORT(!marked));
+        WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(row)), MPFROMSHORT(marked));
+        WinUpdateWindow(list);
+        Drain(hab);
+    };
+    auto down = [&] {
         WinSendMsg(list, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_DOWN));
         WinUpdateWindow(list);
+    };
+    constexpr LONG kWalk = kVisible - 1;
+    LONG wrongWalks = 0;
+    bool walked = false;
+    auto checkWalk = [&] {
+        if (walked && (cursor() != kWalk || topRow() != 0)) ++wrongWalks;
+    };
+    double inPage = panthel_bench::MedianSeconds(
+        50,
+        [&] {
+            for (LONG k = 0; k < kWalk; ++k) down();
+        },
+        [&] {
+            checkWalk();
+            walked = true;
+            placeCursor(0);
+            if (cursor() != 0 || topRow() != 0) ++wrongWalks;
+        });
+    checkWalk();
+    if (wrongWalks == 0)
+        panthel_bench::ReportMs("listbox cursor down one row within the page", inPage / kWalk);
+    else
+        panthel_bench::NotMeasured("listbox cursor down one row within the page",
+                                   std::to_string(wrongWalks) + " walks did not end on the page's last row");
+
+    LONG wrongScrolls = 0;
+    bool scrolled = false;
+    auto checkScroll = [&] {
+        if (scrolled && (cursor() != kVisible || topRow() != 1)) ++wrongScrolls;
+    };
+    double pastPage = panthel_bench::MedianSeconds(200, down, [&] {
+        checkScroll();
+        scrolled = true;
+        placeCursor(kVisible - 1);
+        if (cursor() != kVisible - 1 || topRow() != 0) ++wrongScrolls;
     });
-    panthel_bench::ReportMs("listbox cursor down one row", line);
+    checkScroll();
+    if (wrongScrolls == 0)
+        panthel_bench::ReportMs("listbox cursor down one row past the page end (scrolls a row)", pastPage);
+    else
+        panthel_bench::NotMeasured("listbox cursor down one row past the page end (scrolls a row)",
+                                   std::to_string(wrongScrolls) + " presses did not scroll one row");
 
     double repaint = panthel_bench::MedianSeconds(50, [&] {
         WinInvalidateRect(list, nullptr, FALSE);
@@ -96,19 +169,32 @@ int main() {
     });
     panthel_bench::ReportMs("listbox repaint 60 rows", repaint);
 
-    double search = panthel_bench::MedianSeconds(
-        20, [&] { WinSendMsg(list, LM_SEARCHSTRING, MPFROM2SHORT(LSS_PREFIX, 0), MPFROMP("NOSUCH")); });
-    panthel_bench::ReportMs("listbox prefix search of 65536 rows without a match", search);
+    LONG found = 0;
+    double search = panthel_bench::MedianSeconds(20, [&] {
+        if (static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(list, LM_SEARCHSTRING, MPFROM2SHORT(LSS_PREFIX, 0),
+                                                       MPFROMP("NOSUCH")))) != LIT_NONE)
+            ++found;
+    });
+    if (found == 0)
+        panthel_bench::ReportMs("listbox prefix search of 65536 rows without a match", search);
+    else
+        panthel_bench::NotMeasured("listbox prefix search of 65536 rows without a match", "a row matched");
 
+    // Every third row of the first 65,520 is marked: 21,840 rows.
+    LONG miscounts = 0;
     double walk = panthel_bench::MedianSeconds(5, [&] {
         USHORT i = static_cast<USHORT>(LIT_FIRST);
         LONG n = 0;
         while ((i = SHORT1FROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(i), MPVOID))) !=
                static_cast<USHORT>(LIT_NONE))
             ++n;
-        if (n != 21840) std::printf("unexpected selection of %ld rows\n", static_cast<long>(n));
+        if (n != 21840) ++miscounts;
     });
-    panthel_bench::ReportMs("listbox walk of the selection chain", walk);
+    if (miscounts == 0)
+        panthel_bench::ReportMs("listbox walk of the selection chain", walk);
+    else
+        panthel_bench::NotMeasured("listbox walk of the selection chain",
+                                   "the chain does not hold the 21840 marked rows");
 
     WinDestroyWindow(frame);
     return 0;

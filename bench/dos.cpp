@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_util.h"
@@ -23,6 +25,7 @@
 namespace {
 
 using panthel_bench::MedianSeconds;
+using panthel_bench::NotMeasured;
 using panthel_bench::Report;
 
 void MakeFiles(const std::string& dir, int count, size_t bytes) {
@@ -37,6 +40,10 @@ void MakeFiles(const std::string& dir, int count, size_t bytes) {
     }
 }
 
+// Both listings answer the entries they found without "." and "..", and
+// add up the sizes into a sink, so that the figures of each entry are read.
+volatile unsigned long long sizeSink;
+
 long ListOurs(const char* searchPattern) {
     long n = 0;
     HDIR h = HDIR_CREATE;
@@ -44,7 +51,10 @@ long ListOurs(const char* searchPattern) {
     ULONG count = 1;
     APIRET rc = DosFindFirst(searchPattern, &h, 0x37, &buf, sizeof buf, &count, FIL_STANDARD);
     while (rc == NO_ERROR) {
-        n += static_cast<long>(buf.cbFile & 1) + 1;
+        if (std::strcmp(buf.achName, ".") != 0 && std::strcmp(buf.achName, "..") != 0) {
+            ++n;
+            sizeSink = sizeSink + buf.cbFile;
+        }
         count = 1;
         rc = DosFindNext(h, &buf, sizeof buf, &count);
     }
@@ -58,9 +68,11 @@ long ListHost(const std::string& dir) {
     if (!d) return 0;
     int dfd = dirfd(d);
     while (dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         struct statx sx;
         if (statx(dfd, e->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
-            n += static_cast<long>(sx.stx_size & 1) + 1;
+            ++n;
+            sizeSink = sizeSink + sx.stx_size;
         }
     }
     closedir(d);
@@ -72,12 +84,21 @@ void BenchListing(const std::string& root, int files, int repeats) {
     mkdir(dir.c_str(), 0755);
     MakeFiles(dir, files, 0);
     std::string searchPattern = "T:\\list" + std::to_string(files) + "\\*.*";
-    volatile long sink = 0;
     // One untimed pass each, so both start from a warm cache.
-    sink = sink + ListOurs(searchPattern.c_str()) + ListHost(dir);
-    double ours = MedianSeconds(repeats, [&] { sink = sink + ListOurs(searchPattern.c_str()); });
-    double host = MedianSeconds(repeats, [&] { sink = sink + ListHost(dir); });
-    Report("dos_find_" + std::to_string(files) + "_files", ours, host);
+    ListOurs(searchPattern.c_str());
+    ListHost(dir);
+    int miscounts = 0;
+    double ours = MedianSeconds(repeats, [&] {
+        if (ListOurs(searchPattern.c_str()) != files) ++miscounts;
+    });
+    double host = MedianSeconds(repeats, [&] {
+        if (ListHost(dir) != files) ++miscounts;
+    });
+    const std::string name = "dos_find_" + std::to_string(files) + "_files";
+    if (miscounts == 0)
+        Report(name, ours, host);
+    else
+        NotMeasured(name, std::to_string(miscounts) + " listings missed files");
     panthel_bench::RemoveTree(dir);
 }
 
@@ -88,6 +109,7 @@ void BenchListing(const std::string& root, int files, int repeats) {
 void BenchFirstListing(const std::string& root, int files) {
     std::vector<double> ours;
     std::vector<double> host;
+    int miscounts = 0;
     for (int round = 0; round < 3; ++round) {
         std::string name = "first" + std::to_string(round);
         std::string dir = root + "/" + name;
@@ -95,14 +117,68 @@ void BenchFirstListing(const std::string& root, int files) {
         MakeFiles(dir, files, 0);
         usleep(200 * 1000);  // past the moment in which fresh changes are not remembered
         std::string searchPattern = "T:\\" + name + "\\*.*";
-        volatile long sink = ListHost(dir);
-        ours.push_back(MedianSeconds(1, [&] { sink = sink + ListOurs(searchPattern.c_str()); }));
-        host.push_back(MedianSeconds(1, [&] { sink = sink + ListHost(dir); }));
+        ListHost(dir);
+        ours.push_back(MedianSeconds(1, [&] {
+            if (ListOurs(searchPattern.c_str()) != files) ++miscounts;
+        }));
+        host.push_back(MedianSeconds(1, [&] {
+            if (ListHost(dir) != files) ++miscounts;
+        }));
         panthel_bench::RemoveTree(dir);
     }
     std::sort(ours.begin(), ours.end());
     std::sort(host.begin(), host.end());
-    Report("dos_find_" + std::to_string(files) + "_files_first_listing", ours[1], host[1]);
+    const std::string line = "dos_find_" + std::to_string(files) + "_files_first_listing";
+    if (miscounts == 0)
+        Report(line, ours[1], host[1]);
+    else
+        NotMeasured(line, std::to_string(miscounts) + " listings missed files");
+}
+
+// The check of a copy, made between the samples (not timed): the call's
+// answer, then the target's files, directories and bytes against the
+// source's, before the target is removed for the next sample.
+struct CopyCheck {
+    std::string source, target;
+    panthel_bench::TreeFigures expected;
+    int failures = 0;
+    std::string why;
+    bool pending = false;
+    CopyCheck(std::string from, std::string to) : source(std::move(from)), target(std::move(to)) {}
+    void Took(bool succeeded) {
+        if (!succeeded) Fail("the copy failed");
+        pending = true;
+    }
+    void Fail(const std::string& reason) {
+        ++failures;
+        if (why.empty()) why = reason;
+    }
+    void CheckAndRemove() {
+        if (expected.files == 0) expected = Figures(source);
+        if (pending) {
+            const panthel_bench::TreeFigures got = Figures(target);
+            if (!(got == expected))
+                Fail("the copy holds " + panthel_bench::Describe(got) + " of " +
+                     panthel_bench::Describe(expected));
+        }
+        pending = false;
+        panthel_bench::RemoveTree(target);
+    }
+    // A file counts as one file of its size; a directory by what it holds.
+    static panthel_bench::TreeFigures Figures(const std::string& path) {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0) return {};
+        if (S_ISDIR(st.st_mode)) return panthel_bench::FiguresOf(path);
+        return {1, 0, static_cast<unsigned long long>(st.st_size)};
+    }
+};
+
+void ReportCopy(const std::string& name, double ours, double reference, const CopyCheck& a,
+                const CopyCheck& b) {
+    if (a.failures == 0 && b.failures == 0)
+        Report(name, ours, reference);
+    else
+        NotMeasured(name, a.failures ? "ours: " + a.why : "the reference: " + b.why);
 }
 
 void BenchBigCopy(const std::string& root) {
@@ -119,15 +195,18 @@ void BenchBigCopy(const std::string& root) {
     }
     std::string dstOurs = root + "/big.ours";
     std::string dstCp = root + "/big.cp";
+    CopyCheck oursCheck(src, dstOurs);
+    CopyCheck cpCheck(src, dstCp);
     double ours = MedianSeconds(
-        3, [&] { DosCopy("T:\\big.bin", "T:\\big.ours", 0); }, [&] { unlink(dstOurs.c_str()); });
+        3, [&] { oursCheck.Took(DosCopy("T:\\big.bin", "T:\\big.ours", 0) == NO_ERROR); },
+        [&] { oursCheck.CheckAndRemove(); });
     double cp = MedianSeconds(
-        3, [&] { panthel_bench::RunCommand("cp -a '" + src + "' '" + dstCp + "'"); },
-        [&] { unlink(dstCp.c_str()); });
-    Report("dos_copy_1gib_file", ours, cp);
+        3, [&] { cpCheck.Took(panthel_bench::RunCommand("cp -a '" + src + "' '" + dstCp + "'") == 0); },
+        [&] { cpCheck.CheckAndRemove(); });
+    oursCheck.CheckAndRemove();
+    cpCheck.CheckAndRemove();
+    ReportCopy("dos_copy_1gib_file", ours, cp, oursCheck, cpCheck);
     unlink(src.c_str());
-    unlink(dstOurs.c_str());
-    unlink(dstCp.c_str());
 }
 
 void BenchTreeCopy(const std::string& root) {
@@ -140,15 +219,18 @@ void BenchTreeCopy(const std::string& root) {
     }
     std::string dstOurs = root + "/tree.ours";
     std::string dstCp = root + "/tree.cp";
+    CopyCheck oursCheck(tree, dstOurs);
+    CopyCheck cpCheck(tree, dstCp);
     double ours = MedianSeconds(
-        3, [&] { DosCopy("T:\\tree", "T:\\tree.ours", 0); }, [&] { panthel_bench::RemoveTree(dstOurs); });
+        3, [&] { oursCheck.Took(DosCopy("T:\\tree", "T:\\tree.ours", 0) == NO_ERROR); },
+        [&] { oursCheck.CheckAndRemove(); });
     double cp = MedianSeconds(
-        3, [&] { panthel_bench::RunCommand("cp -a '" + tree + "' '" + dstCp + "'"); },
-        [&] { panthel_bench::RemoveTree(dstCp); });
-    Report("dos_copy_tree_10000_files", ours, cp);
+        3, [&] { cpCheck.Took(panthel_bench::RunCommand("cp -a '" + tree + "' '" + dstCp + "'") == 0); },
+        [&] { cpCheck.CheckAndRemove(); });
+    oursCheck.CheckAndRemove();
+    cpCheck.CheckAndRemove();
+    ReportCopy("dos_copy_tree_10000_files", ours, cp, oursCheck, cpCheck);
     panthel_bench::RemoveTree(tree);
-    panthel_bench::RemoveTree(dstOurs);
-    panthel_bench::RemoveTree(dstCp);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ void WriteLargeFile(const std::string& path, size_t mebibytes, unsigned seed) {
 }
 
 // Copies C:\<tree> into C:\OUT through the copy command of a file pane.
-void CopyTreeThroughCommand(const char* tree) {
+// Answers what the command answers: 0 when it did nothing.
+LONG CopyTreeThroughCommand(const char* tree) {
     std::strcpy(leftView->path, "C:\\");
     DosSetDefaultDisk(3);
     DosSetCurrentDir("C:\\");
@@ -47,7 +48,7 @@ void CopyTreeThroughCommand(const char* tree) {
     std::memset(&operationRequest, 0, sizeof operationRequest);
     std::strcpy(operationRequest.targetText, "C:\\OUT");
     operationRequest.includeSubdirs = 1;
-    CopyCommand(tree, leftView);
+    return CopyCommand(tree, leftView);
 }
 
 }  // namespace
@@ -83,12 +84,60 @@ int main() {
     // Ten files of 100 MiB.
     panthel_bench::RunCommand("mkdir -p '" + root + "/LARGE'");
     for (int f = 0; f < 10; ++f) WriteLargeFile(root + "/LARGE/L" + std::to_string(f) + ".DAT", 100, f);
+    // The trees must hold what the lines name, or their figures mean nothing.
+    const panthel_bench::TreeFigures small = panthel_bench::FiguresOf(root + "/SMALL");
+    const panthel_bench::TreeFigures large = panthel_bench::FiguresOf(root + "/LARGE");
+    if (small.files != 10000 || small.directories != 100 || large.files != 10 ||
+        large.bytes != 10ull * 100 * 1024 * 1024) {
+        std::printf("BENCH fileops: not measured: the source trees hold %s and %s\n",
+                    panthel_bench::Describe(small).c_str(), panthel_bench::Describe(large).c_str());
+        panthel_bench::RemoveTree(root);
+        return 1;
+    }
 
     const std::string out = root + "/OUT";
+    // Each copy is checked between the samples (not timed), before the
+    // target goes: the call's answer, then the copy's files, directories
+    // and bytes against the source's.
+    int failures = 0;
+    std::string why;
+    bool pending = false;
+    panthel_bench::TreeFigures expected;
+    auto fail = [&](const std::string& reason) {
+        ++failures;
+        if (why.empty()) why = reason;
+    };
+    auto check = [&] {
+        if (pending) {
+            const panthel_bench::TreeFigures got = panthel_bench::FiguresOf(out);
+            if (!(got == expected))
+                fail("the copy holds " + panthel_bench::Describe(got) + " of " +
+                     panthel_bench::Describe(expected));
+        }
+        pending = false;
+    };
     auto clean = [&] {
+        check();
         panthel_bench::RemoveTree(out);
         panthel_bench::RunCommand("sync");
     };
+    // What OUT holds after a copy of C:\<tree>: the tree's own directory and
+    // everything in it.
+    auto expect = [&](const char* tree) {
+        expected = panthel_bench::FiguresOf(root + "/" + tree);
+        expected.directories += 1;
+        failures = 0;
+        why.clear();
+    };
+    auto report = [&](const std::string& name, double ours, double reference, bool pair) {
+        if (failures != 0)
+            panthel_bench::NotMeasured(name, why);
+        else if (pair)
+            panthel_bench::Report(name, ours, reference);
+        else
+            panthel_bench::ReportMs(name, ours);
+    };
+
     // The floor under the small-file copy: the platform's DosCopy of the same
     // files, one call each, without the engine around it.
     auto platformCopies = [&] {
@@ -99,28 +148,41 @@ int main() {
             DosCreateDir(dir.c_str(), nullptr);
             for (int f = 0; f < 100; ++f) {
                 const std::string name = "\\D" + std::to_string(d) + "\\F" + std::to_string(f) + ".DAT";
-                DosCopy(("C:\\SMALL" + name).c_str(), ("C:\\OUT\\SMALL" + name).c_str(), 0);
+                if (DosCopy(("C:\\SMALL" + name).c_str(), ("C:\\OUT\\SMALL" + name).c_str(), 0) != NO_ERROR)
+                    fail("a DosCopy failed");
             }
         }
+        pending = true;
     };
-    panthel_bench::ReportMs("fileops_10000_small_files_platform_copies_only",
-                            panthel_bench::MedianSeconds(3, platformCopies, clean));
+    expect("SMALL");
+    const double floor = panthel_bench::MedianSeconds(3, platformCopies, clean);
+    clean();
+    report("fileops_10000_small_files_platform_copies_only", floor, 0, false);
 
     for (const char* tree : {"SMALL", "LARGE"}) {
         const int repeats = std::strcmp(tree, "SMALL") == 0 ? 5 : 3;
+        expect(tree);
         const double ours = panthel_bench::MedianSeconds(
-            repeats, [&] { CopyTreeThroughCommand(tree); }, clean);
+            repeats,
+            [&] {
+                if (CopyTreeThroughCommand(tree) == 0) fail("the copy command did nothing");
+                pending = true;
+            },
+            clean);
+        clean();
         const double reference = panthel_bench::MedianSeconds(
             repeats,
             [&] {
-                panthel_bench::RunCommand("mkdir -p '" + out + "' && cp -a '" + root + "/" + tree + "' '" +
-                                          out + "/'");
+                if (panthel_bench::RunCommand("mkdir -p '" + out + "' && cp -a '" + root + "/" + tree +
+                                              "' '" + out + "/'") != 0)
+                    fail("cp failed");
+                pending = true;
             },
             clean);
-        panthel_bench::Report(
-            std::string("fileops_copy_") +
-                (std::strcmp(tree, "SMALL") == 0 ? "10000_small_files" : "ten_100MiB_files"),
-            ours, reference);
+        clean();
+        report(std::string("fileops_copy_") +
+                   (std::strcmp(tree, "SMALL") == 0 ? "10000_small_files" : "ten_100MiB_files"),
+               ours, reference, true);
     }
     DosSetCurrentDir("C:\\");
     panthel_bench::RemoveTree(root);

@@ -20,6 +20,7 @@ BITMAPRES g_mask{12, 10, g_maskPixels};
 BITMAPRES g_image{12, 10, g_imagePixels};
 RESOURCEENTRY g_bitmaps[] = {{RT_BITMAP, 1, &g_mask}, {RT_BITMAP, 2, &g_image}};
 HBITMAP g_hMask = 0, g_hImage = 0;
+LONG g_paints = 0;  // WM_PAINTs that drew every row
 
 MRESULT EXPENTRY RowsProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -55,13 +56,13 @@ MRESULT EXPENTRY RowsProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         GpiLine(hps, &b);
     }
     WinEndPaint(hps);
+    ++g_paints;
     return nullptr;
 }
 
 }  // namespace
 
 int main() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     HAB hab = WinInitialize(0);
     WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, "BenchRows", RowsProc, CS_SIZEREDRAW, 0);
@@ -83,11 +84,20 @@ int main() {
     WinSetWindowPos(frame, HWND_TOP, 0, 0, kWidth, kHeight, SWP_SIZE | SWP_MOVE | SWP_SHOW);
     QMSG q;
     while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &q);
+    // Each frame must be painted once, every row of it (checked after the
+    // timing).
+    LONG unpainted = 0;
     double t = panthel_bench::MedianSeconds(50, [&] {
+        const LONG before = g_paints;
         WinInvalidateRect(client, nullptr, FALSE);
         WinUpdateWindow(client);
+        if (g_paints != before + 1) ++unpainted;
     });
-    panthel_bench::ReportMs("pm_paint_60_rows", t);
+    if (unpainted == 0 && g_hMask != 0)
+        panthel_bench::ReportMs("pm_paint_60_rows", t);
+    else
+        panthel_bench::NotMeasured("pm_paint_60_rows",
+                                   std::to_string(unpainted) + " frames were not painted");
     WinDestroyWindow(frame);
     return 0;
 }

@@ -1,5 +1,8 @@
 // Sorting a listing of 65,000 entries by each of the four orders (the
-// Shell sort over the index array, with the national collating compare).
+// Shell sort over the index array, with the national collating compare),
+// and a list already in name order. Each result is checked after the
+// timing: every entry once, each next to the one before in order.
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -51,6 +54,17 @@ void Build(Listing& l) {
     l.view.mode = VIEW_FILES;
 }
 
+// True when the slots hold every entry once, in the order, ended by null.
+bool InOrder(const Listing& l, LONG order) {
+    std::vector<const FILEENTRY*> seen(l.slots.begin(), l.slots.end() - 1);
+    if (l.slots[ENTRIES] != nullptr) return false;
+    for (int i = 1; i < ENTRIES; ++i)
+        if (CompareEntries(l.slots[i - 1], l.slots[i], order) < 0) return false;  // positive: a before b
+    std::sort(seen.begin(), seen.end());
+    return std::adjacent_find(seen.begin(), seen.end()) == seen.end() && seen.front() == &l.entries.front() &&
+           seen.back() == &l.entries.back();
+}
+
 }  // namespace
 
 int main() {
@@ -63,18 +77,43 @@ int main() {
                   {SORT_BY_EXTENSION, "sort_by_extension_65000"},
                   {SORT_BY_DATE, "sort_by_date_65000"},
                   {SORT_BY_SIZE, "sort_by_size_65000"}};
+    auto shuffle = [&] {
+        std::copy(l.shuffled.begin(), l.shuffled.end(), l.slots.begin());
+        l.slots[ENTRIES] = nullptr;
+    };
+    auto report = [&](const char* name, double t, int wrong) {
+        if (wrong == 0)
+            panthel_bench::ReportMs(name, t);
+        else
+            panthel_bench::NotMeasured(name, std::to_string(wrong) + " sorts left entries out of order");
+    };
     for (const auto& o : orders) {
+        int wrong = 0;
+        bool sorted = false;
+        auto checkThenShuffle = [&] {
+            if (sorted && !InOrder(l, o.order)) ++wrong;
+            sorted = true;
+            shuffle();
+        };
         const double t = panthel_bench::MedianSeconds(
-            5, [&] { SortRange(0, ENTRIES - 1, &l.view, o.order); },
-            [&] {
-                std::copy(l.shuffled.begin(), l.shuffled.end(), l.slots.begin());
-                l.slots[ENTRIES] = nullptr;
-            });
-        panthel_bench::ReportMs(o.name, t);
+            5, [&] { SortRange(0, ENTRIES - 1, &l.view, o.order); }, checkThenShuffle);
+        if (!InOrder(l, o.order)) ++wrong;
+        report(o.name, t, wrong);
     }
-    // Sorting a list that is already in order (a re-sort after a refresh).
-    const double sorted =
-        panthel_bench::MedianSeconds(5, [&] { SortRange(0, ENTRIES - 1, &l.view, SORT_BY_NAME); });
-    panthel_bench::ReportMs("sort_by_name_65000_presorted", sorted);
+    // Sorting a list that is already in name order (a re-sort after a
+    // refresh): each sample starts from the name order (not timed).
+    int wrong = 0;
+    bool sorted = false;
+    const double presorted = panthel_bench::MedianSeconds(
+        5, [&] { SortRange(0, ENTRIES - 1, &l.view, SORT_BY_NAME); },
+        [&] {
+            if (sorted && !InOrder(l, SORT_BY_NAME)) ++wrong;
+            sorted = true;
+            shuffle();
+            SortRange(0, ENTRIES - 1, &l.view, SORT_BY_NAME);
+            if (!InOrder(l, SORT_BY_NAME)) ++wrong;
+        });
+    if (!InOrder(l, SORT_BY_NAME)) ++wrong;
+    report("sort_by_name_65000_presorted", presorted, wrong);
     return 0;
 }

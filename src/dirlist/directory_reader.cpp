@@ -11,7 +11,7 @@
 #include "dirlist/dirlist.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "fileops/progress.h"
 #include "panes/panes.h"
 #include "tree/tree.h"

@@ -177,6 +177,10 @@ extern PANE* activePane;       // the pane with the input focus; initially the l
 extern PANE* inactivePane;     // the other one
 extern HPOINTER arrowPointer;  // system arrow pointer
 extern HPOINTER sizePointer;   // system west-east sizing pointer
+// The client of the active pane, 0 while there is none: the owner of a
+// message box when no progress window is open (handed to the boxes at
+// start-up).
+HWND ActivePaneClient();
 
 constexpr ULONG FUNCTION_KEY_BUTTONS = 10;  // ids 900 to 909
 extern HWND functionKeyButtons[FUNCTION_KEY_BUTTONS];

@@ -5,7 +5,8 @@
 
 #include "dirlist/sort_marks.h"
 #include "dos/dos.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
+#include "launch/launch.h"
 #include "panes/panes.h"
 #include "pathutil/pathutil.h"
 #include "tree/tree.h"
@@ -14,12 +15,6 @@ namespace {
 
 inline bool IsDotDot(PCSZ name) {
     return name[0] == '.' && name[1] == '.' && name[2] == 0;
-}
-
-void CopyText(char* destination, PCSZ source, size_t size) {
-    const size_t length = strnlen(source, size - 1);
-    std::memcpy(destination, source, length);
-    destination[length] = 0;
 }
 
 // The full path of the current directory of the current drive, as the
@@ -66,17 +61,6 @@ void CursorToName(DIRVIEW* view, PCSZ name) {
 
 }  // namespace
 
-ULONG PathAppend(PSZ path, PCSZ name) {
-    if (!name || !name[0]) return 0;
-    const size_t pathLength = std::strlen(path);
-    const size_t nameLength = std::strlen(name);
-    if (pathLength + nameLength >= 262) return 0;
-    size_t end = pathLength;
-    if (end > 0 && path[end - 1] != '\\') path[end++] = '\\';
-    std::memcpy(path + end, name, nameLength + 1);
-    return 1;
-}
-
 void OpenCurrentEntry(DIRVIEW* view) {
     if (view->mode != VIEW_FILES) return;
     const FILEENTRY* entry = CurrentEntry(view);
@@ -101,7 +85,12 @@ void OpenCurrentEntry(DIRVIEW* view) {
 void EnterDirectory(DIRVIEW* view) {
     const FILEENTRY* entry = CurrentEntry(view);
     if (!entry || !EntryIsDirectory(entry)) return;
-    if (DosSetCurrentDir(entry->name) != NO_ERROR) return;
+    // The full path: a bare name whose second character is a colon ("x:y")
+    // would be read as a drive and a path on it.
+    char directory[PATH_BUFFER_BYTES];
+    CopyText(directory, view->path, sizeof directory);
+    if (!PathAppend(directory, entry->name)) return;
+    if (DosSetCurrentDir(directory) != NO_ERROR) return;
     if (!ReadCurrentPath(view)) return;
     view->cursorName[0] = 0;
     view->cursor = 0;

@@ -9,13 +9,6 @@
 #include "dirlist/dirlist.h"
 #include "os2def.h"
 
-// Appends the name to the path with one separating backslash (none after a
-// trailing backslash or onto an empty path). Nothing happens for an empty
-// name, or when the path and the name together hold 262 characters or
-// more; the path then stays unchanged. 1 when the name was appended, else 0.
-// The path buffer must hold at least 263 bytes.
-ULONG PathAppend(PSZ path, PCSZ name);
-
 // Enter or double-click on a file list: enters a directory, goes up for
 // "..", starts a program file (.EXE .COM .BAT .CMD .BTM) with the pane's
 // directory as working directory; nothing for any other file.
@@ -36,8 +29,3 @@ void MakeDirectoryCommand(DIRVIEW* view, PSZ typedName);
 // the entry after the cursor (or before it, on the last slot); with keep 1,
 // or when the list holds only that entry, it stays.
 void CursorNameToNeighbour(ULONG keep, DIRVIEW* view);
-
-// The program start of the launching subsystem: type, program name,
-// parameters, working directory, window flags. 0, or -1 after the failure
-// was shown.
-LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags);

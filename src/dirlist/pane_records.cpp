@@ -43,6 +43,10 @@ char textStop[20];
 char textFileSystemType[120];
 char textPrograms[20];
 
+HWND ActivePaneClient() {
+    return activePane ? activePane->client : NULLHANDLE;
+}
+
 namespace {
 
 // The pool lives for the whole run; a second set-up (tests start the

@@ -2,6 +2,7 @@
 #include "dirlist/sort_marks.h"
 
 #include <cstring>
+#include <vector>
 
 #include "dos/dos.h"
 #include "pathutil/pathutil.h"
@@ -116,19 +117,171 @@ LONG CompareEntries(const FILEENTRY* a, const FILEENTRY* b, LONG order) {
     }
 }
 
+namespace {
+
+// What the comparison of two entries needs, worked out once per entry for
+// a sort, small enough that the sort moves it whole: the first eight
+// collating weights of the name (so that two names compare as
+// CollateCompare compares them, mostly without reading the names), the
+// order's own key, and where the rest is kept.
+struct SORTKEY {
+    ULONGLONG head;   // the first eight weights of the name, the first in the high byte, 0 after the end
+    ULONGLONG next;   // the eight weights after them, the same way
+    ULONGLONG major;  // extension: its first eight weights; date: date and time; size: the byte size
+    ULONG index;      // into the prepared names and entries
+    ULONG kind;       // 0 file, 1 directory, 2 ".."
+};
+struct SORTNAMES {
+    std::vector<char> weights;           // every name as collating weights, each NUL-terminated
+    std::vector<const char*> name;       // per key: its name in weights
+    std::vector<const char*> extension;  // per key: the text after the last dot, in weights
+    std::vector<FILEENTRY*> entry;
+};
+SORTNAMES sortNames;
+
+// The first eight weights of a weight string, 0 after its end.
+ULONGLONG HeadOf(const char* weights) {
+    ULONGLONG head = 0;
+    bool ended = false;
+    for (int b = 0; b < 8; ++b) {
+        const UCHAR w = ended ? 0 : static_cast<UCHAR>(weights[b]);
+        ended = ended || w == 0;
+        head = (head << 8) | w;
+    }
+    return head;
+}
+
+// strcmp of two weight strings whose heads are given.
+inline int CompareWeights(ULONGLONG headA, const char* a, ULONGLONG headB, const char* b) {
+    if (headA != headB) return headA > headB ? 1 : -1;
+    // Equal heads: the strings agree up to their eighth weight or their end.
+    if ((headA & 0xFF) == 0) return 0;
+    return std::strcmp(a + 8, b + 8);
+}
+
+inline int CompareNames(const SORTKEY& a, const SORTKEY& b) {
+    if (a.head != b.head) return a.head > b.head ? 1 : -1;
+    if ((a.head & 0xFF) == 0) return 0;
+    return CompareWeights(a.next, sortNames.name[a.index] + 8, b.next, sortNames.name[b.index] + 8);
+}
+
+// CompareEntries on the prepared keys, answer for answer.
+inline LONG CompareKeys(const SORTKEY& a, const SORTKEY& b, LONG order) {
+    if (a.kind == 2) return 1;
+    if (b.kind == 2) return -1;
+    if (a.kind != b.kind) return a.kind ? 1 : -1;
+    switch (order) {
+        case SORT_BY_EXTENSION: {
+            const int byExtension =
+                CompareWeights(b.major, sortNames.extension[b.index], a.major, sortNames.extension[a.index]);
+            return byExtension != 0 ? SignOf(byExtension) : SignOf(CompareNames(b, a));
+        }
+        case SORT_BY_DATE:
+            if (a.major != b.major) return a.major > b.major ? 1 : -1;
+            return SignOf(CompareNames(a, b));
+        case SORT_BY_SIZE:
+            if (a.major == b.major) return SignOf(CompareNames(b, a));
+            return static_cast<LONGLONG>(a.major) > static_cast<LONGLONG>(b.major) ? 1 : -1;
+        default: return SignOf(CompareNames(b, a));
+    }
+}
+
+// The weights stand in for the names only when no character but the end
+// weighs nothing.
+bool WeightsAreStrings() {
+    for (int c = 1; c < 256; ++c)
+        if (collatingTable[c] == 0) return false;
+    return true;
+}
+
+// A Shell sort over slots first to last, gaps halved from half the range;
+// entries that compare equal are not swapped.
+template <typename T, typename Compare>
+void ShellSort(T* slots, LONG first, LONG last, Compare compare) {
+    // (T is an entry pointer or a prepared key; keys move whole.)
+    for (LONG gap = (last - first + 1) / 2; gap > 0; gap /= 2) {
+        for (LONG i = first + gap; i <= last; ++i) {
+            // Swapping the slot down step by step: the moving slot is held
+            // and the others shift up behind it (the same comparisons).
+            T moving = slots[i];
+            LONG j = i - gap;
+            for (; j >= first && compare(slots[j], moving) < 0; j -= gap) slots[j + gap] = slots[j];
+            slots[j + gap] = moving;
+        }
+    }
+}
+
+}  // namespace
+
 void SortRange(LONG first, LONG last, DIRVIEW* view, LONG order) {
     if (first >= last) return;
     FILEENTRY** slots = view->indexArray;
-    for (LONG gap = (last - first + 1) / 2; gap > 0; gap /= 2) {
-        for (LONG i = first + gap; i <= last; ++i) {
-            for (LONG j = i - gap; j >= first && CompareEntries(slots[j], slots[j + gap], order) < 0;
-                 j -= gap) {
-                FILEENTRY* swap = slots[j];
-                slots[j] = slots[j + gap];
-                slots[j + gap] = swap;
-            }
+    if (!WeightsAreStrings()) {
+        ShellSort(slots, first, last,
+                  [order](const FILEENTRY* a, const FILEENTRY* b) { return CompareEntries(a, b, order); });
+        return;
+    }
+    // The same Shell sort, making the same comparisons with the same
+    // answers, on keys prepared once instead of names weighed at every
+    // comparison. (Lists are sorted on the main thread only: the buffers
+    // are kept from one sort to the next.)
+    static std::vector<SORTKEY> keys;
+    const size_t n = static_cast<size_t>(last - first + 1);
+    size_t bytes = 0;
+    for (size_t i = 0; i < n; ++i) bytes += std::strlen(slots[first + static_cast<LONG>(i)]->name) + 1;
+    keys.resize(n);
+    sortNames.weights.resize(bytes + 8);  // heads may look up to 8 bytes past the last name's end
+    sortNames.name.resize(n);
+    sortNames.extension.resize(n);
+    sortNames.entry.resize(n);
+    char* out = sortNames.weights.data();
+    for (size_t i = 0; i < n; ++i) {
+        FILEENTRY* e = slots[first + static_cast<LONG>(i)];
+        const char* weights = out;
+        for (PCSZ c = e->name; *c; ++c) *out++ = static_cast<char>(collatingTable[static_cast<UCHAR>(*c)]);
+        *out++ = 0;
+        PCSZ extension = ExtensionOf(e->name);
+        const char* extensionWeights = *extension ? weights + (extension - e->name) : out - 1;
+        sortNames.name[i] = weights;
+        sortNames.extension[i] = extensionWeights;
+        sortNames.entry[i] = e;
+        const bool dir = EntryIsDirectory(e);
+        SORTKEY& k = keys[i];
+        k.index = static_cast<ULONG>(i);
+        k.kind = IsDotDot(e->name) ? 2 : dir ? 1 : 0;
+        k.head = HeadOf(weights);
+        k.next = (k.head & 0xFF) ? HeadOf(weights + 8) : 0;
+        switch (order) {
+            case SORT_BY_EXTENSION: k.major = HeadOf(extensionWeights); break;
+            case SORT_BY_DATE: k.major = (static_cast<ULONG>(e->date) << 16) | e->time; break;
+            case SORT_BY_SIZE:
+                k.major = static_cast<ULONGLONG>(dir ? -1 : static_cast<LONGLONG>(EntryByteSize(e)));
+                break;
+            default: k.major = 0; break;
         }
     }
+    // One sort per order, so that each is compiled with its own comparison.
+    const LONG top = static_cast<LONG>(n) - 1;
+    switch (order) {
+        case SORT_BY_EXTENSION:
+            ShellSort(keys.data(), 0, top, [](const SORTKEY& a, const SORTKEY& b) {
+                return CompareKeys(a, b, SORT_BY_EXTENSION);
+            });
+            break;
+        case SORT_BY_DATE:
+            ShellSort(keys.data(), 0, top,
+                      [](const SORTKEY& a, const SORTKEY& b) { return CompareKeys(a, b, SORT_BY_DATE); });
+            break;
+        case SORT_BY_SIZE:
+            ShellSort(keys.data(), 0, top,
+                      [](const SORTKEY& a, const SORTKEY& b) { return CompareKeys(a, b, SORT_BY_SIZE); });
+            break;
+        default:
+            ShellSort(keys.data(), 0, top,
+                      [order](const SORTKEY& a, const SORTKEY& b) { return CompareKeys(a, b, order); });
+            break;
+    }
+    for (size_t i = 0; i < n; ++i) slots[first + static_cast<LONG>(i)] = sortNames.entry[keys[i].index];
 }
 
 void ApplySortOrder(DIRVIEW* view, LONG order) {

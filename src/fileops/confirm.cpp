@@ -9,7 +9,7 @@
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 
 namespace {
 

@@ -4,14 +4,13 @@
 // Yes to All memory; progress, Cancel and the reporting of failures.
 #include <cstring>
 
-#include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 
 OPREQUEST operationRequest;
 ULONG overwriteAnswer;
@@ -55,24 +54,51 @@ APIRET ReplaceClearingAttributes(PCSZ source, PCSZ target) {
     return rc;
 }
 
+// A link at the target that carries the source directory's own name.
+bool TargetIsLinkNamedAfter(PCSZ targetDir, PCSZ sourceDir) {
+    ULONG attributes = 0;
+    if (!QueryEntry(targetDir, &attributes) || !(attributes & FILE_LINK)) return false;
+    char targetName[NAME_BUFFER_BYTES];
+    char sourceName[NAME_BUFFER_BYTES];
+    PathNameOf(targetName, targetDir, sizeof targetName);
+    PathNameOf(sourceName, sourceDir, sizeof sourceName);
+    return CollateCompare(targetName, sourceName) == 0;
+}
+
+// The directory a walk writes into: made, or there already as a real
+// directory. A link standing at its name is never entered (what it points
+// at is outside the target); that, or a file, fails as a name that exists
+// and is not a directory.
+APIRET MakeTargetDirectory(PCSZ path) {
+    const APIRET rc = FsMakePath(path);
+    if (rc != NO_ERROR && rc != ERROR_ACCESS_DENIED) return rc;
+    ULONG attributes = 0;
+    if (!QueryEntry(path, &attributes)) return rc == NO_ERROR ? ERROR_PATH_NOT_FOUND : rc;
+    if (!(attributes & FILE_DIRECTORY) || (attributes & FILE_LINK)) return ERROR_ACCESS_DENIED;
+    return NO_ERROR;
+}
+
 // The walk of TransferTree. The whole-directory shortcut of a move within
 // a drive and the removal of the emptied source directory belong to walks
 // that take every entry; a walk with a narrower pattern at its top moves
 // only the fitting entries and leaves the directory they were in.
-ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top) {
+ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top, bool renameWhole = true) {
     if (IsDotEntry(sourceDir)) return ITEM_DONE;
     const bool wholeDirectory = !top || PatternTakesAll(pattern);
 
-    if (!copy && SameDrive(sourceDir, targetDir) && PatternTakesAll(pattern)) {
+    if (!copy && renameWhole && SameDrive(sourceDir, targetDir) && PatternTakesAll(pattern)) {
         // The directory moves as a whole; only a Cancel goes further up.
         return MoveFileItem(sourceDir, targetDir) == ITEM_STOP ? ITEM_STOP : ITEM_DONE;
     }
 
     // A walk into its own subtree would meet what it makes and go on until
     // the names no longer fit.
-    if (top && PathInside(targetDir, sourceDir) && !SamePlace(targetDir, sourceDir)) {
+    if (top && PathInside(targetDir, sourceDir) && SamePlace(targetDir, sourceDir) == 0) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
+    // Nor does it enter a link that stands where the directory arrives
+    // under its own name (a target the user names is taken as named).
+    if (top && TargetIsLinkNamedAfter(targetDir, sourceDir)) return ShowItemFailure(ERROR_ACCESS_DENIED);
 
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};
@@ -82,7 +108,7 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
     do {
         if (IsDotEntry(found.achName)) continue;
         char source[PATH_BUFFER_BYTES];
-        CopyBounded(source, sourceDir, sizeof source);
+        CopyText(source, sourceDir, sizeof source);
         targetDir[targetLength] = 0;
         ULONG joined = JoinOrRefuse(source, found.achName);
         if (joined == ITEM_DONE) joined = JoinOrRefuse(targetDir, found.achName);
@@ -93,10 +119,13 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
         if (joined != ITEM_DONE) continue;  // refused: this entry is skipped
         const bool directory = (found.attrFile & FILE_DIRECTORY) && !(found.attrFile & FILE_LINK);
         if (directory) {
-            const APIRET rc = FsMakePath(targetDir);
-            if (rc != NO_ERROR && rc != ERROR_ACCESS_DENIED) {
-                result = rc;
-                break;
+            const APIRET rc = MakeTargetDirectory(targetDir);
+            if (rc != NO_ERROR) {
+                // Reported; the entries of this directory stay where they are.
+                result = ShowItemFailure(rc);
+                if (result == ITEM_STOP) break;
+                result = ITEM_DONE;
+                continue;
             }
             result = WalkTree(source, pattern, targetDir, copy, false);
         } else {
@@ -132,6 +161,20 @@ bool EntryIsWalkedDirectory(const FILEENTRY* entry) {
     return EntryIsDirectory(entry) && !(entry->attributes & FILE_LINK);
 }
 
+// The typed target text: a colon only as the second character (its drive),
+// wildcards only in its last component (a pattern for the names).
+bool TypedTargetValid(PCSZ targetText) {
+    for (size_t i = 0; targetText[i]; ++i) {
+        if (targetText[i] == ':' && i != 1) return false;
+    }
+    PCSZ last = std::strrchr(targetText, '\\');
+    if (!last) return true;
+    for (PCSZ p = targetText; p < last; ++p) {
+        if (*p == '*' || *p == '?') return false;
+    }
+    return true;
+}
+
 // "D:" is the current directory of drive D: D:\ and that directory.
 ULONG ExpandBareDrive(PSZ targetText) {
     if (!(std::strlen(targetText) == 2 && targetText[1] == ':')) return ITEM_DONE;
@@ -151,7 +194,7 @@ ULONG ExpandBareDrive(PSZ targetText) {
         return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
     }
     std::strcat(target, current);
-    CopyBounded(targetText, target, OPREQUEST_TEXT_BYTES);
+    CopyText(targetText, target, OPREQUEST_TEXT_BYTES);
     return ITEM_DONE;
 }
 
@@ -164,10 +207,10 @@ LONG CopyCommand(PCSZ cursorName, DIRVIEW* view) {
 
 LONG MoveCommand(PCSZ cursorName, DIRVIEW* view) {
     char kept[CURSOR_NAME_BYTES];
-    CopyBounded(kept, view->cursorName, sizeof kept);
+    CopyText(kept, view->cursorName, sizeof kept);
     ClearTransferAnswers();
     const LONG result = TransferFromPane(view, cursorName, TRANSFER_MOVE);
-    if (result == 0) CopyBounded(view->cursorName, kept, sizeof view->cursorName);
+    if (result == 0) CopyText(view->cursorName, kept, sizeof view->cursorName);
     return result;
 }
 
@@ -178,7 +221,7 @@ ULONG TransferDroppedItem(PCSZ sourcePath, PCSZ targetPath, ULONG copy) {
     ULONG attributes = 0;
     if (QueryEntry(sourcePath, &attributes) && (attributes & FILE_DIRECTORY) && !(attributes & FILE_LINK)) {
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(target, targetPath, sizeof target);
+        CopyText(target, targetPath, sizeof target);
         return TransferTree(sourcePath, "*.*", target, copy);
     }
     return copy ? CopyFileItem(sourcePath, targetPath) : MoveFileItem(sourcePath, targetPath);
@@ -204,6 +247,12 @@ LONG TransferFromPane(DIRVIEW* view, PCSZ cursorName, ULONG copy) {
     }
     if (!targetText[0]) return 0;
     if (ExpandBareDrive(targetText) != ITEM_DONE) return 0;
+    // A typed target names no wildcard directory and holds no colon but
+    // that of its drive: such a name is refused before anything is written.
+    if (!TypedTargetValid(targetText)) {
+        ShowItemFailure(ERROR_INVALID_NAME);
+        return 0;
+    }
 
     ProgressOpen(copy ? PROGRESS_COPYING : PROGRESS_MOVING);
     LONG result = 0;
@@ -211,7 +260,7 @@ LONG TransferFromPane(DIRVIEW* view, PCSZ cursorName, ULONG copy) {
         // The contents of the directory selected in the tree go into the
         // target directory itself; the panes are not read again.
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(target, targetText, sizeof target);
+        CopyText(target, targetText, sizeof target);
         result = static_cast<LONG>(TransferTree(view->path, "*.*", target, copy));
         ProgressClose();
         return result;
@@ -242,17 +291,17 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
     // The source's directory part, or the pane's path when it has none.
     char sourceDir[PATH_BUFFER_BYTES];
     PathDirOf(sourceDir, source);
-    if (!sourceDir[0]) CopyBounded(sourceDir, view->path, sizeof sourceDir);
+    if (!sourceDir[0]) CopyText(sourceDir, view->path, sizeof sourceDir);
 
     if (!sourceWild && !targetWild) {
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(target, targetText, sizeof target);
+        CopyText(target, targetText, sizeof target);
         ULONG ok = ITEM_DONE;
         // Into an existing directory under the source's own name.
         if (PathIsDirectory(targetText)) ok = JoinOrRefuse(target, sourceName);
         char sourceCopy[PATH_BUFFER_BYTES];
         char fullSource[PATH_BUFFER_BYTES];
-        CopyBounded(sourceCopy, source, sizeof sourceCopy);
+        CopyText(sourceCopy, source, sizeof sourceCopy);
         const bool full = PathMakeFull(fullSource, sourceCopy) >= 0;
         if (ok != ITEM_DONE) {
             // refused; nothing is done
@@ -260,7 +309,7 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
             ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
         } else if (FsIsDirectory(fullSource) == 1 && !PathIsLink(fullSource)) {
             char directoryTarget[PATH_BUFFER_BYTES];
-            CopyBounded(directoryTarget, targetText, sizeof directoryTarget);
+            CopyText(directoryTarget, targetText, sizeof directoryTarget);
             TransferTree(fullSource, "*.*", directoryTarget, copy);
         } else if (copy) {
             CopyFileItem(source, target);
@@ -270,7 +319,7 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
     } else if (sourceWild && !targetWild) {
         if (PathIsDirectory(targetText)) {
             char target[PATH_BUFFER_BYTES];
-            CopyBounded(target, targetText, sizeof target);
+            CopyText(target, targetText, sizeof target);
             TransferTree(sourceDir, sourceName, target, copy);
         } else {
             ErrorBox(IDMSG_FATAL);
@@ -299,12 +348,12 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
 
 LONG TransferCursorEntry(DIRVIEW* view, PCSZ entryName, ULONG copy) {
     char source[PATH_BUFFER_BYTES];
-    CopyBounded(source, view->path, sizeof source);
+    CopyText(source, view->path, sizeof source);
     ULONG ok = JoinOrRefuse(source, entryName);
 
     char targetCopy[PATH_BUFFER_BYTES];
     char target[PATH_BUFFER_BYTES];
-    CopyBounded(targetCopy, operationRequest.targetText, sizeof targetCopy);
+    CopyText(targetCopy, operationRequest.targetText, sizeof targetCopy);
     if (ok == ITEM_DONE && PathMakeFull(target, targetCopy) < 0)
         ok = ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
     bool intoDirectory = false;
@@ -344,13 +393,13 @@ LONG TransferMarked(DIRVIEW* view, ULONG copy) {
         if (IsDotEntry(entry->name)) continue;
         char source[PATH_BUFFER_BYTES];
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(source, view->path, sizeof source);
+        CopyText(source, view->path, sizeof source);
         ULONG result = JoinOrRefuse(source, entry->name);
         if (result == ITEM_DONE) {
             if (HasWildcard(targetText)) {
                 result = EditedTarget(target, entry->name, targetText);
             } else {
-                CopyBounded(target, targetText, sizeof target);
+                CopyText(target, targetText, sizeof target);
                 if (severalOrDirectory) result = JoinOrRefuse(target, entry->name);
             }
         }
@@ -373,7 +422,7 @@ ULONG TransferTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy) {
 }
 
 ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ editPattern, ULONG copy) {
-    if (targetDir[0] && PathInside(targetDir, sourceDir) && !SamePlace(targetDir, sourceDir) &&
+    if (targetDir[0] && PathInside(targetDir, sourceDir) && SamePlace(targetDir, sourceDir) == 0 &&
         operationRequest.includeSubdirs) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
@@ -385,8 +434,8 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
         if (IsDotEntry(found.achName)) continue;
         char source[PATH_BUFFER_BYTES];
         char target[PATH_BUFFER_BYTES];
-        CopyBounded(source, sourceDir, sizeof source);
-        CopyBounded(target, targetDir, sizeof target);
+        CopyText(source, sourceDir, sizeof source);
+        CopyText(target, targetDir, sizeof target);
         ULONG joined = JoinOrRefuse(source, found.achName);
         if (joined == ITEM_DONE) joined = AppendEditedName(target, found.achName, editPattern);
         if (joined == ITEM_STOP) {
@@ -395,8 +444,9 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
         }
         if (joined != ITEM_DONE) continue;
         if ((found.attrFile & FILE_DIRECTORY) && !(found.attrFile & FILE_LINK)) {
-            FsMakePath(target);
-            result = WalkTree(source, pattern, target, copy, false);
+            const APIRET rc = MakeTargetDirectory(target);
+            result = rc == NO_ERROR ? WalkTree(source, pattern, target, copy, false) : ShowItemFailure(rc);
+            if (result != ITEM_STOP) result = ITEM_DONE;
         } else {
             result = copy ? CopyFileItem(source, target) : MoveFileItem(source, target);
         }
@@ -408,11 +458,12 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
 }
 
 ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
-    if (SamePlace(sourcePath, targetPath)) {
-        const ULONG answer = ErrorBox(IDMSG_COPY_TO_ITSELF);
-        return answer;
-    }
+    // The window names the file before any box is raised for it.
     if (ProgressUpdate(sourcePath, targetPath) == 0) return ITEM_STOP;
+    const LONG same = SamePlace(sourcePath, targetPath);
+    if (same < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+    // OK goes on with the next item; only Cancel ends the loop.
+    if (same) return ErrorBoxOkCancel(IDMSG_COPY_TO_ITSELF);
 
     APIRET rc = FsCopyFile(sourcePath, targetPath, overwriteAnswer ? DCPY_EXISTING : 0);
     // ERROR_ACCESS_DENIED means an existing (or read-only) target only when
@@ -444,8 +495,10 @@ ULONG CopyFileItem(PCSZ sourcePath, PCSZ targetPath) {
 }
 
 ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
-    if (SamePlace(sourcePath, targetPath)) return ErrorBox(IDMSG_COPY_TO_ITSELF);
     if (ProgressUpdate(sourcePath, targetPath) == 0) return ITEM_STOP;
+    const LONG same = SamePlace(sourcePath, targetPath);
+    if (same < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+    if (same) return ErrorBoxOkCancel(IDMSG_COPY_TO_ITSELF);
 
     if (SameDrive(sourcePath, targetPath)) {
         const APIRET rc = FsMoveFile(sourcePath, targetPath);
@@ -456,6 +509,17 @@ ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
 
     ULONG sourceAttributes = 0;
     if (!QueryEntry(sourcePath, &sourceAttributes)) return ShowItemFailure(ERROR_FILE_NOT_FOUND);
+    if ((sourceAttributes & FILE_DIRECTORY) && !(sourceAttributes & FILE_LINK)) {
+        // A directory that cannot be renamed is moved entry by entry by the
+        // walk, so that what is copied and what is deleted are the same
+        // entries (Include Subdirectories holds for both), and each source
+        // goes only after its own copy is complete.
+        char target[PATH_BUFFER_BYTES];
+        CopyText(target, targetPath, sizeof target);
+        const APIRET made = MakeTargetDirectory(target);
+        if (made != NO_ERROR) return ShowItemFailure(made);
+        return WalkTree(sourcePath, "*.*", target, 0, false, false);
+    }
     APIRET rc = FsCopyFile(sourcePath, targetPath, 0);
     if (rc == ERROR_ACCESS_DENIED && QueryEntry(targetPath, nullptr)) {
         if (!overwriteAnswer) {
@@ -469,10 +533,6 @@ ULONG MoveFileItem(PCSZ sourcePath, PCSZ targetPath) {
     // The source goes only after its copy is complete.
     if (rc != NO_ERROR) return ShowItemFailure(rc);
 
-    if ((sourceAttributes & FILE_DIRECTORY) && !(sourceAttributes & FILE_LINK)) {
-        DeleteTree(sourcePath, "*.*", DELETE_FROM_MOVE);
-        return ITEM_DONE;
-    }
     rc = FsDeleteFile(sourcePath);
     if (rc == ERROR_ACCESS_DENIED) {
         if (!readOnlyAnswer) {

@@ -13,7 +13,7 @@
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
 
@@ -38,9 +38,17 @@ bool EntryIsWalkedDirectory(const FILEENTRY* entry) {
     return EntryIsDirectory(entry) && !(entry->attributes & FILE_LINK);
 }
 
+// "X:\" (any trailing backslashes), or a bare "X:".
+bool IsDriveRoot(PCSZ path) {
+    if (!path[0] || path[1] != ':') return false;
+    for (PCSZ p = path + 2; *p; ++p)
+        if (*p != '\\') return false;
+    return true;
+}
+
 // Path of a pane entry; ITEM_DONE, or the answer of the "too long" box.
 ULONG EntryPath(PSZ path, const DIRVIEW* view, PCSZ name) {
-    CopyBounded(path, view->path, PATH_BUFFER_BYTES);
+    CopyText(path, view->path, PATH_BUFFER_BYTES);
     return JoinOrRefuse(path, name);
 }
 
@@ -80,17 +88,27 @@ ULONG DeleteTyped(DIRVIEW* view) {
         char directory[PATH_BUFFER_BYTES];
         char pattern[NAME_BUFFER_BYTES];
         PathDirOf(directory, source);
-        if (!directory[0]) CopyBounded(directory, view->path, sizeof directory);
+        if (!directory[0]) CopyText(directory, view->path, sizeof directory);
         PathNameOf(pattern, source, sizeof pattern);
         ProgressOpen(PROGRESS_DELETING);
         const ULONG result = DeleteContents(directory, pattern);
         ProgressClose();
         return result;
     }
+    // The place the text names: a trailing backslash names the directory
+    // itself, and a drive's root (or a bare drive) is never deleted.
+    char typed[PATH_BUFFER_BYTES];
+    char full[PATH_BUFFER_BYTES];
+    CopyText(typed, source, sizeof typed);
+    const bool bareDrive = typed[0] && typed[1] == ':' && typed[2] == 0;
+    if (PathMakeFull(full, typed) < 0) return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
+    size_t length = std::strlen(full);
+    while (length > 3 && full[length - 1] == '\\') full[--length] = 0;
+    if (bareDrive || IsDriveRoot(full)) return ShowItemFailure(ERROR_ACCESS_DENIED);
     ProgressOpen(PROGRESS_DELETING);
-    const ULONG result = (FsIsDirectory(source) == 1 && !PathIsLink(source))
-                             ? DeleteTree(source, "*.*", DELETE_DIRECT)
-                             : DeleteFileItem(source);
+    const ULONG result = (PathIsDirectory(full) == 1 && !PathIsLink(full))
+                             ? DeleteTree(full, "*.*", DELETE_DIRECT)
+                             : DeleteFileItem(full);
     if (result == ITEM_DONE) ProgressClose();
     return result;
 }
@@ -111,9 +129,9 @@ void DeleteTreePaneDir(DIRVIEW* view) {
         parent[0] = static_cast<char>('A' + drive - 1);
         parent[1] = ':';
         parent[2] = '\\';
-        CopyBounded(parent + 3, current, sizeof parent - 3);
-        CopyBounded(view->path, parent, sizeof view->path);
-        if (view->otherView) CopyBounded(view->otherView->path, parent, sizeof view->otherView->path);
+        CopyText(parent + 3, current, sizeof parent - 3);
+        CopyText(view->path, parent, sizeof view->path);
+        if (view->otherView) CopyText(view->otherView->path, parent, sizeof view->otherView->path);
     }
     ProgressClose();
 }
@@ -151,12 +169,15 @@ LONG DeleteMarked(DIRVIEW* view) {
 
 ULONG DeleteTree(PCSZ directory, PCSZ pattern, ULONG direct) {
     if (IsDotEntry(directory)) return ITEM_DONE;
+    // A drive's root is never deleted, nor emptied as a whole.
+    if (IsDriveRoot(directory)) return ShowItemFailure(ERROR_ACCESS_DENIED);
     if (direct == DELETE_FROM_MOVE) {
         deleteAnswer = 1;
         removeDirAnswer = 1;
     }
-    if (ULONG asked = Ask(directory, CONFIRM_REMOVE_DIR, &removeDirAnswer); asked != ITEM_DONE) return asked;
+    // The window names the directory before its question is asked.
     if (ProgressUpdate(directory, operationRequest.targetText) == 0) return ITEM_STOP;
+    if (ULONG asked = Ask(directory, CONFIRM_REMOVE_DIR, &removeDirAnswer); asked != ITEM_DONE) return asked;
 
     APIRET rc = FsRemoveDir(directory);
     // A link goes as a link (DosDeleteDir removes the link itself); only a
@@ -177,7 +198,7 @@ ULONG DeleteContents(PCSZ directory, PCSZ pattern) {
     do {
         if (IsDotEntry(found.achName)) continue;
         char path[PATH_BUFFER_BYTES];
-        CopyBounded(path, directory, sizeof path);
+        CopyText(path, directory, sizeof path);
         result = JoinOrRefuse(path, found.achName);
         if (result == ITEM_DONE) {
             if ((found.attrFile & FILE_DIRECTORY) && !(found.attrFile & FILE_LINK)) {
@@ -194,9 +215,12 @@ ULONG DeleteContents(PCSZ directory, PCSZ pattern) {
 }
 
 ULONG DeleteFileItem(PCSZ path) {
-    if (ULONG asked = Ask(path, CONFIRM_DELETE, &deleteAnswer); asked != ITEM_DONE) return asked;
     if (ProgressUpdate(path, "") == 0) return ITEM_STOP;
+    if (ULONG asked = Ask(path, CONFIRM_DELETE, &deleteAnswer); asked != ITEM_DONE) return asked;
     APIRET rc = FsDeleteFile(path);
+    // A directory (a drive's root included) is no read-only file: its
+    // attributes are never changed by a delete.
+    if (rc == ERROR_ACCESS_DENIED && PathIsDirectory(path) == 1) return ShowItemFailure(rc);
     if (rc == ERROR_ACCESS_DENIED) {
         ULONG attributes = 0;
         const ULONG exists = QueryEntry(path, &attributes);

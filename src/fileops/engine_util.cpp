@@ -3,18 +3,10 @@
 
 #include <cstring>
 
-#include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "pathutil/pathutil.h"
-
-void CopyBounded(PSZ destination, PCSZ source, ULONG size) {
-    if (size == 0) return;
-    const size_t length = source ? strnlen(source, size - 1) : 0;
-    if (length) std::memcpy(destination, source, length);
-    destination[length] = 0;
-}
 
 ULONG ShowItemFailure(APIRET rc) {
     if (rc == NO_ERROR) return ITEM_DONE;
@@ -29,7 +21,7 @@ ULONG JoinOrRefuse(PSZ path, PCSZ name) {
 
 bool OpenEntryWalk(PCSZ directory, PCSZ pattern, HDIR* hdir, FILEFINDBUF3* found, ULONG* result) {
     char searchPattern[PATH_BUFFER_BYTES];
-    CopyBounded(searchPattern, directory, sizeof searchPattern);
+    CopyText(searchPattern, directory, sizeof searchPattern);
     *result = JoinOrRefuse(searchPattern, pattern);
     if (*result != ITEM_DONE) return false;
     const ULONG mask = operationRequest.includeSubdirs ? FS_ALL_FILES_AND_DIRS : FS_ALL_FILES;
@@ -97,13 +89,15 @@ ULONG PathIsDirectory(PCSZ path) {
     return rc == NO_ERROR && (status.attrFile & FILE_DIRECTORY) ? 1 : 0;
 }
 
-ULONG SamePlace(PCSZ pathA, PCSZ pathB) {
+LONG SamePlace(PCSZ pathA, PCSZ pathB) {
+    // Cut to the buffers, two different long paths would compare equal.
+    if (std::strlen(pathA) >= PATH_BUFFER_BYTES || std::strlen(pathB) >= PATH_BUFFER_BYTES) return -1;
     char a[PATH_BUFFER_BYTES];
     char b[PATH_BUFFER_BYTES];
     char fullA[PATH_BUFFER_BYTES];
     char fullB[PATH_BUFFER_BYTES];
-    CopyBounded(a, pathA, sizeof a);
-    CopyBounded(b, pathB, sizeof b);
+    CopyText(a, pathA, sizeof a);
+    CopyText(b, pathB, sizeof b);
     // Made full, "." and ".." are gone, so every spelling of one place
     // compares equal.
     if (PathMakeFull(fullA, a) < 0 || PathMakeFull(fullB, b) < 0) return PathSameLocation(pathA, pathB) == 1;
@@ -111,12 +105,13 @@ ULONG SamePlace(PCSZ pathA, PCSZ pathB) {
 }
 
 ULONG PathInside(PCSZ inner, PCSZ outer) {
+    if (std::strlen(inner) >= PATH_BUFFER_BYTES || std::strlen(outer) >= PATH_BUFFER_BYTES) return 0;
     char a[PATH_BUFFER_BYTES];
     char b[PATH_BUFFER_BYTES];
     char fullInner[PATH_BUFFER_BYTES];
     char fullOuter[PATH_BUFFER_BYTES];
-    CopyBounded(a, inner, sizeof a);
-    CopyBounded(b, outer, sizeof b);
+    CopyText(a, inner, sizeof a);
+    CopyText(b, outer, sizeof b);
     if (PathMakeFull(fullInner, a) < 0 || PathMakeFull(fullOuter, b) < 0) return 0;
     size_t length = std::strlen(fullOuter);
     while (length > 3 && fullOuter[length - 1] == '\\') fullOuter[--length] = 0;

@@ -3,8 +3,6 @@
 #include "dos/dos.h"
 #include "os2def.h"
 
-// Copies at most size - 1 bytes and a NUL.
-void CopyBounded(PSZ destination, PCSZ source, ULONG size);
 // Joins name onto path (a PATH_BUFFER_BYTES buffer) with one backslash.
 // ITEM_DONE when it fitted; otherwise the path stays as it was, "File name
 // is too long." is shown and the box's answer (ITEM_STOP for Cancel) is
@@ -40,7 +38,9 @@ ULONG AppendEditedName(PSZ target, PCSZ name, PCSZ editPattern);
 ULONG IsDotEntry(PCSZ nameOrPath);
 // 1 when the path names an existing directory, a drive's root included.
 ULONG PathIsDirectory(PCSZ path);
-// 1 when the two paths name the same place, whatever their spelling.
-ULONG SamePlace(PCSZ pathA, PCSZ pathB);
-// 1 when the first path is the second or lies below it.
+// 1 when the two paths name the same place, whatever their spelling; 0
+// when not; -1 when a path is too long to be compared whole.
+LONG SamePlace(PCSZ pathA, PCSZ pathB);
+// 1 when the first path is the second or lies below it (0 for a path too
+// long to be compared whole).
 ULONG PathInside(PCSZ inner, PCSZ outer);

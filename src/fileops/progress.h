@@ -5,6 +5,7 @@
 // The three progress windows are modeless and polled for their Cancel
 // button between items: a window that is gone and a cancelled operation are
 // the same state, so every Update answers 0 once the user has cancelled.
+#include "msgbox/msgbox.h"
 #include "os2def.h"
 
 // Answer codes shared by the dialogs and the questions.
@@ -30,12 +31,8 @@ constexpr LONG CONFIRM_OVERWRITE_READONLY = 7;  // always asked
 // Operations of ConfirmDrop.
 constexpr LONG DROP_MOVE = 1;  // anything else is a copy
 
-// The window slots: 0 while the window is not open (or was cancelled). The
-// message boxes use them to find their owner (operation window, else the
-// scanning window, else the active pane).
-extern HWND hwndProgressWindow;  // dialog 7400: Copying, Moving, Deleting
-extern HWND hwndScanWindow;      // dialog 9040: Scanning
-extern HWND hwndSearchWindow;    // dialog 1300: Searching
+// The window slots (hwndProgressWindow, hwndScanWindow, hwndSearchWindow)
+// are the message boxes' records: they find their owner by them.
 
 // Operation window (dialog 7400), owned by the main window.
 void ProgressOpen(LONG kind);

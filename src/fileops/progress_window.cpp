@@ -15,9 +15,6 @@ namespace {
 constexpr ULONG TITLE_BYTES = 20;
 constexpr ULONG LINE_BYTES = 264;
 
-// When the lines were last written (0: not yet since the window opened).
-ULONG linesShownAt;
-
 // The window goes at once; the slot says so to every later update.
 void CancelProgress(HWND hwnd) {
     if (hwndProgressWindow == hwnd) hwndProgressWindow = NULLHANDLE;
@@ -40,18 +37,19 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return MRFROMLONG(FALSE);
         }
-        case WM_PROGRESS_UPDATE:
-            if (ProgressLinesDue(&linesShownAt)) {
-                char line[LINE_BYTES];
-                ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_FROM), static_cast<PCSZ>(PVOIDFROMMP(mp1)),
-                               line, sizeof line);
-                WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, line);
-                ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_TO), static_cast<PCSZ>(PVOIDFROMMP(mp2)),
-                               line, sizeof line);
-                WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, line);
-            }
+        case WM_PROGRESS_UPDATE: {
+            // Both lines at every update: the window names the file being
+            // worked on, also under the boxes raised for it.
+            char line[LINE_BYTES];
+            ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_FROM), static_cast<PCSZ>(PVOIDFROMMP(mp1)),
+                           line, sizeof line);
+            WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, line);
+            ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_TO), static_cast<PCSZ>(PVOIDFROMMP(mp2)), line,
+                           sizeof line);
+            WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, line);
             if (PollForCancel(hwnd)) CancelProgress(hwnd);
             return MRFROMLONG(0);
+        }
         case WM_COMMAND:
             if (SHORT1FROMMP(mp1) == DID_CANCEL) CancelProgress(hwnd);
             return MRFROMLONG(0);
@@ -64,7 +62,6 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void ProgressOpen(LONG kind) {
     if (hwndProgressWindow) WinDestroyWindow(hwndProgressWindow);
-    linesShownAt = 0;
     hwndProgressWindow = WinLoadDlg(HWND_DESKTOP, mainFrame, ProgressDlgProc, NULLHANDLE, DLG_PROGRESS,
                                     reinterpret_cast<PVOID>(static_cast<intptr_t>(kind)));
 }

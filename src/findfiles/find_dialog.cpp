@@ -7,7 +7,7 @@
 #include "dirlist/dirlist.h"
 #include "dirlist/navigation.h"
 #include "dos/dos.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "findfiles/findfiles.h"
 #include "gpi/gpi.h"
 #include "launch/launch.h"
@@ -16,7 +16,7 @@
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -217,10 +217,10 @@ void View(HWND hwnd) {
     // The viewer shows another file: the user closes it first.
     if (viewerRecord.inUse) return;
     if (!ChosenPath(path, &isFile) || !isFile) return;
-    const size_t length = std::strlen(path);
-    if (length >= sizeof viewerRecord.filePath) return;
-    std::memcpy(viewerRecord.filePath, path, length + 1);
-    (void)hwnd;
+    // A path longer than the record holds cannot be shown whole.
+    if (std::strlen(path) >= sizeof viewerRecord.filePath) return;
+    // Owned by this dialog, which stays open.
+    OpenViewer(hwnd, path);
 }
 
 void LoadFolderPicture(HPS hps) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "findfiles/findfiles.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"

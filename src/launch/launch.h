@@ -51,9 +51,14 @@ LONG RunProgramFile(PCSZ programPath, ULONG windowFlags, ULONG type);
 // The Run dialog's command (history entry 0), split into program and
 // parameters, in the pane's directory. Nothing happens for an empty command.
 LONG RunCommandLine(DIRVIEW* view, ULONG style, ULONG programType);
+// The configured editor and the command processors are looked for as
+// FindProgramFile does, except that a bare name is looked for in the
+// program's own directory and then on PATH, never in the current directory
+// (a folder the user enters must not supply them).
+//
 // The configured DOS command line as a windowed DOS session.
 LONG RunDos(DIRVIEW* view);
-// The OS/2 command processor "CMD.EXE" found on PATH, windowed or full screen.
+// The OS/2 command processor "CMD.EXE", windowed or full screen.
 LONG RunOs2(DIRVIEW* view);
 LONG RunOs2FullScreen(DIRVIEW* view);
 // The configured editor on a file: with the typed-source flag of the

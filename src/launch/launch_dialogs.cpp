@@ -4,13 +4,11 @@
 
 #include "fileops/fileops.h"
 #include "launch/launch.h"
-#include "launch/launch_internal.h"
+#include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "session/session.h"
 #include "resources/resources.h"
 #include "shell/config.h"
-
-using launch_internal::CopyText;
 
 namespace {
 

@@ -3,20 +3,16 @@
 #include <cstring>
 
 #include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "launch/launch.h"
-#include "launch/launch_internal.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "session/session.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "stddlg/stddlg.h"
-
-using launch_internal::CopyText;
 
 ULONG runStyle = RUN_STYLE_NORMAL;
 ULONG runProgramType = PROG_DEFAULT;
@@ -24,27 +20,44 @@ char browseDirectory[PROGRAM_PATH_BYTES];
 
 namespace {
 
-// Current directory first, then the directories of PATH, network errors
-// ignored.
-constexpr ULONG SEARCH_FLAGS_PROGRAM = SEARCH_ENVIRONMENT | SEARCH_CUR_DIRECTORY | SEARCH_IGNORENETERRS;
-// The command processor is looked for with the current directory and the
-// PATH list (the search service takes a bare variable name as one).
-constexpr ULONG SEARCH_FLAGS_CMD = SEARCH_CUR_DIRECTORY | SEARCH_IGNORENETERRS;
+constexpr ULONG SEARCH_FLAGS_PATH = SEARCH_ENVIRONMENT | SEARCH_IGNORENETERRS;
 
 constexpr PCSZ OS2_COMMAND_PROCESSOR = "CMD.EXE";
 
-bool SearchPath(ULONG flags, PCSZ name, PSZ found, ULONG cbFound) {
-    char buffer[PROGRAM_PATH_BYTES];
-    if (DosSearchPath(flags, "PATH", name, reinterpret_cast<PBYTE>(buffer), sizeof buffer) != NO_ERROR)
-        return false;
-    CopyText(found, buffer, cbFound);
-    return true;
-}
+// Where a bare program name is looked for. A name the user gives is looked
+// for in the current directory first; the configured editor and the
+// command processors are looked for in the program's own directory instead,
+// never in the current one: entering a folder that holds a file of their
+// name must not make it run in their place.
+enum class Lookup { CurrentDirectoryFirst, OwnDirectoryFirst };
 
-// One search: the current directory (flags SEARCH_CUR_DIRECTORY, an empty
-// list) or the directories of a variable.
 bool SearchIn(ULONG flags, PCSZ list, PCSZ name, char (&found)[PROGRAM_PATH_BYTES]) {
     return DosSearchPath(flags, list, name, reinterpret_cast<PBYTE>(found), sizeof found) == NO_ERROR;
+}
+
+// The directory of the program's own file, empty when it lies on no drive.
+bool OwnDirectory(char (&directory)[PROGRAM_PATH_BYTES]) {
+    char self[PROGRAM_PATH_BYTES];
+    if (DosQueryModuleName(NULLHANDLE, sizeof self, self) != NO_ERROR) return false;
+    PathDirOf(directory, self);
+    return directory[0] != 0;
+}
+
+// One bare name, first where `lookup` says, then along PATH; `accept`
+// passes over files that do not qualify.
+template <typename Accept>
+bool SearchProgram(Lookup lookup, PCSZ name, PSZ found, ULONG cbFound, Accept accept) {
+    char candidate[PROGRAM_PATH_BYTES];
+    bool ok = false;
+    if (lookup == Lookup::CurrentDirectoryFirst) {
+        ok = SearchIn(SEARCH_CUR_DIRECTORY, "", name, candidate) && accept(candidate);
+    } else {
+        char own[PROGRAM_PATH_BYTES];
+        ok = OwnDirectory(own) && SearchIn(0, own, name, candidate) && accept(candidate);
+    }
+    if (!ok) ok = SearchIn(SEARCH_FLAGS_PATH, "PATH", name, candidate) && accept(candidate);
+    if (ok) CopyText(found, candidate, cbFound);
+    return ok;
 }
 
 // A file the host can start.
@@ -86,9 +99,12 @@ LONG ApplicationNotFound() {
 
 }  // namespace
 
-LONG FindProgramFile(PCSZ programName, PSZ found, ULONG cbFound) {
+namespace {
+
+LONG FindProgram(Lookup lookup, PCSZ programName, PSZ found, ULONG cbFound) {
     if (!programName || !*programName || !found || cbFound == 0) return -1;
     const bool hasPath = HasPathPart(programName);
+    auto any = [](PCSZ) { return true; };
     if (!HasDot(programName)) {
         const size_t length = std::strlen(programName);
         for (PCSZ extension : PROGRAM_EXTENSIONS) {
@@ -97,35 +113,47 @@ LONG FindProgramFile(PCSZ programName, PSZ found, ULONG cbFound) {
             std::memcpy(candidate, programName, length);
             std::strcpy(candidate + length, extension);
             if (hasPath ? Exists(candidate, found, cbFound)
-                        : SearchPath(SEARCH_FLAGS_PROGRAM, candidate, found, cbFound))
+                        : SearchProgram(lookup, candidate, found, cbFound, any))
                 return 0;
         }
         // Host programs carry no extension: the name itself is the program
-        // when it is a file the host can execute, in the current directory
-        // or else on the PATH (a data file of that name is passed over).
+        // when it is a file the host can execute, looked for in the same
+        // places (a data file of that name is passed over).
         if (length >= PROGRAM_PATH_BYTES) return -1;
         if (hasPath) return IsProgramFile(programName) && Exists(programName, found, cbFound) ? 0 : -1;
-        char candidate[PROGRAM_PATH_BYTES];
-        if ((SearchIn(SEARCH_CUR_DIRECTORY, "", programName, candidate) && IsProgramFile(candidate)) ||
-            (SearchIn(SEARCH_ENVIRONMENT | SEARCH_IGNORENETERRS, "PATH", programName, candidate) &&
-             IsProgramFile(candidate))) {
-            CopyText(found, candidate, cbFound);
-            return 0;
-        }
-        return -1;
+        return SearchProgram(lookup, programName, found, cbFound, IsProgramFile) ? 0 : -1;
     }
-    if (!hasPath) return SearchPath(SEARCH_FLAGS_PROGRAM, programName, found, cbFound) ? 0 : -1;
+    if (!hasPath) return SearchProgram(lookup, programName, found, cbFound, any) ? 0 : -1;
     // A dot and a path part: taken as it stands.
     CopyText(found, programName, cbFound);
     return 0;
 }
 
-LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags) {
-    char executable[PROGRAM_PATH_BYTES];
-    if (FindProgramFile(program, executable, sizeof executable) != 0) return ApplicationNotFound();
+LONG StartFound(ULONG type, PSZ executable, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags) {
     if (StartSession(type, executable, parameters, workingDirectory, windowFlags) == NULLHANDLE)
         return ApplicationNotFound();
     return 0;
+}
+
+// The configured editor or command processor, never from the current
+// directory.
+LONG StartConfiguredProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory) {
+    char executable[PROGRAM_PATH_BYTES];
+    if (FindProgram(Lookup::OwnDirectoryFirst, program, executable, sizeof executable) != 0)
+        return ApplicationNotFound();
+    return StartFound(type, executable, parameters, workingDirectory, 0);
+}
+
+}  // namespace
+
+LONG FindProgramFile(PCSZ programName, PSZ found, ULONG cbFound) {
+    return FindProgram(Lookup::CurrentDirectoryFirst, programName, found, cbFound);
+}
+
+LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags) {
+    char executable[PROGRAM_PATH_BYTES];
+    if (FindProgramFile(program, executable, sizeof executable) != 0) return ApplicationNotFound();
+    return StartFound(type, executable, parameters, workingDirectory, windowFlags);
 }
 
 LONG RunProgramFile(PCSZ programPath, ULONG windowFlags, ULONG type) {
@@ -165,16 +193,13 @@ LONG RunDos(DIRVIEW* view) {
         CopyText(parameters, space, sizeof parameters);
         *space = 0;
     }
-    return StartProgram(PROG_WINDOWEDVDM, program, parameters, view->path, 0);
+    return StartConfiguredProgram(PROG_WINDOWEDVDM, program, parameters, view->path);
 }
 
 namespace {
 
 LONG RunCommandProcessor(DIRVIEW* view, ULONG type) {
-    char found[PROGRAM_PATH_BYTES];
-    if (!SearchPath(SEARCH_FLAGS_CMD, OS2_COMMAND_PROCESSOR, found, sizeof found))
-        return ApplicationNotFound();
-    return StartProgram(type, found, nullptr, view->path, 0);
+    return StartConfiguredProgram(type, OS2_COMMAND_PROCESSOR, nullptr, view->path);
 }
 
 }  // namespace
@@ -219,7 +244,7 @@ LONG EditFile(DIRVIEW* view) {
     parameters[0] = '"';
     std::strcpy(parameters + 1, file);
     std::strcat(parameters, "\"");
-    return StartProgram(PROG_DEFAULT, configRecord.editor, parameters, view->path, 0);
+    return StartConfiguredProgram(PROG_DEFAULT, configRecord.editor, parameters, view->path);
 }
 
 LONG BrowseProgram(HWND owner, PSZ result) {

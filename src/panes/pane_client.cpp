@@ -1,34 +1,327 @@
-// The pane client window.
-#include "panes/panes.h"
-#include "pm/pm.h"
+// The pane client window and the subclasses of the pane's frame, drive
+// box, summary and status lines and quick-search popup: building the
+// children, the first read, activation with the current directory
+// following the active pane, the drive box's choices, and the tree pane
+// making the other pane follow its selection.
+#include <cstdio>
+#include <cstring>
 
-// The pane client: on creation it posts itself the building of its
-// children, and then the first read of its directory.
+#include "dirlist/navigation.h"
+#include "dos/dos.h"
+#include "panes/pane_paint.h"
+#include "panes/panes.h"
+#include "panes/panes_internal.h"
+#include "shell/config.h"
+#include "shell/shell.h"
+#include "tree/tree.h"
+
+PFNWP listClassProc;
+PFNWP driveBoxClassProc;
+PFNWP staticClassProc;
+PFNWP frameClassProc;
+
+namespace {
+
+constexpr USHORT MENU_FILE_PANE = 802;
+constexpr USHORT MENU_TREE_PANE = 803;
+constexpr USHORT MENU_SORT_FIRST = 804;  // by name; 805 ext, 806 date, 807 size
+
+PANE* PaneOfClient(HWND client) {
+    return static_cast<PANE*>(WinQueryWindowPtr(client, 0));
+}
+
+void Subclass(HWND hwnd, PFNWP procedure, PFNWP* saved) {
+    PFNWP old = WinSubclassWindow(hwnd, procedure);
+    if (!*saved) *saved = old;
+}
+
+void SetMenuAttribute(USHORT id, USHORT attribute, BOOL on) {
+    if (!mainMenu) return;
+    WinSendMsg(mainMenu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(attribute, on ? attribute : 0));
+}
+
+// The process's current drive and directory become those of the path.
+void MakeCurrent(PCSZ path) {
+    DosSetCurrentDir(path);
+    DosSetDefaultDisk(static_cast<ULONG>(path[0]) - 64);
+}
+
+void DrawBorderNow(HWND client, BOOL active) {
+    HPS hps = WinGetPS(client);
+    PaneDrawBorder(hps, client, active);
+    WinReleasePS(hps);
+}
+
+void Activate(HWND client, PANE* pane, BOOL active) {
+    if (!active) {
+        pane->quickSearchActive = 0;
+        PaneUpdateStatus(pane);
+        DrawBorderNow(client, FALSE);
+        return;
+    }
+    if (pane != activePane) {
+        BOOL files = pane->dirview->mode == VIEW_FILES;
+        SetMenuAttribute(MENU_TREE_PANE, MIA_DISABLED, !files);
+        SetMenuAttribute(MENU_FILE_PANE, MIA_DISABLED, files);
+        LONG order = pane->dirview->sortOrder;
+        if (order >= 0 && order <= 3) {
+            for (LONG k = 0; k < 4; ++k)
+                SetMenuAttribute(static_cast<USHORT>(MENU_SORT_FIRST + k), MIA_CHECKED, k == order);
+        }
+        inactivePane = activePane;
+        activePane = pane;
+        MakeCurrent(pane->dirview->path);
+    }
+    DrawBorderNow(client, TRUE);
+}
+
+// The row painter always draws the row (its answer is 1).
+void DrawItem(PANE* pane, POWNERITEM item) {
+    PaintFileRow(item);
+    DIRVIEW* view = pane->dirview;
+    if (!pane->sweepActive || view->mode != VIEW_FILES) return;
+    LONG row = item->idItem;
+    if (row < 0 || row >= view->count) return;
+    FILEENTRY* entry = view->indexArray[row];
+    if (entry->marked != pane->sweepMark)
+        WinSendMsg(pane->list, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(row)),
+                   MPFROMSHORT(pane->sweepMark ? TRUE : FALSE));
+    view->cursor = row;
+    std::snprintf(view->cursorName, sizeof view->cursorName, "%s", entry->name);
+}
+
+void ListControl(HWND client, PANE* pane, USHORT code) {
+    DIRVIEW* view = pane->dirview;
+    if (code == LN_ENTER) {
+        if (!pane->quickSearchActive) {
+            OpenCurrentEntry(view);
+            return;
+        }
+        pane->quickSearchActive = 0;
+        PaneUpdateStatus(pane);
+        FILEENTRY* entry = CurrentEntry(view);
+        if (view->mode == VIEW_FILES && entry && EntryIsDirectory(entry)) OpenCurrentEntry(view);
+        return;
+    }
+    if (code != LN_SELECT) return;
+    if (view->mode == VIEW_TREE) {
+        WinShowCursor(pane->list, FALSE);
+        if (pane == activePane) WinStartTimer(anchorBlock, client, TREE_FOLLOW_TIMER, TREE_FOLLOW_MS);
+        USHORT row = SHORT1FROMMR(
+            WinSendMsg(pane->list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
+        if (row == static_cast<USHORT>(LIT_NONE)) return;
+        tree.cursor = row;
+        TreePathOf(view->path);
+        PaneShowPath(pane, view->path);
+    } else if (configRecord.extendedSelection && !PaneFilling()) {
+        PaneSyncMarks(pane);
+        PaneUpdateStatus(pane);
+    }
+}
+
+// The list of a tree pane's drive choice: the other pane lists the
+// directory under the tree cursor.
+void FollowTree(PANE* other) {
+    char path[DIRVIEW_PATH_BYTES];
+    TreePathOf(path);
+    if (std::strcmp(path, other->dirview->path) == 0) return;
+    std::snprintf(other->dirview->path, sizeof other->dirview->path, "%s", path);
+    ReadDirView(other->dirview);
+    PaneFillList(other);
+}
+
+void DriveChosen(PANE* pane) {
+    HWND box = pane->driveBox;
+    char text[DIRVIEW_PATH_BYTES] = "";
+    USHORT row = SHORT1FROMMR(
+        WinSendMsg(box, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
+    if (row == static_cast<USHORT>(LIT_NONE)) return;
+    WinSendMsg(box, LM_QUERYITEMTEXT, MPFROM2SHORT(row, sizeof text), MPFROMP(text));
+    char letter = text[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    if (letter < 'A' || letter > 'Z') return;
+
+    DIRVIEW* view = pane->dirview;
+    char directory[261] = "";
+    ULONG cb = sizeof directory;
+    if (DosQueryCurrentDir(static_cast<ULONG>(letter - 'A' + 1), reinterpret_cast<PBYTE>(directory), &cb) !=
+        NO_ERROR)
+        directory[0] = '\0';
+    const char* rest = directory[0] == '\\' ? directory + 1 : directory;
+    std::snprintf(view->path, sizeof view->path, "%c:\\%s", letter, rest);
+    MakeCurrent(view->path);
+    RefreshView(view);
+    if (view->mode == VIEW_TREE && inactivePane && inactivePane != pane) {
+        char treePath[DIRVIEW_PATH_BYTES];
+        TreePathOf(treePath);
+        if (std::strcmp(treePath, inactivePane->dirview->path) != 0) FollowTree(inactivePane);
+    }
+    if (activePane) {
+        MakeCurrent(activePane->dirview->path);
+        WinSetFocus(HWND_DESKTOP, activePane->list);
+    }
+}
+
+void TreeFollowTimer(HWND client) {
+    WinStopTimer(anchorBlock, client, TREE_FOLLOW_TIMER);
+    if (!inactivePane || !inactivePane->dirview) return;
+    char path[DIRVIEW_PATH_BYTES];
+    TreePathOf(path);
+    DIRVIEW* other = inactivePane->dirview;
+    if (std::strcmp(path, other->path) == 0) return;
+    std::snprintf(other->path, sizeof other->path, "%s", path);
+    MakeCurrent(path);
+    ReadDirView(other);
+    PaneFillList(inactivePane);
+    if (activePane && activePane->infoDialog) InfoLinesUpdate(activePane->infoDialog, activePane->dirview);
+}
+
+// The drive box shows the pane's drive again (when the user leaves it
+// without choosing).
+void ReselectPaneDrive(PANE* pane) {
+    HWND box = pane->driveBox;
+    char prefix[3] = {pane->dirview->path[0], ':', '\0'};
+    USHORT found = SHORT1FROMMR(WinSendMsg(
+        box, LM_SEARCHSTRING, MPFROM2SHORT(LSS_PREFIX, static_cast<USHORT>(LIT_FIRST)), MPFROMP(prefix)));
+    if (found == static_cast<USHORT>(LIT_NONE)) return;
+    USHORT selected = SHORT1FROMMR(
+        WinSendMsg(box, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
+    if (found != selected) WinSendMsg(box, LM_SELECTITEM, MPFROMSHORT(found), MPFROMSHORT(TRUE));
+}
+
+MRESULT PaintLine(HWND hwnd) {
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    PaintTextLine(hps, hwnd);
+    WinEndPaint(hps);
+    return nullptr;
+}
+
+}  // namespace
+
 MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    PANE* pane = PaneOfClient(hwnd);
     switch (msg) {
         case WM_CREATE:
             WinPostMsg(hwnd, WM_USER + PANE_MSG_CREATE_CHILDREN, nullptr, nullptr);
             return nullptr;
         case WM_USER + PANE_MSG_CREATE_CHILDREN:
+            if (!pane) return nullptr;
+            LayoutPane(hwnd, TRUE);
+            Subclass(pane->list, PaneListProc, &listClassProc);
+            Subclass(pane->driveBox, PaneDriveBoxProc, &driveBoxClassProc);
+            Subclass(pane->summaryLine, PaneSummaryLineProc, &staticClassProc);
+            Subclass(pane->statusLine, PaneStatusLineProc, &staticClassProc);
             WinPostMsg(hwnd, WM_USER + PANE_MSG_FIRST_READ, nullptr, nullptr);
             if (leftPane.list) WinSetFocus(HWND_DESKTOP, leftPane.list);
             inactivePane = &rightPane;
             return nullptr;
-        case WM_USER + PANE_MSG_FIRST_READ: {
-            auto* pane = static_cast<PANE*>(WinQueryWindowPtr(hwnd, 0));
+        case WM_USER + PANE_MSG_FIRST_READ:
             if (pane && pane->dirview) {
                 ReadDirView(pane->dirview);
                 PaneFillList(pane);
             }
             return nullptr;
+        case WM_SIZE:
+            if (pane && pane->list) LayoutPane(hwnd, FALSE);
+            return nullptr;
+        case WM_MEASUREITEM: {
+            HWND control = WinWindowFromID(hwnd, SHORT1FROMMP(mp1));
+            LONG h = static_cast<LONG>(FontHeight(control ? control : hwnd));
+            if (pane) pane->rowHeight = h;
+            return MRFROMLONG(static_cast<ULONG>(h));
         }
+        case WM_DRAWITEM:
+            if (pane && SHORT1FROMMP(mp1) == pane->paneId + PANE_LIST_OFFSET) {
+                DrawItem(pane, static_cast<POWNERITEM>(PVOIDFROMMP(mp2)));
+                return MRFROMLONG(TRUE);
+            }
+            break;
+        case WM_SYSCOMMAND: return WinSendMsg(mainClient, msg, mp1, mp2);
         case WM_PAINT: {
             RECTL update;
             HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
             WinFillRect(hps, &update, SYSCLR_ENTRYFIELD);
+            PaneDrawBorder(hps, hwnd, pane && WinQueryActiveWindow(mainClient) == pane->frame);
             WinEndPaint(hps);
+            return nullptr;
+        }
+        case WM_ACTIVATE:
+            if (pane && pane->dirview) Activate(hwnd, pane, SHORT1FROMMP(mp1) != 0);
+            return nullptr;
+        case WM_TIMER:
+            if (SHORT1FROMMP(mp1) == TREE_FOLLOW_TIMER) {
+                TreeFollowTimer(hwnd);
+                return nullptr;
+            }
+            break;
+        case WM_CONTROL: {
+            if (!pane || !pane->dirview) break;
+            USHORT id = SHORT1FROMMP(mp1), code = SHORT2FROMMP(mp1);
+            if (id == pane->paneId + PANE_LIST_OFFSET) {
+                ListControl(hwnd, pane, code);
+            } else if (id == pane->paneId + PANE_DRIVEBOX_OFFSET) {
+                if (code == CBN_SHOWLIST) RebuildDriveBox(pane);
+                if (code == CBN_ENTER) DriveChosen(pane);
+            }
             return nullptr;
         }
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT EXPENTRY PaneFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_SYSCOMMAND && mainFrame) WinSendMsg(mainFrame, msg, mp1, mp2);
+    return frameClassProc ? frameClassProc(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT EXPENTRY PaneDriveBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    PANE* pane = PaneOfList(hwnd);
+    if (pane && pane->dirview) {
+        if (msg == WM_FOCUSCHANGE) {
+            if (SHORT1FROMMP(mp2)) {
+                leftPane.quickSearchActive = 0;
+                rightPane.quickSearchActive = 0;
+                PaneUpdateStatus(&leftPane);
+                PaneUpdateStatus(&rightPane);
+            } else {
+                ReselectPaneDrive(pane);
+            }
+        } else if (msg == WM_CHAR) {
+            USHORT fs = SHORT1FROMMP(mp1), vk = SHORT2FROMMP(mp2);
+            if (!(fs & KC_KEYUP) && (fs & KC_VIRTUALKEY) && (vk == VK_ESC || vk == VK_TAB)) {
+                ReselectPaneDrive(pane);
+                if (activePane) WinSetFocus(HWND_DESKTOP, activePane->list);
+            }
+        }
+    }
+    return driveBoxClassProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT EXPENTRY PaneSummaryLineProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) return PaintLine(hwnd);
+    return staticClassProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT EXPENTRY PaneStatusLineProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) return PaintLine(hwnd);
+    return staticClassProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT EXPENTRY QuickSearchPopupProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg != WM_PAINT) return staticClassProc(hwnd, msg, mp1, mp2);
+    HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    RECTL rect;
+    WinQueryWindowRect(hwnd, &rect);
+    WinFillRect(hps, &rect, SYSCLR_BUTTONMIDDLE);
+    PaneDrawBorder(hps, hwnd, TRUE);
+    rect.yTop -= 2;
+    rect.xLeft += 8;
+    rect.xRight -= 8;
+    rect.yTop -= 4;
+    rect.yBottom += 4;
+    char text[QUICK_SEARCH_BYTES + 20];
+    std::snprintf(text, sizeof text, "%s%s", textSearch, activePane ? activePane->quickSearchText : "");
+    WinDrawText(hps, -1, text, &rect, SYSCLR_WINDOWTEXT, SYSCLR_BUTTONMIDDLE, DT_LEFT | DT_VCENTER);
+    WinEndPaint(hps);
+    return nullptr;
 }

@@ -61,3 +61,21 @@ std::string PaneDumpText() {
     AppendPane(out, "right", &rightPane);
     return out;
 }
+
+std::string PaneStatusText() {
+    std::string out;
+    for (const PANE* pane : {&leftPane, &rightPane}) {
+        out += pane == &leftPane ? "STATUS left" : "STATUS right";
+        const HWND lines[3] = {pane->driveBox, pane->statusLine, pane->summaryLine};
+        const char* names[3] = {" drivebox=\"", " status=\"", " summary=\""};
+        for (int i = 0; i < 3; ++i) {
+            char text[300] = "";
+            if (lines[i]) WinQueryWindowText(lines[i], sizeof text, text);
+            out += names[i];
+            out += text;
+            out += '"';
+        }
+        out += '\n';
+    }
+    return out;
+}

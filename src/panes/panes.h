@@ -4,7 +4,9 @@
 #include <string>
 
 #include "dirlist/dirlist.h"
+#include "panes/pane_paint.h"
 #include "os2def.h"
+#include "pm/pm.h"
 
 // Refills the pane's list window from its DIRVIEW (the tree in tree mode),
 // shows its path and updates its status.
@@ -13,14 +15,52 @@ void PaneFillList(PANE* pane);
 void PaneSetCursorOwn(DIRVIEW* view, LONG index);
 // The same on the list window of the other pane.
 void PaneSetCursorOther(DIRVIEW* view, LONG index);
-// Refreshes the information dialog, the quick-search popup, the status line
-// and the summary line of the pane.
-void PaneUpdateStatus(PANE* pane);
-// Shows the path in the pane's drive box.
-void PaneShowPath(PANE* pane, const char* path);
 
-// The pane client's window procedure (class TarvinDrvWin).
+// Refills the list window from the tree.
+void PaneFillTree(PANE* pane);
+// Moves the cursor to the index without changing any mark, scrolling when
+// the row is out of view (tree mode: selects the row, the tree cursor).
+void PaneSetCursor(HWND list, LONG index, PANE* pane);
+// The list index of the row at a height in the list window: the row above
+// the top one just above the rows, the row below the last visible one in
+// the bottom margin; limited to the listed entries.
+LONG PaneRowAtHeight(HWND list, PANE* pane, LONG y);
+// One step of the quick search: the row found, or -1.
+constexpr LONG QUICK_SEARCH_FIRST = 0;
+constexpr LONG QUICK_SEARCH_NEXT = 1;
+constexpr LONG QUICK_SEARCH_PREVIOUS = 2;
+LONG PaneQuickSearchStep(HWND list, PANE* pane, LONG direction);
+// Copies the list's selection into the marks of all rows.
+void PaneSyncMarks(PANE* pane);
+// The PANE of a list window (window word 0 of its parent).
+PANE* PaneOfList(HWND list);
+// Draws the pane border, active or not.
+void PaneDrawBorder(HPS hps, HWND hwnd, BOOL active);
+
+// The window procedures: the pane client (class TarvinDrvWin), and the
+// subclasses of the pane frames, list windows, drive boxes, summary and
+// status lines and the quick-search popup.
 MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY PaneFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY PaneListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY PaneDriveBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY PaneSummaryLineProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY PaneStatusLineProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY QuickSearchPopupProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The procedures the subclassed windows had, saved at the first subclass
+// of each kind and shared by both panes.
+extern PFNWP listClassProc;
+extern PFNWP driveBoxClassProc;
+extern PFNWP staticClassProc;
+extern PFNWP frameClassProc;
+// The height (list-window coordinates) of the last button-1 or select
+// message seen by either list window.
+extern SHORT lastPointerHeight;
+
+// The tree follow timer of a pane client and its delay.
+constexpr ULONG TREE_FOLLOW_TIMER = 1;
+constexpr ULONG TREE_FOLLOW_MS = 600;
 
 // Messages the pane client posts to itself.
 constexpr ULONG PANE_MSG_CREATE_CHILDREN = 2;  // WM_USER + 2: build the child windows
@@ -32,19 +72,9 @@ constexpr ULONG FILTER_PATTERN_BYTES = 262;
 extern LONG filterDialogMode;
 extern char filterDialogPattern[FILTER_PATTERN_BYTES];
 
-// What the pane operations were last asked to do, for the tests while the
-// pane windows are being built: the number of fills and cursor moves.
-struct PANEACTIVITY {
-    ULONG fills;
-    ULONG cursorMoves;
-    LONG lastCursor;
-    ULONG statusUpdates;
-};
-extern PANEACTIVITY paneActivity[2];  // [0] left pane, [1] right pane
-
 // Row texts of a file entry in the national formats: the date as the date
-// order gives it (years counted from 1900, so 2003 shows as 103; empty for
-// an unknown order), the time as hours, separator and two-digit minutes.
+// order gives it (years counted from 1900, so 2003 shows as 103;
+// year-month-day for an unknown order), the time as hours, separator and two-digit minutes.
 // Each buffer holds at least 16 bytes.
 void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb);
 void FormatEntryTime(const FILEENTRY* entry, char* text, ULONG cb);
@@ -53,3 +83,6 @@ void FormatEntryAttributes(const FILEENTRY* entry, char* text, ULONG cb);
 
 // Both panes as the driver script's `dump` command prints them.
 std::string PaneDumpText();
+// Both panes' drive box, status and summary texts as the driver script's
+// `status` command prints them.
+std::string PaneStatusText();

@@ -13,9 +13,8 @@ void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb) {
     switch (nationalSettings.dateOrder[0]) {
         case DATE_ORDER_MDY: std::snprintf(text, cb, "%u%s%02u%s%02u", month, sep, day, sep, year); break;
         case DATE_ORDER_DMY: std::snprintf(text, cb, "%u%s%02u%s%02u", day, sep, month, sep, year); break;
-        case DATE_ORDER_YMD: std::snprintf(text, cb, "%u%s%02u%s%02u", year, sep, month, sep, day); break;
-        default:
-            if (cb) text[0] = '\0';
+        default:  // year-month-day, also when the national settings name no order
+            std::snprintf(text, cb, "%u%s%02u%s%02u", year, sep, month, sep, day);
             break;
     }
 }

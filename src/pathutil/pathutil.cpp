@@ -15,8 +15,10 @@ constexpr std::array<UCHAR, 256> DefaultCollatingTable() {
     return table;
 }
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == ':';
+// A backslash, or the colon of a drive prefix. A colon anywhere else is a
+// character of a name: the host allows it, and "C:\\A:B" names A:B.
+bool IsSeparatorAt(const char* path, size_t pos) {
+    return path[pos] == '\\' || (pos == 1 && path[1] == ':');
 }
 
 bool HasDrivePrefix(const char* path) {
@@ -72,9 +74,9 @@ char* PathCutToDir(char* path) {
     // The last colon or backslash, or the first byte when there is none.
     while (pos > 0) {
         --pos;
-        if (IsSeparator(path[pos])) break;
+        if (IsSeparatorAt(path, pos)) break;
     }
-    if (path[pos] == ':') {
+    if (pos == 1 && path[pos] == ':') {
         ++pos;  // the drive prefix stays
     } else if (pos == 0 && path[0] == '\\') {
         ++pos;  // the root backslash stays
@@ -93,8 +95,8 @@ char* PathDirOf(char* destination, const char* source) {
 char* PathNameOf(char* destination, const char* source, ULONG size) {
     if (size == 0) return destination;
     const char* name = source;
-    for (const char* p = source; *p; ++p)
-        if (IsSeparator(*p)) name = p + 1;
+    for (size_t pos = 0; source[pos]; ++pos)
+        if (IsSeparatorAt(source, pos)) name = source + pos + 1;
     size_t n = std::strlen(name);
     if (n > size - 1) n = size - 1;
     std::memmove(destination, name, n);
@@ -106,7 +108,7 @@ int HasWildcard(const char* text) {
     return std::strpbrk(text, "*?") != nullptr;
 }
 int HasPathPart(const char* text) {
-    return std::strpbrk(text, "\\:") != nullptr;
+    return std::strchr(text, '\\') != nullptr || HasDrivePrefix(text);
 }
 int HasDot(const char* text) {
     return std::strchr(text, '.') != nullptr;
@@ -236,6 +238,9 @@ int PathMakeFull(char* destination, char* path) {
 }
 
 int PathSameLocation(const char* pathA, const char* pathB) {
+    // A path longer than the buffers cannot be compared whole; comparing
+    // its start would take two different places for one.
+    if (std::strlen(pathA) >= PATH_BUFFER_BYTES || std::strlen(pathB) >= PATH_BUFFER_BYTES) return -1;
     int drive = PathDriveIndex(pathA);
     if (drive != PathDriveIndex(pathB)) return 0;
     char a[PATH_BUFFER_BYTES], b[PATH_BUFFER_BYTES];
@@ -284,4 +289,22 @@ void StripQuotes(char* text) {
     for (const char* in = text; *in; ++in)
         if (*in != '"') *out++ = *in;
     *out = '\0';
+}
+
+void CopyText(char* destination, const char* source, size_t size) {
+    if (size == 0) return;
+    const size_t length = source ? strnlen(source, size - 1) : 0;
+    if (length) std::memmove(destination, source, length);
+    destination[length] = 0;
+}
+
+ULONG PathAppend(PSZ path, PCSZ name) {
+    if (!name || !name[0]) return 0;
+    const size_t pathLength = std::strlen(path);
+    const size_t nameLength = std::strlen(name);
+    if (pathLength + nameLength >= 262) return 0;
+    size_t end = pathLength;
+    if (end > 0 && path[end - 1] != '\\') path[end++] = '\\';
+    std::memcpy(path + end, name, nameLength + 1);
+    return 1;
 }

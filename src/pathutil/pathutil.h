@@ -7,6 +7,8 @@
 // Buffers: full paths live in PATH_BUFFER_BYTES (264) bytes, name parts in
 // NAME_BUFFER_BYTES (261). The operations that build a path into such a
 // buffer refuse what does not fit instead of writing past it.
+#include <cstddef>
+
 #include "os2def.h"
 
 constexpr ULONG PATH_BUFFER_BYTES = 264;
@@ -26,13 +28,16 @@ char* PathCutToDir(char* path);
 // Copies the source into the destination (PATH_BUFFER_BYTES; a longer
 // source is cut to fit), then PathCutToDir. Answers the new end.
 char* PathDirOf(char* destination, const char* source);
-// The part after the last colon or backslash (the whole string when there
-// is none), at most size - 1 bytes and a NUL, the rest of the size bytes
+// A colon is structural only as the second byte (a drive prefix); after
+// that it is a character of a name ("C:\\A:B" names A:B in C:\\).
+//
+// The part after the last backslash or drive prefix (the whole string when
+// there is none), at most size - 1 bytes and a NUL, the rest of the size bytes
 // zeroed. Answers the destination.
 char* PathNameOf(char* destination, const char* source, ULONG size);
 
 int HasWildcard(const char* text);     // 1 when it contains * or ?
-int HasPathPart(const char* text);     // 1 when it contains \ or :
+int HasPathPart(const char* text);     // 1 when it contains \ or starts with a drive
 int HasDot(const char* text);          // 1 when it contains a dot anywhere
 int PathIsRooted(const char* path);    // 1 for "\..." and "X:\..."
 int PathIsBareName(const char* text);  // 1 when it holds no backslash (empty too)
@@ -56,7 +61,8 @@ int PathJoin(char* base, char* relative);
 // does not fit. Normalises the source in place.
 int PathMakeFull(char* destination, char* path);
 // 1 when both paths name the same place, 0 when not, -1 when a current
-// directory cannot be read. The arguments are not changed.
+// directory cannot be read or a path is too long to compare whole (264
+// bytes or more). The arguments are not changed.
 int PathSameLocation(const char* pathA, const char* pathB);
 
 // Compares by collating weights: negative, 0 or positive. A null first name
@@ -67,3 +73,14 @@ int CollateCompare(const char* nameA, const char* nameB);
 int FileExists(const char* fileSpec);
 // Removes every double quote in place; the rest keeps its order.
 void StripQuotes(char* text);
+
+// Copies at most size - 1 bytes of the source and a NUL into the
+// destination of size bytes; a null source copies as empty, and nothing
+// happens for size 0. The two may overlap.
+void CopyText(char* destination, const char* source, size_t size);
+// Appends the name to the path with one separating backslash (none after a
+// trailing backslash or onto an empty path). Nothing happens for an empty
+// name, or when the path and the name together hold 262 characters or
+// more; the path then stays unchanged. 1 when the name was appended, else 0.
+// The path buffer must hold at least 263 bytes.
+ULONG PathAppend(PSZ path, PCSZ name);

@@ -51,14 +51,6 @@ const TEXTBUFFER textBuffers[] = {
     {IDS_PROGRAMS, textPrograms, sizeof textPrograms},
 };
 
-// Copies a text into a field of cb bytes, cut to fit and always ended.
-void CopyText(char* field, const char* text, size_t cb) {
-    size_t n = std::strlen(text);
-    if (n > cb - 1) n = cb - 1;
-    std::memmove(field, text, n);
-    field[n] = '\0';
-}
-
 // A record read from the profile may come from anywhere: every text field
 // is ended within its size before anyone reads it as a string.
 void EndTextFields(CONFIGRECORD* record) {
@@ -148,6 +140,13 @@ BOOL ReadStoredConfiguration() {
     if (!PrfQueryProfileData(HINI_USERPROFILE, textTitle, textTitle, &stored, &length) || length == 0)
         return FALSE;
     EndTextFields(&stored);
+    // A damaged mode or style word is read as the file list and the first
+    // style, so that the panes show something and the next save writes
+    // sound values; a style word of 0 keeps its meaning (no record).
+    for (LONG* mode : {&stored.leftMode, &stored.rightMode})
+        if (*mode != VIEW_FILES && *mode != VIEW_TREE) *mode = VIEW_FILES;
+    if (stored.style != STYLE_NONE && stored.style != STYLE_SECOND && stored.style != STYLE_FIRST)
+        stored.style = STYLE_FIRST;
     configRecord = stored;
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The application shell: start-up, command line, main window and shutdown.
+#include "dirlist/dirlist.h"
 #include "os2def.h"
 
 // Runs the program: start-up, the message loop, shutdown. Answers the exit
@@ -25,10 +26,32 @@ void LinkPaneRecords();
 // TRUE while the Shift key is held.
 BOOL ShiftHeld();
 
-// The main window procedure (class TarvinFileManager).
-MRESULT EXPENTRY MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// Places both pane frames in the main client for the divider position.
-void LayoutPanes();
+// The main client's window procedure (class TarvinFileManager).
+MRESULT EXPENTRY MainClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Places both pane frames, the divider and the button bar for the divider
+// position (0: the middle), which is stored as asked. Answers the client
+// width in the low 16 bits and its height in the high 16 bits.
+ULONG LayoutMain(HWND client, LONG position);
+// Creates (the first time) or places the ten function-key buttons in the
+// bar rectangle; fewer are shown when ten of ten average characters do
+// not fit.
+void LayoutButtons(HWND client, const RECTL* bar, LONG averageWidth, LONG fontHeight);
+// Creates (first time) or places the pane client's children.
+void LayoutPane(HWND client, BOOL firstTime);
+// Lists the drives in the drive box and selects the pane's drive; with
+// directories, each present drive from C on shows its current directory.
+void FillDriveBox(HWND box, PANE* pane, BOOL withDirectories);
+// Empties the pane's drive box, probes the drives and fills it again.
+void RebuildDriveBox(PANE* pane);
+// The maximum ascender plus the maximum descender of the window's font.
+ULONG FontHeight(HWND hwnd);
+// The divider strip of the last main layout, in main-client coordinates.
+RECTL DividerRect();
+// While set, the layouts leave window updating off and windows unshown.
+extern BOOL layoutSuspended;
+
+// Carries out a command (menu, accelerator, button) for the current view.
+void DispatchCommand(USHORT command, DIRVIEW* view);
 
 // The message queue of the main thread while the program runs.
 extern HMQ mainQueue;

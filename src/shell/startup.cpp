@@ -10,9 +10,10 @@
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
+#include "tree/tree.h"
 
 HMQ mainQueue;
 
@@ -50,9 +51,26 @@ void DefaultPlacement() {
     configRecord.dividerPosition = 0;
 }
 
+// A stored placement the frame can take: both sizes positive and at most
+// 32,767, and the rectangle overlapping the screen. Worked out in 64 bits,
+// since damaged values may be anywhere in the LONG range.
+bool PlacementUsable() {
+    const long long left = configRecord.windowLeft, bottom = configRecord.windowBottom;
+    const long long right = configRecord.windowRight, top = configRecord.windowTop;
+    const long long width = right - left, height = top - bottom;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+    const long long cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const long long cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    return left < cx && right > 0 && bottom < cy && top > 0;
+}
+
 // The driver script's "dump" prints both panes.
 void DumpPanes(std::string& out) {
     out += PaneDumpText();
+}
+
+void StatusOfPanes(std::string& out) {
+    out += PaneStatusText();
 }
 
 bool CreatePaneFrame(PANE* pane, const char* paneClass) {
@@ -62,6 +80,8 @@ bool CreatePaneFrame(PANE* pane, const char* paneClass) {
     SetFont(pane->client);
     SetEntryFieldBackground(pane->client);
     WinSetWindowPtr(pane->client, 0, pane);
+    PFNWP old = WinSubclassWindow(pane->frame, PaneFrameProc);
+    if (!frameClassProc) frameClassProc = old;
     return true;
 }
 
@@ -71,11 +91,13 @@ int ShellStartUp(int argc, char** argv) {
     // The records start afresh (a test may start the program more than once).
     leftPane = PANE{};
     rightPane = PANE{};
+    for (HWND& button : functionKeyButtons) button = NULLHANDLE;
     std::memset(driveTable, 0, sizeof driveTable);
     mainFrame = mainClient = mainMenu = NULLHANDLE;
 
     anchorBlock = WinInitialize(0);
     if (!anchorBlock) return 1;
+    DriverStart();
     mainQueue = WinCreateMsgQueue(anchorBlock, 0);
     if (!mainQueue) {
         WinTerminate(anchorBlock);
@@ -83,6 +105,8 @@ int ShellStartUp(int argc, char** argv) {
     }
     RegisterProgramResources();
     StartFindThread();
+    MessageBoxSetPaneOwner(ActivePaneClient);
+    TreeStartUpkeep();
 
     // The program directory: the program's own path cut to its directory.
     programDirectory[0] = '\0';
@@ -110,9 +134,9 @@ int ShellStartUp(int argc, char** argv) {
     WinLoadString(anchorBlock, NULLHANDLE, IDS_PANECLASS, sizeof paneClass, paneClass);
     WinLoadString(anchorBlock, NULLHANDLE, IDS_MAINCLASS, sizeof mainClass, mainClass);
     WinRegisterClass(anchorBlock, paneClass, PaneClientProc, CS_SIZEREDRAW | CS_SYNCPAINT, PANE_WINDOW_WORDS);
-    WinRegisterClass(anchorBlock, mainClass, MainWindowProc, CS_SIZEREDRAW | CS_SYNCPAINT, 0);
+    WinRegisterClass(anchorBlock, mainClass, MainClientProc, CS_SIZEREDRAW | CS_SYNCPAINT, 0);
 
-    if (ShiftHeld() || configRecord.style == STYLE_NONE) DefaultPlacement();
+    if (ShiftHeld() || configRecord.style == STYLE_NONE || !PlacementUsable()) DefaultPlacement();
     if (configRecord.style == STYLE_NONE) configRecord.style = STYLE_FIRST;
     if (leftView->mode == VIEW_TREE) rightPane.summaryMode = 1;
     if (rightView->mode == VIEW_TREE) leftPane.summaryMode = 1;
@@ -148,13 +172,14 @@ int ShellStartUp(int argc, char** argv) {
 
     CreatePaneFrame(&leftPane, paneClass);
     CreatePaneFrame(&rightPane, paneClass);
-    LayoutPanes();
+    LayoutMain(mainClient, configRecord.dividerPosition);
     WinShowWindow(mainFrame, TRUE);
 
     activePane = &leftPane;
     inactivePane = &rightPane;
-    CreateHelp();
+    CreateHelp(mainFrame, programDirectory);
     DriverSetDumpHook(DumpPanes);
+    DriverSetStatusHook(StatusOfPanes);
     if (leftPane.list) WinSetFocus(HWND_DESKTOP, leftPane.list);
     return 0;
 }

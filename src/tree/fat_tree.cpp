@@ -3,7 +3,7 @@
 // header with its checksum, and a checksum of the entries behind them.
 #include <cstring>
 
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "pathutil/pathutil.h"
 #include "tree/tree_internal.h"
 

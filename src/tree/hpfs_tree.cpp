@@ -5,7 +5,7 @@
 // and the name area byte for byte.
 #include <cstring>
 
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "pathutil/pathutil.h"
 #include "tree/tree_internal.h"
 

@@ -175,6 +175,9 @@ PCSZ HpfsTreeEntryName(LONG i);
 // and FsRemoveDir after success, with the path they were given). Only the
 // current drive's own tree, in its own layout, is changed and written.
 // ---------------------------------------------------------------------------
+// Hands TreeDirectoryAdded and TreeDirectoryRemoved to the file-system
+// calls as their directory hooks (at start-up).
+void TreeStartUpkeep();
 LONG TreeDirectoryAdded(PCSZ path);
 LONG TreeDirectoryRemoved(PCSZ path);
 LONG HpfsTreeDirectoryAdded(PCSZ path);

@@ -260,21 +260,78 @@ static LONG TreeScanOrReload(ULONG variant, LONG* after) {
     return r;
 }
 
+// Puts the cursor on the deepest entry on the way to the current directory
+// (the root when none). Answers true when the rest of the way is out of a
+// scan's reach, so that scanning again would not find it either: the way
+// goes through a link (recorded, never entered), a name the scan leaves out
+// (a dot name, or in the FAT layout one longer than an entry holds), or
+// beyond the scan's depth or path length.
+static bool TreeLocateNearestIn(ULONG variant) {
+    tree.cursor = 0;
+    CHAR current[CURRENT_DIR_BYTES];
+    ULONG cb = sizeof current;
+    if (DosQueryCurrentDir(tree.drive, reinterpret_cast<PBYTE>(current), &cb) != NO_ERROR) return true;
+    LONG found = 0;
+    LONG level = 0;
+    char* component = current;
+    while (*component != '\0') {
+        char* next = std::strchr(component, '\\');
+        if (next != nullptr) *next = '\0';
+        LONG match = -1;
+        for (LONG i = found + 1; i < tree.count; ++i) {
+            LONG depth = TreeLinkBytes(variant, i)[0];
+            if (depth <= level) break;
+            if (depth == level + 1 && CollateCompare(TreeNameIn(variant, i), component) == 0) {
+                match = i;
+                break;
+            }
+        }
+        if (match < 0) break;
+        found = match;
+        ++level;
+        if (next == nullptr) {
+            component += std::strlen(component);
+            break;
+        }
+        component = next + 1;
+    }
+    tree.cursor = found;
+    if (*component == '\0') return true;
+    size_t length = std::strlen(component);
+    size_t pathLength = static_cast<size_t>(component - current) + 1 + length;  // with the leading backslash
+    if (level + 1 > static_cast<LONG>(TREE_MAX_SCAN_DEPTH) || pathLength > TREE_MAX_SCAN_PATH) return true;
+    if (component[0] == '.' || (variant == TREE_VARIANT_FAT && length > TREE_FAT_NAME_MAX)) return true;
+    if (found == 0) return false;
+    char path[264];
+    TreePathOfEntry(found, path);
+    FILESTATUS3 status;
+    return DosQueryPathInfo(path, FIL_STANDARD, &status, sizeof status) == NO_ERROR &&
+           (status.attrFile & FILE_LINK) != 0;
+}
+
 LONG TreeLoadOrScanIn(ULONG variant, LONG rescan) {
     LONG after = -1;
+    bool scanned = false;
     LONG r = TreeLoadIn(variant);
     if (r == 0 || rescan == 1) {
         if (TreeScanOrReload(variant, &after) != 1) return after;
+        scanned = true;
         r = 1;
     }
     if (r == 1) {
         r = TreeLocateCurrentIn(variant);
         if (r == 0) {
-            // Not in the tree: the tree is out of date (or was just scanned
-            // and the directory is out of its reach); one more scan.
-            if (TreeScanOrReload(variant, &after) != 1) return after;
-            r = TreeLocateCurrentIn(variant);
-            if (r == 0) r = -1;
+            // Not in the tree. A loaded tree may be out of date: one scan,
+            // unless the directory lies where no scan reaches. After that
+            // the tree is kept (and saved), with the cursor on the nearest
+            // ancestor it holds: scanning on every showing would find no
+            // more.
+            if (!TreeLocateNearestIn(variant) && !scanned) {
+                if (TreeScanOrReload(variant, &after) != 1) return after;
+                r = TreeLocateCurrentIn(variant);
+                if (r == 0) TreeLocateNearestIn(variant);
+            }
+            if (r == 0) r = 1;
         }
     }
     if (r == 1 && tree.dirty) {

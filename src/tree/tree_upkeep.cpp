@@ -1,5 +1,5 @@
 // Keeping the tree current when the program itself makes or removes a
-// directory: the file-system layer calls these hooks after every
+// directory: the file-system calls call these hooks after every
 // successful DosCreateDir and DosDeleteDir. Only the current drive's own
 // tree, in the layout of that drive's file system, is changed and written:
 // a tree of another drive (or layout) that a pane shows is left alone.
@@ -7,7 +7,7 @@
 
 #include "dirlist/dirlist.h"
 #include "dos/dos.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "pathutil/pathutil.h"
 #include "tree/tree_internal.h"
 
@@ -88,6 +88,10 @@ static LONG TreeUpkeep(ULONG variant, PCSZ q, bool added) {
     // The writer that made its own directory saves the tree itself.
     if (treeSaving) return result;
     return TreeSaveLayout(variant);
+}
+
+void TreeStartUpkeep() {
+    FsSetDirectoryHooks(TreeDirectoryAdded, TreeDirectoryRemoved);
 }
 
 LONG TreeDirectoryAdded(PCSZ path) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "gpi/gpi.h"
 #include "viewer/view_internal.h"
 
 VIEWFILE viewFile = {};
@@ -126,9 +127,40 @@ static ULONG HeaderLong(LONG offset) {
            static_cast<ULONG>(s[3]) << 24;
 }
 
+// Whether the first bytes are UTF-8 text: valid throughout (a sequence cut
+// off by the end of the sample counts as valid when the file goes on) and
+// holding at least one character of several bytes.
+static bool IsUtf8Text(LONG examined) {
+    const BYTE* s = viewFile.headerSample;
+    bool multiByte = false;
+    for (LONG i = 0; i < examined;) {
+        if (s[i] < 0x80) {
+            i++;
+            continue;
+        }
+        LONG length = GpiCharLength(reinterpret_cast<PCCH>(s + i), examined - i);
+        if (length < 2) {
+            // A lead byte whose sequence the sample cuts short.
+            LONG needed = s[i] >= 0xC2 && s[i] <= 0xDF   ? 2
+                          : s[i] >= 0xE0 && s[i] <= 0xEF ? 3
+                          : s[i] >= 0xF0 && s[i] <= 0xF4 ? 4
+                                                         : 0;
+            bool cut = examined < viewFile.dataEnd && needed > examined - i;
+            for (LONG k = i + 1; cut && k < examined; k++) cut = (s[k] & 0xC0) == 0x80;
+            return cut && multiByte;
+        }
+        multiByte = true;
+        i += length;
+    }
+    return multiByte;
+}
+
 // The kind of a file without a known header, from the first bytes.
 static LONG KindFromContent(LONG examined) {
     const BYTE* s = viewFile.headerSample;
+    // UTF-8 text is full of the bytes 0xAE and 0xAF (in ®, ů, Я ...) and of
+    // bytes above 0x7F: it is plain text, not a bracketed document.
+    if (IsUtf8Text(examined)) return DOC_TEXT;
     LONG unprintable = 0;
     LONG markedWordEnds = 0;
     LONG openers = 0;

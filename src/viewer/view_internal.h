@@ -40,6 +40,10 @@ inline LONG ViewNextDataByte() {
 // after a CR; 0x8A or 0x1A after a line end that took no LF).
 LONGLONG ViewLineStartAfter(LONGLONG at);
 
+// In the text kinds: the display-line start where reading down cuts a long
+// line at the segment that holds offset (the data start in the first one).
+LONGLONG ViewSegmentStart(LONGLONG offset);
+
 // Whether a surface of at least one row and one column is there to draw on.
 inline bool ViewHasRows() {
     return viewFile.rows >= 1;

@@ -3,6 +3,7 @@
 // and the step back to the display line above the top.
 #include <cstring>
 
+#include "gpi/gpi.h"
 #include "viewer/view_internal.h"
 
 // Word-processor functions and embedded commands are skipped up to their
@@ -223,6 +224,32 @@ static void LineEnded() {
     if (!viewFile.scanning) ViewForgetStepUp();
 }
 
+// Plain text: a valid UTF-8 sequence starting with the byte just taken is
+// appended whole as one character; otherwise the byte alone (it shows as
+// its code page 850 glyph). Answers false when the byte was not a lead byte
+// of a valid sequence.
+static bool TakeUtf8Character(LONG lead, LONGLONG limit, CHAR* line, LONG* length) {
+    BYTE bytes[VIEW_MAX_CHAR_BYTES];
+    bytes[0] = static_cast<BYTE>(lead);
+    LONG got = 1;
+    LONG needed = lead <= 0xDF ? 2 : lead <= 0xEF ? 3 : 4;
+    // A character does not run across the end of the line's segment.
+    if (ViewPositionInline() + needed - 1 > limit) return false;
+    while (got < needed) {
+        LONG c = ViewNextDataByte();
+        if (c < 0) break;
+        bytes[got++] = static_cast<BYTE>(c);
+        if ((c & 0xC0) != 0x80) break;
+    }
+    // A sequence as the window system draws text: one character.
+    if (GpiCharLength(reinterpret_cast<PCCH>(bytes), got) != needed) {
+        for (LONG i = 1; i < got; i++) ViewPrevByteInline();
+        return false;
+    }
+    for (LONG i = 0; i < got; i++) line[(*length)++] = static_cast<CHAR>(bytes[i]);
+    return true;
+}
+
 LONG ViewReadLine() {
     VIEWFILE& v = viewFile;
     v.lineLength = 0;
@@ -230,40 +257,51 @@ LONG ViewReadLine() {
     if (v.hex) return ViewHexLine();
 
     const LONG kind = v.kind;
-    const LONGLONG giveUp = ViewPositionInline() + LINE_SCAN_LIMIT;
+    LONGLONG giveUp = ViewPositionInline() + LINE_SCAN_LIMIT;
+    if (kind != DOC_WORDSTAR && kind != DOC_WORDPERFECT) {
+        LONGLONG segmentEnd = (ViewPositionInline() / VIEW_SEGMENT_BYTES + 1) * VIEW_SEGMENT_BYTES;
+        if (segmentEnd < giveUp) giveUp = segmentEnd;
+    }
     const LONG width = v.width < 1 ? 1 : (v.width > VIEW_MAX_COLUMNS ? VIEW_MAX_COLUMNS : v.width);
     CHAR* line = v.line;
-    LONG length = 0;
+    LONG length = 0;   // bytes in the line
+    LONG columns = 0;  // columns they take: a UTF-8 character is one
     LONG breakPlace = -1;
     LONGLONG breakPosition = 0;
 
-    while (length < width && ViewPositionInline() < giveUp) {
+    while (columns < width && ViewPositionInline() < giveUp) {
         // The bulk of any text: printable bytes, taken straight from the
-        // block (a space also marks where a wrapped line may break).
+        // block (a space also marks where a wrapped line may break; in plain
+        // text a NUL byte is a space too).
         {
             LONGLONG blockStart = v.blockNumber * VIEW_BLOCK_BYTES;
             LONG limit = v.valid;
             if (v.dataEnd - blockStart < limit) limit = static_cast<LONG>(v.dataEnd - blockStart);
-            if (limit - v.index > width - length) limit = v.index + (width - length);
+            if (limit - v.index > width - columns) limit = v.index + (width - columns);
             LONG i = v.index;
+            const BYTE nul = kind == DOC_TEXT ? 0 : BYTE_SPACE;
             while (i < limit) {
                 BYTE c = v.block[i];
+                if (c == nul) c = BYTE_SPACE;
                 if (c < BYTE_SPACE || c >= 127) break;
                 if (c == BYTE_SPACE) {
-                    breakPlace = length;
+                    breakPlace = length + (i - v.index);
                     breakPosition = blockStart + i + 1;
                 }
-                line[length++] = static_cast<CHAR>(c);
+                line[length + (i - v.index)] = static_cast<CHAR>(c);
                 i++;
             }
+            length += i - v.index;
+            columns += i - v.index;
             v.index = i;
             if (ViewPositionInline() >= v.dataEnd) {
                 v.lineLength = length;
                 return length;
             }
-            if (length >= width) break;
+            if (columns >= width || ViewPositionInline() >= giveUp) break;
         }
 
+        const LONG before = length;
         LONG b = ViewNextByteInline();
         if (kind == DOC_WORDSTAR) {
             if (b == BYTE_EOF) {
@@ -275,14 +313,17 @@ LONG ViewReadLine() {
             }
             if (b == 0x1B || b == 0x9B) {
                 LONG escaped = ViewNextDataByte();
-                if (escaped >= 0) line[length++] = static_cast<CHAR>(escaped);
+                if (escaped >= 0) {
+                    line[length++] = static_cast<CHAR>(escaped);
+                    columns++;
+                }
                 if (ViewPositionInline() >= v.dataEnd) {
                     v.lineLength = length;
                     return length;
                 }
                 // The escaped byte filled the line: the byte after it
                 // starts the next line rather than being read and cut off.
-                if (length >= width) continue;
+                if (columns >= width) continue;
                 b = ViewNextByteInline();
             }
         }
@@ -296,7 +337,8 @@ LONG ViewReadLine() {
         if (b == BYTE_TAB) {
             do {
                 line[length++] = ' ';
-            } while (length % v.tabWidth != 0);
+                columns++;
+            } while (columns % v.tabWidth != 0);
             breakPlace = length;
             breakPosition = ViewPositionInline();
         } else if (kind == DOC_WORDPERFECT ? EndsWordPerfectLine(b) : EndsLine(kind, b)) {
@@ -306,14 +348,20 @@ LONG ViewReadLine() {
             return length;
         } else if (b >= BYTE_SPACE && b <= 126) {
             line[length++] = static_cast<CHAR>(b);
+            columns++;
         } else if (kind == DOC_WORDPERFECT && b == 0xC0) {
             // Extended character: number, set, closing byte.
             LONG number = ViewNextDataByte();
             LONG set = ViewNextDataByte();
             ViewNextDataByte();
             line[length++] = ViewWordPerfectChar(set, number);
+            columns++;
+        } else if (kind == DOC_TEXT && b >= 0xC2 && b <= 0xF4 &&
+                   TakeUtf8Character(b, giveUp, line, &length)) {
+            columns++;
         } else {
             FilterByte(kind, b, line, &length);
+            columns += length - before;  // the filters append single-byte characters
         }
         if (ViewPositionInline() >= v.dataEnd) {
             v.lineLength = length;
@@ -321,16 +369,18 @@ LONG ViewReadLine() {
         }
     }
 
-    // The width is reached. A line end right here belongs to this line, so
-    // a line that fills the width exactly shows as one row, not a row and an
-    // empty one.
+    // The width is reached. Only a tab's spaces run past it, at the end of
+    // the line; they are cut off unless wrapping keeps them.
+    const LONG overflow = columns > width ? columns - width : 0;
+    // A line end right here belongs to this line, so a line that fills the
+    // width exactly shows as one row, not a row and an empty one.
     if (ViewPositionInline() < v.dataEnd) {
         LONG next = ViewNextByteInline();
         bool ends = next >= 0 && (kind == DOC_WORDPERFECT ? EndsWordPerfectLine(next) : EndsLine(kind, next));
         if (ends) {
             FinishLineEnd(kind, next);
             LineEnded();
-            if (length > width) length = width;
+            length -= overflow;
             v.lineLength = length;
             return length;
         }
@@ -339,8 +389,8 @@ LONG ViewReadLine() {
     if (v.wrap && breakPlace >= 0) {
         length = breakPlace;
         ViewSeek(breakPosition);
-    } else if (length > width) {
-        length = width;
+    } else {
+        length -= overflow;
     }
     v.lineLength = length;
     return length;
@@ -467,6 +517,14 @@ LONGLONG ViewLineStartAfter(LONGLONG at) {
     return BelongsToLineEnd(ending, ByteAt(at + 1)) ? at + 2 : at + 1;
 }
 
+LONGLONG ViewSegmentStart(LONGLONG offset) {
+    VIEWFILE& v = viewFile;
+    LONGLONG start = offset / VIEW_SEGMENT_BYTES * VIEW_SEGMENT_BYTES;
+    if (start <= v.dataStart) return v.dataStart;
+    // A line end just before the segment takes the bytes after it along.
+    return EndsLine(v.kind, ByteAt(start - 1)) ? ViewLineStartAfter(start - 1) : start;
+}
+
 // The start of the physical line that holds the byte before the top: the
 // line end just before the top is passed over as one terminator (CR LF, a
 // lone CR, LF or VT), then the scan goes back to the previous line end.
@@ -484,14 +542,32 @@ static LONGLONG PhysicalLineStartAbove(LONGLONG top) {
         p -= 1;
     }
     ViewSeek(p);
+    // Back to the true start of the line, however long it is: display lines
+    // are cut from a line's start, so only reading from there shows the rows
+    // that reading down showed. The block held is searched directly; the
+    // byte reader only loads the block before it.
     LONGLONG start = -1;
-    for (LONG steps = 0; steps < VIEW_BACK_SCAN_BYTES && ViewPositionInline() > v.dataStart; steps++) {
-        LONG b = ViewPrevByteInline();
-        if (b < 0) break;
-        if (EndsLine(v.kind, b)) {
+    while (ViewPositionInline() > v.dataStart) {
+        LONGLONG blockStart = v.blockNumber * VIEW_BLOCK_BYTES;
+        LONG floor = v.dataStart > blockStart ? static_cast<LONG>(v.dataStart - blockStart) : 0;
+        LONG i = v.index;
+        while (i > floor) {
+            BYTE c = v.block[i - 1];
+            if (c <= BYTE_CR && c >= BYTE_LF && c != 0x0C) break;
+            i--;
+        }
+        v.index = i;
+        if (i > floor) {
+            v.index = i - 1;
             start = ViewLineStartAfter(ViewPositionInline());
             break;
         }
+        if (blockStart % VIEW_SEGMENT_BYTES == 0 && blockStart < p && blockStart > v.dataStart) {
+            start = ViewSegmentStart(blockStart);  // reading down cut the line here too
+            break;
+        }
+        if (ViewPositionInline() <= v.dataStart || ViewPrevByteInline() < 0) break;
+        ViewNextByteInline();  // the previous block is held now; its last byte is scanned next
     }
     if (start < 0) start = ViewPositionInline();
     if (start >= top) start = top - 1;

@@ -6,7 +6,7 @@
 #include "pathutil/pathutil.h"
 #include "resources/resources.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "viewer/view_internal.h"
 
 // N and W from the surface, with the wrap flag as the configuration has it.

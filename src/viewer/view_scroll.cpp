@@ -205,9 +205,12 @@ void ViewToggleHex() {
     if (v.hex) {
         v.hex = 0;
         ViewForgetStepUp();
-        if (v.open && v.top > v.dataStart) {
-            // The top lands on the start of the text line holding the byte
-            // before the old top.
+        if (v.open && v.top > v.dataStart && v.top < v.dataEnd) {
+            // The top lands on the start of the text line that holds the
+            // byte at the old top: the line above the byte after it. A top
+            // that starts a line stays where it is, so Hex on and off
+            // again comes back to the same rows.
+            v.top++;
             ViewLineUpStep();
             v.top = ViewPositionInline();
         }

@@ -194,7 +194,8 @@ bool EndsTextLine(LONG b) {
 
 // A display-line start at or before offset and not before `known` (itself
 // a display-line start): just after the nearest line end before offset,
-// with the byte a line end takes along.
+// with the byte a line end takes along; in a long line without one near,
+// the start of the segment that holds offset.
 LONGLONG LineStartBefore(LONGLONG offset, LONGLONG known) {
     ViewSeek(offset);
     for (LONG steps = 0; steps < LINE_END_LOOKBACK && ViewPositionInline() > known; steps++) {
@@ -204,7 +205,8 @@ LONGLONG LineStartBefore(LONGLONG offset, LONGLONG known) {
         LONGLONG start = ViewLineStartAfter(ViewPositionInline());
         return start > known ? start : known;
     }
-    return known;
+    LONGLONG segment = ViewSegmentStart(offset);
+    return segment > known && segment <= offset ? segment : known;
 }
 
 // Plain text: the bytes are scanned for the text, and only the lines that

@@ -30,15 +30,21 @@ constexpr LONG VIEW_WIDTH_NO_WRAP = 255;  // W when word wrap is off
 // A surface larger than this is used up to this many rows and columns.
 constexpr LONG VIEW_MAX_ROWS = 1024;
 constexpr LONG VIEW_MAX_COLUMNS = 1024;
-// The line being built: W bytes, a tab expanded in the last column (8 more),
-// room for the longest hexadecimal line, and the terminating line feed.
-constexpr LONG VIEW_LINE_BYTES = VIEW_MAX_COLUMNS + VIEW_TAB_WIDTH + 16;
-// Backward line finding in the text kinds scans at most this many bytes.
-constexpr LONG VIEW_BACK_SCAN_BYTES = 4000;
-// The step-up table holds every display line such a scan can span (each
-// display line takes at least one byte), so a physical line above the top
-// that splits into any number of display lines steps up correctly.
-constexpr LONG VIEW_STEPUP_ENTRIES = VIEW_BACK_SCAN_BYTES + 16;
+// A UTF-8 character takes one column and up to this many bytes.
+constexpr LONG VIEW_MAX_CHAR_BYTES = 4;
+// The line being built: W columns of up to four bytes each, a tab expanded
+// in the last column (8 more), room for the longest hexadecimal line, and
+// the terminating line feed.
+constexpr LONG VIEW_LINE_BYTES = VIEW_MAX_COLUMNS * VIEW_MAX_CHAR_BYTES + VIEW_TAB_WIDTH + 16;
+// The step-up table: the display-line starts of the physical line above
+// the top. A longer line keeps the starts nearest the top; a step past them
+// reads the line again from its start.
+constexpr LONG VIEW_STEPUP_ENTRIES = 4096;
+// In the text kinds a display line never runs across an offset that is a
+// multiple of this: a physical line longer than that is cut there as well,
+// so that stepping up over it reads at most this far back and still shows
+// exactly the rows that reading down showed.
+constexpr LONGLONG VIEW_SEGMENT_BYTES = 1 << 20;
 constexpr LONG VIEW_SEARCH_TEXT_BYTES = 80;
 
 // ---------------------------------------------------------------------------
@@ -54,6 +60,17 @@ struct VIEWERREC {
     HWND hwnd;                           // the viewer window while it exists
 };
 extern VIEWERREC viewerRecord;
+
+// Opens the viewer window on a file (a full DOS path, also the window's
+// title). While the viewer record is in use the window shows the new file
+// instead (reload); otherwise the record is taken and the viewer window
+// (dialog 8300) is created modeless, owned by hwndOwner (HWND_DESKTOP for
+// the View commands, the Find Files dialog for its View button).
+void OpenViewer(HWND hwndOwner, PCSZ path);
+// The viewer window's procedure.
+MRESULT EXPENTRY ViewerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The viewer record of a window: 0 for the viewer window, -1 not found.
+LONG ViewerRecordOf(HWND hwnd);
 
 // ---------------------------------------------------------------------------
 // The state of the viewed file (one)

@@ -17,6 +17,7 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CONTROL:
             g_events[hwnd].push_back({msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), 0, 0, 0});
             return MRFROMLONG(0);
+        case WM_TIMER: g_events[hwnd].push_back({msg, SHORT1FROMMP(mp1), 0, 0, 0, 0}); return MRFROMLONG(0);
         case WM_COMMAND:
         case WM_HELP: g_events[hwnd].push_back({msg, SHORT1FROMMP(mp1), 0, 0, 0, 0}); return MRFROMLONG(0);
         case WM_MEASUREITEM: return MRFROMSHORT(kRowHeight);
@@ -56,6 +57,19 @@ HAB Hab() {
         return h;
     }();
     return hab;
+}
+
+bool RunQueueUntil(const std::function<bool()>& done, int capMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(capMs);
+    QMSG q{};
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        if (WinPeekMsg(Hab(), &q, NULLHANDLE, 0, 0, PM_REMOVE))
+            WinDispatchMsg(Hab(), &q);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void RunQueue(int ms) {

@@ -2,6 +2,7 @@
 // A window system for the control tests: one anchor block and queue for the
 // test program, a top-level frame whose client records what its controls
 // tell it, and helpers that feed messages and run the queue.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct Event {
 HAB Hab();
 // Runs the queue until nothing is left (and for at least ms milliseconds).
 void RunQueue(int ms = 0);
+// Runs the queue until the condition holds, at most capMs milliseconds:
+// false when it never did.
+bool RunQueueUntil(const std::function<bool()>& done, int capMs = 30000);
 
 // A shown top-level frame with a recording client.
 class Window {

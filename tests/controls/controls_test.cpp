@@ -2,6 +2,8 @@
 // combination box: their states and what they tell their owners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -279,6 +281,29 @@ TEST_F(ControlsTest, MleScrollBarReportsToTheMlesSubclass) {
     EXPECT_EQ(LONGFROMMR(WinSendMsg(mle, MLM_QUERYFIRSTCHAR, MPVOID, MPVOID)), 7u);  // one line down
 }
 
+// With its list closed, a drop-down list moves its selection on the arrow
+// keys and typed letters without choosing (CBN_LBSELECT only); Enter
+// chooses what it shows (CBN_ENTER).
+TEST_F(ControlsTest, ClosedDropDownListChoosesOnlyOnEnter) {
+    HWND cb = Make(WC_COMBOBOX, CBS_DROPDOWNLIST, 81, "", 10, 100, 150, 120);
+    for (const char* d : {"A:\\", "C:\\WORK", "D:\\"})
+        WinSendMsg(cb, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(d));
+    WinSendMsg(cb, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+    WinSetFocus(HWND_DESKTOP, cb);
+    win->clear();
+    ctltest::VirtualKey(cb, VK_DOWN);
+    ctltest::Char(cb, 'd');
+    ctltest::VirtualKey(cb, VK_UP);
+    std::vector<USHORT> codes = Codes(81);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_ENTER), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_LBSELECT), 3);
+    EXPECT_EQ(Text(cb), "C:\\WORK");
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(cb, CBM_ISLISTSHOWING, MPVOID, MPVOID)));
+    win->clear();
+    ctltest::VirtualKey(cb, VK_NEWLINE);
+    EXPECT_EQ(Codes(81), (std::vector<USHORT>{CBN_ENTER}));
+}
+
 TEST_F(ControlsTest, DropDownListTellsShowListThenEnter) {
     HWND cb = Make(WC_COMBOBOX, CBS_DROPDOWNLIST, 80, "", 10, 100, 150, 120);
     const char* drives[] = {"A:\\", "C:\\WORK", "D:\\"};
@@ -315,6 +340,13 @@ TEST_F(ControlsTest, ADroppedListCoversWhatLiesBelowOnlyWhileItIsDown) {
         Make(WC_LISTBOX, 0, 83, "", 10, 20, 150, 150);  // above the box in the order, as a pane's list
     for (const char* d : {"A:\\", "C:\\", "D:\\"})
         WinSendMsg(cb, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(d));
+    // A point of the client where the dropped list and the list below meet:
+    // the pointer finds the window that shows there.
+    auto shownAt = [&] {
+        POINTL pt{50, 130};
+        return WinWindowFromPoint(win->client(), &pt, TRUE);
+    };
+    EXPECT_EQ(shownAt(), below);
     SWP closed{};
     WinQueryWindowPos(cb, &closed);
     EXPECT_LT(closed.cy, 60);
@@ -327,11 +359,15 @@ TEST_F(ControlsTest, ADroppedListCoversWhatLiesBelowOnlyWhileItIsDown) {
     // a click on a row of the dropped list chooses it
     HWND list = WinWindowFromID(cb, CBID_LIST);
     ASSERT_NE(list, NULLHANDLE);
+    // While it is down, the dropped list covers the list below.
+    EXPECT_EQ(shownAt(), list);
     RECTL lr{};
     WinQueryWindowRect(list, &lr);
     win->clear();
     ctltest::Click(list, 20, lr.yTop - 3);
     EXPECT_FALSE(LONGFROMMR(WinSendMsg(cb, CBM_ISLISTSHOWING, MPVOID, MPVOID)));
+    // Closed, it shows the list below there again.
+    EXPECT_EQ(shownAt(), below);
     std::vector<USHORT> codes = Codes(82);
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), CBN_ENTER);
@@ -344,7 +380,7 @@ TEST_F(ControlsTest, ADroppedListCoversWhatLiesBelowOnlyWhileItIsDown) {
     WinQueryWindowPos(cb, &after);
     EXPECT_EQ(after.cy, closed.cy);
     EXPECT_EQ(after.y + after.cy, 220);
-    (void)below;
+    EXPECT_EQ(shownAt(), below);
 }
 
 TEST_F(ControlsTest, DropDownComboEditsItsEntryField) {

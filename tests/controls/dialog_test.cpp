@@ -6,6 +6,8 @@
 #include <atomic>
 #include <iterator>
 #include <string>
+#include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -235,18 +237,29 @@ TEST_F(DialogTest, AModalDialogDisablesItsOwnerUntilItEnds) {
 
 TEST_F(DialogTest, ADialogAskedForOnAnotherThreadRunsOnTheMainThread) {
     g_seen.postOnInit = DID_OK;
-    std::atomic<ULONG> result{0};
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    // Shared with the worker, which outlives the test if the main thread
+    // never serves its dialog (it is then left behind, not joined).
+    struct Shared {
+        std::atomic<ULONG> result{0};
+        std::atomic<bool> done{false};
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread worker([shared] {
         HAB hab = WinInitialize(0);
         HMQ hmq = WinCreateMsgQueue(hab, 0);
-        result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, NULLHANDLE, kDialogId, nullptr);
+        shared->result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, TestDlgProc, NULLHANDLE, kDialogId, nullptr);
         WinDestroyMsgQueue(hmq);
-        done = true;
+        shared->done = true;
     });
-    for (int i = 0; i < 400 && !done; ++i) ctltest::RunQueue(5);
+    // The main thread serves the dialog while it pumps its queue.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!shared->done && std::chrono::steady_clock::now() < deadline) ctltest::RunQueue(5);
+    if (!shared->done) {
+        worker.detach();
+        FAIL() << "the dialog asked for on another thread never ended: the main thread did not run it";
+    }
     worker.join();
-    EXPECT_EQ(result.load(), static_cast<ULONG>(DID_OK));
+    EXPECT_EQ(shared->result.load(), static_cast<ULONG>(DID_OK));
     EXPECT_EQ(g_seen.thread, std::this_thread::get_id());
 }
 

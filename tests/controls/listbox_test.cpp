@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/controls_fixture.h"
+#include "testing/driver.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ TEST_F(ListBoxTest, ASweepThatLeavesTheListScrollsRowsIntoViewAndSelectsThem) {
     ctltest::ButtonDown(list, 50, RowY(8));
     ctltest::MouseMove(list, 50, RowY(9));
     ctltest::MouseMove(list, 50, -5);  // below the list
-    ctltest::RunQueue(400);
+    ASSERT_TRUE(ctltest::RunQueueUntil([&] { return Top() > 0; }))
+        << "the sweep below the list never scrolled";
     ctltest::ButtonUp(list, 50, -5);
     LONG top = Top();
     EXPECT_GT(top, 0);
@@ -162,8 +164,14 @@ TEST_F(ListBoxTest, ASweepThatLeavesTheListScrollsRowsIntoViewAndSelectsThem) {
     for (LONG r = 8; r <= top + kVisible - 1; ++r) want.push_back(r);
     EXPECT_EQ(Selection(), want);
     EXPECT_EQ(Cursor(), top + kVisible - 1);
-    // the sweep is over: the timer no longer scrolls
-    ctltest::RunQueue(150);
+    // The sweep is over: the timer no longer scrolls. A timer of the same
+    // period on the owner ticking three times proves that the list's would
+    // have ticked at least twice by then.
+    win->clear();
+    WinStartTimer(ctltest::Hab(), win->client(), 1, 60);
+    ASSERT_TRUE(ctltest::RunQueueUntil([&] { return win->only(WM_TIMER).size() >= 3; }))
+        << "the owner's timer never ticked";
+    WinStopTimer(ctltest::Hab(), win->client(), 1);
     EXPECT_EQ(Top(), top);
 }
 
@@ -262,6 +270,38 @@ TEST_F(ListBoxTest, SearchStringFindsAfterTheStartAndWrapsRound) {
             list, LM_SEARCHSTRING, MPFROM2SHORT(c.flags, static_cast<USHORT>(c.start)), MPFROMP(c.text))));
         EXPECT_EQ(got, c.want) << c.text << " from " << c.start;
     }
+}
+
+// A list of 65,536 rows: its last rows, whose numbers are those of the
+// LIT_* codes, are rows to the messages that name a row.
+TEST_F(ListBoxTest, TheLastRowsOfAListOf65536RowsAreRows) {
+    WinEnableWindowUpdate(list, FALSE);
+    Fill(65536);
+    Select(3, true);
+    for (LONG row : {0xFFF0, 0xFFFE, 0xFFFF}) {
+        SCOPED_TRACE(row);
+        Select(row, true);
+        char text[32] = "";
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(row), sizeof text),
+                   MPFROMP(text));
+        EXPECT_EQ(std::string(text), "row" + std::to_string(row));
+        EXPECT_TRUE(WinSendMsg(list, LM_SETITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(row)), MPFROMLONG(7)));
+        EXPECT_EQ(
+            LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(row)), MPVOID)),
+            7u);
+    }
+    // Row 3 is still selected: selecting row 65535 deselected nothing.
+    EXPECT_EQ(SHORT1FROMMR(
+                  WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), MPVOID)),
+              3);
+    EXPECT_TRUE(WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(0xFFFA), MPVOID));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, MPVOID, MPVOID)), 65536 - kVisible);
+    // An insertion at LIT_END still goes to the end.
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_DELETEITEM, MPFROMSHORT(0xFFFF), MPVOID)), 65535u);
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP("last"));
+    char text[32] = "";
+    WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(0xFFFF, sizeof text), MPFROMP(text));
+    EXPECT_STREQ(text, "last");
 }
 
 TEST_F(ListBoxTest, RowsKeepTheirTextsHandlesAndOrder) {
@@ -434,3 +474,54 @@ TEST_F(ListBoxTest, AnOwnerThatReselectsRowsWhileTheyAreDrawnKeepsMarksAndSelect
 }
 
 }  // namespace
+
+namespace {
+
+// The list's pixels, column 5 of its rows area, bottom to top.
+std::vector<LONG> ListColumn(HWND list) {
+    std::vector<LONG> px;
+    for (LONG y = 0; y < kListHeight; ++y) px.push_back(DriverPixel(list, 5, y));
+    return px;
+}
+
+}  // namespace
+
+TEST_F(ListBoxTest, ScrollingByARowDrawsOnlyTheRowThatComesIntoView) {
+    Fill(40);
+    // Selected rows make every row's place visible in the pixels.
+    for (LONG r : {1, 4, 5, 9, 10, 11, 13, 17, 20}) Select(r, true);
+    ctltest::RunQueue();
+    struct Step {
+        const char* what;
+        USHORT cmd;
+        LONG top;
+        LONG drawn;  // the only row drawn
+    };
+    const Step steps[] = {
+        {"line down", SB_LINEDOWN, 1, 1 + kVisible},  // the partial row below the last full one
+        {"line down again", SB_LINEDOWN, 2, 2 + kVisible},
+        {"line up", SB_LINEUP, 1, 1},
+    };
+    HENUM e = WinBeginEnumWindows(list);
+    HWND sb = WinGetNextWindow(e);
+    WinEndEnumWindows(e);
+    ASSERT_NE(sb, NULLHANDLE);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        win->clear();
+        WinSendMsg(list, WM_VSCROLL, MPFROMSHORT(WinQueryWindowUShort(sb, QWS_ID)), MPFROM2SHORT(0, s.cmd));
+        ctltest::RunQueue();
+        ASSERT_EQ(Top(), s.top);
+        std::vector<LONG> drawn;
+        for (const Event& ev : win->only(WM_DRAWITEM)) drawn.push_back(ev.item);
+        // The row that came into view, and below it at most the partial row.
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.front(), s.cmd == SB_LINEUP ? s.drawn : s.drawn - 1);
+        for (LONG row : drawn) EXPECT_TRUE(row == s.drawn || row == s.drawn - 1 || row == s.drawn + 1) << row;
+        // What the screen shows is what a full repaint shows.
+        std::vector<LONG> scrolled = ListColumn(list);
+        WinInvalidateRect(list, nullptr, FALSE);
+        ctltest::RunQueue();
+        EXPECT_EQ(scrolled, ListColumn(list));
+    }
+}

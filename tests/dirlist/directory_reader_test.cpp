@@ -13,6 +13,7 @@
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "panes/panes.h"
+#include "support/program_fixture.h"
 #include "support/temp_drives.h"
 
 namespace {
@@ -264,12 +265,26 @@ TEST_F(DirectoryReader, HeapAppendNameRefusesWhatDoesNotFit) {
     EXPECT_EQ(HeapAppendName(view, ""), nullptr);
 }
 
-TEST_F(DirectoryReader, RefreshRedisplaysThePane) {
-    ULONG fills = paneActivity[0].fills;
-    std::strcpy(view->path, "C:\\WORK");
-    RefreshView(view);
-    EXPECT_EQ(paneActivity[0].fills, fills + 1);
-    EXPECT_EQ(view->count, 4);
+// A refresh reads the directory again and the pane's list window shows
+// what was read.
+class PaneRefresh : public panthel_test::ProgramFixture {};
+
+TEST_F(PaneRefresh, RefreshRedisplaysThePane) {
+    driveC.write("work/b.txt", "0123456789");
+    driveC.write("work/a.dat", "x");
+    driveC.mkdir("work/sub");
+    StartProgram({"/F", "C:\\"});
+    ASSERT_EQ(leftPane.dirview, leftView);
+    std::strcpy(leftView->path, "C:\\WORK");
+    RefreshView(leftView);
+    DriverRunUntilIdle();
+    EXPECT_EQ(leftView->count, 4);
+    EXPECT_EQ(RowTexts(leftPane), (std::vector<std::string>{"..", "sub", "a.dat", "b.txt"}));
+
+    driveC.write("work/c.txt", "c");
+    RefreshView(leftView);
+    DriverRunUntilIdle();
+    EXPECT_EQ(RowTexts(leftPane), (std::vector<std::string>{"..", "sub", "a.dat", "b.txt", "c.txt"}));
 }
 
 }  // namespace

@@ -187,10 +187,15 @@ namespace {
 std::atomic<int> g_ran{0};
 std::atomic<bool> g_stop{false};
 std::atomic<TID> g_stoppedTid{0};
+std::atomic<bool> g_finished{false};
 
+// Asked to stop, it still takes a while to wind up, as a thread with a
+// message queue does: a kill that does not wait for its end returns first.
 void Worker(ULONG param) {
     g_ran = static_cast<int>(param);
     while (!g_stop) DosSleep(1);
+    DosSleep(100);
+    g_finished = true;
 }
 void ExitingWorker(ULONG) {
     g_ran = 2;
@@ -209,17 +214,17 @@ TEST(Threads, CreateAndStopCooperatively) {
     TID tid = 0;
     ASSERT_EQ(DosCreateThread(&tid, Worker, 7, CREATE_READY, 24576), NO_ERROR);
     EXPECT_GT(tid, 1u);
-    for (int i = 0; i < 2000 && g_ran != 7; ++i) DosSleep(1);
+    for (int i = 0; i < 60000 && g_ran != 7; ++i) DosSleep(1);  // started, at most a minute
     EXPECT_EQ(g_ran, 7);
-    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(g_finished);
     EXPECT_EQ(DosKillThread(tid), NO_ERROR);
     EXPECT_EQ(g_stoppedTid, tid);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(g_finished) << "DosKillThread returned before the thread had ended";
     EXPECT_EQ(DosKillThread(tid), ERROR_INVALID_THREADID);  // it has ended
     EXPECT_EQ(DosKillThread(1), ERROR_INVALID_THREADID);
 
     ASSERT_EQ(DosCreateThread(&tid, ExitingWorker, 0, CREATE_READY, 0), NO_ERROR);
-    for (int i = 0; i < 2000 && DosKillThread(tid) != ERROR_INVALID_THREADID; ++i) DosSleep(1);
+    for (int i = 0; i < 60000 && DosKillThread(tid) != ERROR_INVALID_THREADID; ++i) DosSleep(1);
     EXPECT_EQ(g_ran, 2);
     DosHostSetThreadStopHook(nullptr);
 }

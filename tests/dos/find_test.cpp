@@ -254,6 +254,7 @@ TEST_F(Find, LargeDirectoryListedFirstTimeKeepsEveryAttribute) {
     }
     usleep(150 * 1000);                        // old enough to be remembered
     for (int round = 0; round < 2; ++round) {  // first listing, then remembered
+        const uint64_t missesBefore = DosHostStoredAttributeMisses();
         HDIR h = HDIR_CREATE;
         FILEFINDBUF3 buf;
         ULONG n = 1;
@@ -275,6 +276,11 @@ TEST_F(Find, LargeDirectoryListedFirstTimeKeepsEveryAttribute) {
         EXPECT_EQ(seen, kFiles);
         EXPECT_EQ(wrong, 0) << "round " << round;
         EXPECT_EQ(marked, xattrs ? (kFiles + 96) / 97 : 0);
+        const uint64_t read = DosHostStoredAttributeMisses() - missesBefore;
+        if (round == 0)
+            EXPECT_GE(read, static_cast<uint64_t>(kFiles)) << "the first listing did not read the entries";
+        else
+            EXPECT_LE(read, 2u) << "the second listing did not use the remembered bits";
     }
     // A search closed early stops its reader (new names: not remembered).
     for (int i = 0; i < kFiles; i += 2) {
@@ -339,15 +345,26 @@ TEST_F(Find, RememberedAttributesFollowChangesAndReusedInodes) {
     std::string dir = c.mkdir("many");
     const int kFiles = 4000;
     auto pathOf = [&](int i) { return dir + "/f" + std::to_string(i) + ".dat"; };
-    auto check = [&](int gen, const char* what) {
+    // Each listing also answers how many entries it read from the host.
+    auto check = [&](int gen, const char* what) -> uint64_t {
+        const uint64_t before = DosHostStoredAttributeMisses();
         std::map<std::string, ULONG> got = ListedAttributes("C:\\MANY\\*.*");
-        ASSERT_EQ(got.size(), static_cast<size_t>(kFiles)) << what;
+        const uint64_t read = DosHostStoredAttributeMisses() - before;
+        EXPECT_EQ(got.size(), static_cast<size_t>(kFiles)) << what;
         int wrong = 0;
         for (int i = 0; i < kFiles; ++i) {
             auto it = got.find("f" + std::to_string(i) + ".dat");
             if (it == got.end() || it->second != BitsFor(gen, i)) ++wrong;
         }
         EXPECT_EQ(wrong, 0) << what << ", generation " << gen;
+        return read;
+    };
+    // A listing reads at least the entries whose bits changed since the
+    // last one; the next one, with nothing changed, reads none (the dot
+    // entries at most).
+    auto checkReadThenRemembered = [&](int gen, const char* what, int changed) {
+        EXPECT_GE(check(gen, what), static_cast<uint64_t>(changed)) << what << ": not read from the host";
+        EXPECT_LE(check(gen, what), 2u) << what << ": listed again, the bits were not remembered";
     };
     for (int i = 0; i < kFiles; ++i) {
         int fd = open(pathOf(i).c_str(), O_WRONLY | O_CREAT, 0644);
@@ -356,8 +373,7 @@ TEST_F(Find, RememberedAttributesFollowChangesAndReusedInodes) {
         StoreBits(pathOf(i), BitsFor(0, i));
     }
     usleep(150 * 1000);  // old enough to be remembered
-    check(0, "first listing");
-    check(0, "remembered");
+    checkReadThenRemembered(0, "first listing", kFiles);
 
     // Every third file's bits change; the rest keep theirs.
     for (int i = 0; i < kFiles; ++i) StoreBits(pathOf(i), i % 3 == 0 ? BitsFor(1, i) : BitsFor(0, i));
@@ -373,8 +389,8 @@ TEST_F(Find, RememberedAttributesFollowChangesAndReusedInodes) {
     }
     for (int i = 0; i < kFiles; ++i) StoreBits(pathOf(i), BitsFor(1, i));
     usleep(150 * 1000);
-    check(1, "after changing all");
-    check(1, "remembered after changing all");
+    // (every third file is given the bits it has already)
+    checkReadThenRemembered(1, "after changing all", kFiles - (kFiles + 2) / 3);
 
     // New files in place of the old ones, most on reused inode numbers.
     for (int i = 0; i < kFiles; ++i) unlink(pathOf(i).c_str());
@@ -385,6 +401,5 @@ TEST_F(Find, RememberedAttributesFollowChangesAndReusedInodes) {
         if (BitsFor(2, i) != FILE_ARCHIVED) StoreBits(pathOf(i), BitsFor(2, i));  // else nothing stored
     }
     usleep(150 * 1000);
-    check(2, "new files");
-    check(2, "new files remembered");
+    checkReadThenRemembered(2, "new files", kFiles);
 }

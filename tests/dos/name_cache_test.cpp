@@ -2,8 +2,10 @@
 // directory's names: after its own changes and after changes made outside it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,10 +30,34 @@ APIRET Create(const char* dosPath) {
     return rc;
 }
 
+// The layer knows a directory by its change times, which the host keeps at
+// the grain of its file-system clock: a change made outside the layer in
+// the same grain as the layer's last one would leave them alone. Waits
+// until the file-system clock has moved past the directory's change times
+// (a probe file elsewhere on the same host shows it), at most 30 s.
+bool FileClockPast(const std::string& dir, const std::string& probeDir) {
+    struct stat d {};
+    if (stat(dir.c_str(), &d) != 0) return false;
+    const std::string probe = probeDir + "/clock.probe";
+    for (int i = 0; i < 30000; ++i) {
+        std::filesystem::remove(probe);
+        if (FILE* f = std::fopen(probe.c_str(), "w")) std::fclose(f);
+        struct stat p {};
+        if (stat(probe.c_str(), &p) != 0) return false;
+        const auto later = [](const timespec& a, const timespec& b) {
+            return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+        };
+        if (later(p.st_mtim, d.st_mtim) && later(p.st_mtim, d.st_ctim)) return true;
+        usleep(1000);
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(NameCache, OwnAndOutsideChangesAreSeen) {
     panthel_test::TempDir drive;
+    panthel_test::TempDir probe;
     drive.mkdir("dir");
     drive.write("dir/Mixed.Txt", "x");
     setenv("PANTHEL_DRIVES", ("C=" + drive.path()).c_str(), 1);
@@ -46,13 +72,13 @@ TEST(NameCache, OwnAndOutsideChangesAreSeen) {
         ASSERT_TRUE(Exists(("C:\\dir\\new" + std::to_string(i)).c_str()));
     }
     // A name made outside the layer is found in another case.
-    usleep(20000);
+    ASSERT_TRUE(FileClockPast(drive / "dir", probe.path()));
     drive.write("dir/outside.dat", "y");
     EXPECT_TRUE(Exists("C:\\DIR\\OUTSIDE.DAT"));
     // A name removed by the layer is gone; one removed outside it too.
     EXPECT_EQ(DosDelete("C:\\DIR\\MIXED.TXT"), NO_ERROR);
     EXPECT_FALSE(Exists("C:\\DIR\\MIXED.TXT"));
-    usleep(20000);
+    ASSERT_TRUE(FileClockPast(drive / "dir", probe.path()));
     std::filesystem::remove(drive / "dir/outside.dat");
     EXPECT_FALSE(Exists("C:\\DIR\\OUTSIDE.DAT"));
     // A move takes its name along.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "engine_fixture.h"
 #include "fileops/fileops.h"
@@ -28,18 +29,95 @@ ino_t InodeOf(const std::string& path) {
 
 using CopyMove = Engine;
 
+// "Cannot copy a file to itself." comes in the OK and Cancel box: OK skips
+// the item, Cancel ends the command.
 TEST_F(CopyMove, CopyOntoItselfIsRefusedForEverySpellingOfThePlace) {
     c.write("SRC/A.TXT", "original");
     c.mkdir("SRC/SUB");
     for (const char* target : {"C:\\SRC\\A.TXT", "C:\\src\\a.txt", "C:\\SRC\\SUB\\..\\A.TXT"}) {
-        engineLog = ENGINELOG{};
-        ProgressOpen(PROGRESS_COPYING);
-        EXPECT_EQ(CopyFileItem("C:\\SRC\\A.TXT", target), ITEM_STOP) << target;
-        EXPECT_EQ(engineLog.errorBoxes, std::vector<ULONG>{IDMSG_COPY_TO_ITSELF}) << target;
-        EXPECT_EQ(engineLog.updates, 0);
+        for (ULONG answer : {1u, 2u}) {
+            engineLog = ENGINELOG{};
+            engineLog.okCancelAnswers = {answer};
+            ProgressOpen(PROGRESS_COPYING);
+            EXPECT_EQ(CopyFileItem("C:\\SRC\\A.TXT", target), answer == 2 ? ITEM_STOP : 1u) << target;
+            EXPECT_EQ(engineLog.okCancelBoxes, std::vector<ULONG>{IDMSG_COPY_TO_ITSELF}) << target;
+            EXPECT_TRUE(engineLog.cancelBoxes.empty()) << target;
+            // The window named the file the box is about.
+            EXPECT_EQ(engineLog.fromTexts, std::vector<std::string>{"C:\\SRC\\A.TXT"});
+        }
     }
     EXPECT_EQ(ReadHostFile(C("SRC/A.TXT")), "original");
     EXPECT_EQ(HostNames(C("SRC")), (std::vector<std::string>{"A.TXT", "SUB"}));
+
+    // In a marked copy onto the same directory, OK goes on to the next file
+    // and Cancel ends the loop there.
+    c.write("SRC/B.TXT", "b");
+    c.write("SRC/C.TXT", "c");
+    for (ULONG answer : {1u, 2u}) {
+        Show(leftView, "C:\\SRC");
+        for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) Mark(leftView, name);
+        SetRequest("", "C:\\SRC", 0, 0);
+        engineLog = ENGINELOG{};
+        engineLog.okCancelAnswers = {answer, answer, answer};
+        CopyCommand(nullptr, leftView);
+        EXPECT_EQ(engineLog.okCancelBoxes.size(), answer == 1 ? 3u : 1u) << answer;
+    }
+}
+
+// A colon after the drive's own "X:" is a character of a name: such
+// entries are entered, copied, moved and deleted like any other.
+TEST_F(CopyMove, NamesWithAColonAreNamesLikeAnyOther) {
+    c.write("SRC/a:b.txt", "colon file");
+    c.write("SRC/x:y/in.txt", "inside");
+    c.write("SRC/m:n.txt", "moved");
+    Show(leftView, "C:\\SRC");
+    PutCursor(leftView, "x:y");
+    EnterDirectory(leftView);
+    EXPECT_STREQ(leftView->path, "C:\\SRC\\x:y");
+    GoToParent(leftView);
+    EXPECT_STREQ(leftView->path, "C:\\SRC");
+
+    Show(leftView, "C:\\SRC");
+    Mark(leftView, "a:b.txt");
+    Mark(leftView, "x:y");
+    SetRequest("", "D:\\T", 1, 0);
+    d.mkdir("T");
+    EXPECT_EQ(CopyCommand(nullptr, leftView), 2);
+    EXPECT_EQ(ReadHostFile(D("T/a:b.txt")), "colon file");
+    EXPECT_EQ(ReadHostFile(D("T/x:y/in.txt")), "inside");
+    EXPECT_EQ(HostNames(D("T")), (std::vector<std::string>{"a:b.txt", "x:y"}));
+
+    Show(leftView, "C:\\SRC");
+    PutCursor(leftView, "m:n.txt");
+    SetRequest("", "D:\\T", 0, 0);
+    EXPECT_EQ(MoveCommand("m:n.txt", leftView), 1);
+    EXPECT_EQ(ReadHostFile(D("T/m:n.txt")), "moved");
+    EXPECT_FALSE(HostExists(C("SRC/m:n.txt")));
+
+    configRecord.confirmDelete = 0;
+    configRecord.confirmSubtreeDelete = 0;
+    Show(leftView, "C:\\SRC");
+    Mark(leftView, "a:b.txt");
+    Mark(leftView, "x:y");
+    operationRequest.includeSubdirs = 1;
+    DeleteCommand(leftView);
+    EXPECT_TRUE(engineLog.errorBoxes.empty());
+    EXPECT_TRUE(HostNames(C("SRC")).empty());
+}
+
+// Two paths that agree in their first 263 bytes are not one place: the
+// item is refused as a name too long, never as a copy onto itself.
+TEST_F(CopyMove, PathsTooLongToCompareAreRefusedAsTooLong) {
+    const std::string head = "C:\\" + std::string(262, 'L');
+    for (bool copy : {true, false}) {
+        engineLog = ENGINELOG{};
+        ProgressOpen(copy ? PROGRESS_COPYING : PROGRESS_MOVING);
+        const std::string a = head + "\\A.TXT", b = head + "\\B.TXT";
+        ULONG result = copy ? CopyFileItem(a.c_str(), b.c_str()) : MoveFileItem(a.c_str(), b.c_str());
+        EXPECT_NE(result, ITEM_DONE);
+        EXPECT_EQ(engineLog.errorBoxes, std::vector<ULONG>{IDMSG_NAME_TOO_LONG}) << copy;
+        ProgressClose();
+    }
 }
 
 TEST_F(CopyMove, YesToAllLastsForOneCommand) {

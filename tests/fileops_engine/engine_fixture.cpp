@@ -13,7 +13,7 @@
 #include "fileops/fileops.h"
 #include "fileops/progress.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 
 namespace engine_test {
 ENGINELOG engineLog;
@@ -38,11 +38,16 @@ ULONG ConfirmAction(PCSZ path, LONG kind) {
 
 ULONG ErrorBox(ULONG messageId) {
     engineLog.errorBoxes.push_back(messageId);
+    engineLog.cancelBoxes.push_back(messageId);
     return 2;  // the plain box has Cancel only
 }
 ULONG ErrorBoxOkCancel(ULONG messageId) {
     engineLog.errorBoxes.push_back(messageId);
-    return engineLog.errorAnswer;
+    engineLog.okCancelBoxes.push_back(messageId);
+    if (engineLog.okCancelAnswers.empty()) return engineLog.errorAnswer;
+    const ULONG answer = engineLog.okCancelAnswers.front();
+    engineLog.okCancelAnswers.pop_front();
+    return answer;
 }
 
 void ProgressOpen(LONG) {

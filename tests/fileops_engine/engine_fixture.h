@@ -20,10 +20,16 @@ struct QUESTION {
 };
 
 struct ENGINELOG {
-    std::vector<QUESTION> questions;  // every box shown (switched-off kinds are not)
-    std::deque<ULONG> answers;        // answers of the next boxes; ANSWER_YES when empty
-    std::vector<ULONG> errorBoxes;    // message ids of the error boxes shown
-    ULONG errorAnswer = 1;            // what an error box answers (1 OK, 2 Cancel)
+    std::vector<QUESTION> questions;   // every box shown (switched-off kinds are not)
+    std::deque<ULONG> answers;         // answers of the next boxes; ANSWER_YES when empty
+    std::vector<ULONG> errorBoxes;     // message ids of the error boxes shown (both kinds)
+    std::vector<ULONG> okCancelBoxes;  // those shown in the OK and Cancel box
+    std::vector<ULONG> cancelBoxes;    // those shown in the box with Cancel only
+    // What the OK and Cancel box answers (1 OK, 2 Cancel): the next of
+    // okCancelAnswers, else errorAnswer. The Cancel-only box answers 2, as
+    // the real one can only do.
+    std::deque<ULONG> okCancelAnswers;
+    ULONG errorAnswer = 1;
     int opens = 0;
     int closes = 0;
     int updates = 0;       // updates answered 1

@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         ProgressClose();
         ScanClose();
-        DriverRunUntilIdle(2000);
+        EXPECT_TRUE(DriverRunUntilIdle(60000)) << "the windows never went idle";
     }
     static HWND Cancel(HWND window) { return WinWindowFromID(window, DID_CANCEL); }
     static void PostChar(HWND to, USHORT character, USHORT flags) {
@@ -72,7 +72,7 @@ TEST_F(Windows, OperationWindowTitlesAndLines) {
         const HWND window = hwndProgressWindow;
         EXPECT_EQ(ItemText(window, IDC_PROGRESS_TITLE), k.title);
         EXPECT_EQ(ProgressUpdate("C:\\A.TXT", "D:\\A.TXT"), 1u);
-        DriverRunUntilIdle(2000);
+        ASSERT_TRUE(DriverRunUntilIdle(60000)) << "the operation window never went idle";
         EXPECT_EQ(ItemText(window, IDC_PROGRESS_FROM), "C:\\A.TXT");
         EXPECT_EQ(DriverIsVisible(WinWindowFromID(window, IDC_PROGRESS_TO)), k.toShown) << k.title;
         EXPECT_EQ(DriverIsVisible(WinWindowFromID(window, IDC_PROGRESS_TOLABEL)), k.toShown) << k.title;
@@ -183,6 +183,7 @@ struct SEENBOX {
     std::string text;
     HWND owner = NULLHANDLE;
     ULONG ownerTemplateId = 0;
+    std::string progressFrom;  // the operation window's from line under the box
 };
 SEENBOX seen;
 ULONG answerWith = ANSWER_NO;
@@ -195,6 +196,7 @@ MRESULT EXPENTRY AnswerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             seen.text = ItemText(box, IDC_BOX_TEXT);
             seen.owner = WinQueryWindow(box, QW_OWNER);
             seen.ownerTemplateId = seen.owner ? WinQueryDialogTemplateId(seen.owner) : 0;
+            seen.progressFrom = hwndProgressWindow ? ItemText(hwndProgressWindow, IDC_PROGRESS_FROM) : "";
             WinPostMsg(box, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(answerWith)),
                        MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
         }
@@ -323,6 +325,31 @@ TEST_F(EngineWithWindows, OverwriteQuestionDuringACopyIsOwnedByTheCopyingWindow)
     EXPECT_EQ(seen.ownerTemplateId, DLG_PROGRESS);
     EXPECT_EQ(panthel_test::ReadHostFile(d_ / "A.TXT"), "new");
     EXPECT_EQ(hwndProgressWindow, NULLHANDLE) << "closed when the panes were read again";
+}
+
+// Every update sets the lines: after a small file copied at once, the
+// question about the next file shows over a window that names that file.
+TEST_F(EngineWithWindows, TheQuestionAboutAFileShowsOverAWindowNamingThatFile) {
+    c_.write("SRC/A.TXT", "small");
+    c_.write("SRC/B.DAT", std::string(4096, 'b'));
+    d_.write("B.DAT", "old");
+    std::strcpy(leftView->path, "C:\\SRC");
+    DosSetCurrentDir("C:\\SRC");
+    ListDirectory(leftView->path, LIST_ATTRIBUTE_MASK, leftView);
+    leftView->markedFiles = 0;
+    for (LONG i = 0; i < leftView->count; ++i) {
+        FILEENTRY* entry = leftView->indexArray[i];
+        entry->marked = std::strcmp(entry->name, "A.TXT") == 0 || std::strcmp(entry->name, "B.DAT") == 0;
+        leftView->markedFiles += entry->marked;
+    }
+    ASSERT_EQ(leftView->markedFiles, 2);
+    std::strcpy(operationRequest.targetText, "D:\\");
+    answerWith = ANSWER_YES;
+    EXPECT_EQ(CopyCommand(nullptr, leftView), 2);
+    EXPECT_EQ(seen.text, "A file named D:\\B.DAT already exists.  Do you want to overwrite it?");
+    EXPECT_EQ(seen.progressFrom, "C:\\SRC\\B.DAT");
+    EXPECT_EQ(panthel_test::ReadHostFile(d_ / "B.DAT"), std::string(4096, 'b'));
+    EXPECT_EQ(panthel_test::ReadHostFile(d_ / "A.TXT"), "small");
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "findfiles/findfiles.h"
-#include "panes/panes.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "profile/prf.h"
@@ -92,7 +91,6 @@ protected:
         }
         char program[] = "panthel";
         char* argv[] = {program, nullptr};
-        paneActivity[0] = paneActivity[1] = PANEACTIVITY{};
         ASSERT_EQ(ShellStartUp(1, argv), 0);
         started = true;
         ASSERT_NE(findThreadId, 0u);
@@ -101,7 +99,9 @@ protected:
         watcher = WinCreateWindow(HWND_OBJECT, "BoxWatcher", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1,
                                   nullptr, nullptr);
         WinStartTimer(anchorBlock, watcher, 1, 10);
-        ASSERT_TRUE(PumpUntil([] { return paneActivity[0].fills > 0 && paneActivity[1].fills > 0; }));
+        ASSERT_TRUE(
+            PumpUntil([] { return leftPane.list && rightPane.list && WinIsWindowVisible(leftPane.list); }));
+        ASSERT_TRUE(DriverRunUntilIdle(10000));
     }
     void Shutdown() {
         WinDestroyWindow(watcher);
@@ -153,6 +153,17 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return ItemText(IDC_FF_FIND) == "Find"; }));
     }
     const FILEENTRY* CursorEntry(DIRVIEW* view) { return CurrentEntry(view); }
+    // The text of the row under the list cursor of a pane, as it shows.
+    static std::string CursorRow(const PANE& pane) {
+        DriverRunUntilIdle(10000);
+        const SHORT row =
+            static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(pane.list, LM_QUERYCURSOR, nullptr, nullptr)));
+        char text[300] = "";
+        if (row >= 0)
+            WinSendMsg(pane.list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(row), sizeof text),
+                       MPFROMP(text));
+        return text;
+    }
 
     TempDir c, d, profile;
     bool started = false;
@@ -238,6 +249,9 @@ TEST_F(FindFiles, SearchListsHeadingsAndFilesAndGoToShowsThemInThePane) {
     EXPECT_STREQ(leftView->path, "C:\\WORK");
     ASSERT_NE(CursorEntry(leftView), nullptr);
     EXPECT_STREQ(CursorEntry(leftView)->name, "REPORT.TXT");
+    // The pane shows it: the cursor row is the file, the focus in the list.
+    EXPECT_NE(CursorRow(leftPane).find("REPORT.TXT"), std::string::npos) << CursorRow(leftPane);
+    EXPECT_EQ(DriverFocus(), leftPane.list);
 
     // Go To on a heading: that directory with the cursor at the top.
     SearchToTheEnd("report");
@@ -246,6 +260,7 @@ TEST_F(FindFiles, SearchListsHeadingsAndFilesAndGoToShowsThemInThePane) {
     ASSERT_TRUE(PumpUntil([&] { return Dialog() == NULLHANDLE; }));
     EXPECT_STREQ(leftView->path, "C:\\WORK\\SUB");
     EXPECT_EQ(leftView->cursor, 0);
+    EXPECT_NE(CursorRow(leftPane).find(".."), std::string::npos) << CursorRow(leftPane);
 
     // Another drive, and a search that finds nothing still ends with the box.
     FindFilesDialog(leftView);
@@ -272,7 +287,11 @@ TEST_F(FindFiles, GoToWhileTheAddressedPaneShowsTheTreeChangesTheOtherPane) {
     EXPECT_STREQ(rightView->path, "C:\\WORK");
     ASSERT_NE(CursorEntry(rightView), nullptr);
     EXPECT_STREQ(CursorEntry(rightView)->name, "REPORT.TXT");
+    EXPECT_NE(CursorRow(rightPane).find("REPORT.TXT"), std::string::npos) << CursorRow(rightPane);
+    EXPECT_EQ(DriverFocus(), rightPane.list);
+    // The tree stays, its cursor on the directory now listed.
     EXPECT_EQ(leftView->mode, VIEW_TREE);
+    EXPECT_NE(CursorRow(leftPane).find("WORK"), std::string::npos) << CursorRow(leftPane);
 
     SearchToTheEnd("OTHER");
     Select(0);

@@ -16,7 +16,7 @@
 
 #include "dos/dos.h"
 #include "dos/dos_host.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "findfiles/findfiles.h"
 #include "pm/pm.h"
 #include "support/temp_drives.h"

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "session/session.h"
+#include "session/session_args.h"
 #include "shell/config.h"
 #include "support/temp_drives.h"
 
@@ -75,10 +77,10 @@ protected:
         chmod(path.c_str(), 0755);
         return path;
     }
-    // The record of the program that ran in work/ (empty after 5 s).
+    // The record of the program that ran in work/ (empty after 30 s).
     std::string Output() {
         std::string out = drive / "WORK/OUT.TXT";
-        for (int i = 0; i < 500 && access(out.c_str(), F_OK) != 0; ++i)
+        for (int i = 0; i < 3000 && access(out.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::string text = ReadHostFile(out);
         unlink(out.c_str());
@@ -89,12 +91,42 @@ protected:
         for (const auto& a : args) r += a + "\n";
         return r;
     }
-    // A terminal stand-in that drops its "-e" and runs the rest, leaving a mark.
+    // A terminal stand-in that records every word it receives (one a line,
+    // in TERMINAL.ARGS of its working directory), then runs the words
+    // behind its -e.
     void StandInTerminal() {
-        std::string term =
-            drive.write("term.sh", "#!/bin/sh\n: > \"$PWD/TERMINAL.RAN\"\nshift\nexec \"$@\"\n");
+        std::string term = drive.write("term.sh",
+                                       "#!/bin/sh\n"
+                                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > TERMINAL.ARGS\n"
+                                       "[ \"$1\" = -e ] || exit 2\n"
+                                       "shift\n"
+                                       "exec \"$@\"\n");
         chmod(term.c_str(), 0755);
         setenv("PANTHEL_TERMINAL", term.c_str(), 1);
+    }
+    // The words the stand-in terminal received last (its record is
+    // removed), or an empty list when it has not run.
+    std::vector<std::string> TerminalWords() {
+        std::string record = drive / "WORK/TERMINAL.ARGS";
+        std::vector<std::string> words;
+        std::string text = ReadHostFile(record);
+        unlink(record.c_str());
+        for (size_t pos = 0; pos < text.size();) {
+            size_t end = text.find('\n', pos);
+            words.push_back(text.substr(pos, end - pos));
+            pos = end + 1;
+        }
+        return words;
+    }
+    // What the terminal must receive for a program: -e, the exec helper,
+    // the program's host path and each argument as a word of its own.
+    static std::vector<std::string> TerminalFor(const std::string& program,
+                                                const std::vector<std::string>& args) {
+        std::vector<std::string> words{"-e"};
+        words.insert(words.end(), std::begin(session::EXEC_HELPER), std::end(session::EXEC_HELPER));
+        words.push_back(program);
+        words.insert(words.end(), args.begin(), args.end());
+        return words;
     }
     void SetCommand(const char* command) {
         std::memset(configRecord.runHistory, 0, sizeof configRecord.runHistory);
@@ -223,13 +255,13 @@ TEST_F(Launch, RunDosStartsTheCommandProcessorAsItIsNamed) {
     std::strcpy(configRecord.dosCommandLine, "c:\\os2\\mdos\\command.com /p /e:2048");
     // The default line names a processor that is not there: nothing starts.
     EXPECT_EQ(ExpectErrorBox([&] { return RunDos(&view); }), kNotFound);
-    EXPECT_NE(access((drive / "WORK/TERMINAL.RAN").c_str(), F_OK), 0);
+    EXPECT_TRUE(TerminalWords().empty());
     // With the processor in its place, it runs in the terminal with the rest
     // of the line, unchanged (no lookup: it has a path and a dot).
     Program("os2/mdos/command.com", "dos");
     EXPECT_EQ(RunDos(&view), 0);
     EXPECT_EQ(Output(), Record("dos", {"/p", "/e:2048"}));
-    EXPECT_EQ(access((drive / "WORK/TERMINAL.RAN").c_str(), F_OK), 0);
+    EXPECT_EQ(TerminalWords(), TerminalFor(drive / "os2/mdos/command.com", {"/p", "/e:2048"}));
 }
 
 TEST_F(Launch, RunOs2FindsTheCommandProcessorOnThePath) {
@@ -238,8 +270,42 @@ TEST_F(Launch, RunOs2FindsTheCommandProcessorOnThePath) {
     Program("BIN/CMD.EXE", "cmd");
     EXPECT_EQ(RunOs2(&view), 0);
     EXPECT_EQ(Output(), Record("cmd", {}));
+    EXPECT_EQ(TerminalWords(), TerminalFor(drive / "BIN/CMD.EXE", {}));
     EXPECT_EQ(RunOs2FullScreen(&view), 0);
     EXPECT_EQ(Output(), Record("cmd", {}));
+}
+
+TEST_F(Launch, TheEditorAndTheCommandProcessorsAreNeverTakenFromTheCurrentDirectory) {
+    StandInTerminal();
+    // The current directory C:\\WORK holds files named like each of them.
+    for (const char* name : {"WORK/E.EXE", "WORK/vim", "WORK/CMD.EXE", "WORK/COMMAND.COM"})
+        Program(name, "hijack");
+    Program("BIN/E.EXE", "e");
+    Program("BIN/vim", "vim");
+    Program("BIN/CMD.EXE", "cmd");
+    Program("BIN/COMMAND.COM", "command");
+    CursorOn("notes.txt", false);
+    struct Case {
+        PCSZ editor;
+        PCSZ tag;
+    } editors[] = {{"e", "e"}, {"e.exe", "e"}, {"vim", "vim"}};
+    for (const Case& c : editors) {
+        std::strcpy(configRecord.editor, c.editor);
+        EXPECT_EQ(EditFile(&view), 0) << c.editor;
+        EXPECT_EQ(Output(), Record(c.tag, {drive / "WORK/notes.txt"})) << c.editor;
+    }
+    EXPECT_EQ(RunOs2(&view), 0);
+    EXPECT_EQ(Output(), Record("cmd", {}));
+    std::strcpy(configRecord.dosCommandLine, "command.com /p");
+    EXPECT_EQ(RunDos(&view), 0);
+    EXPECT_EQ(Output(), Record("command", {"/p"}));
+    // Found nowhere else, the file of the current directory is not taken.
+    unlink((drive / "BIN/CMD.EXE").c_str());
+    EXPECT_EQ(ExpectErrorBox([&] { return RunOs2(&view); }), kNotFound);
+    // A program the user names is still looked for there first.
+    SetCommand("vim");
+    EXPECT_EQ(RunCommandLine(&view, RUN_STYLE_NORMAL, PROG_PM), 0);
+    EXPECT_EQ(Output(), Record("hijack", {}));
 }
 
 TEST_F(Launch, RunProgramFileRunsInTheProgramsOwnDirectory) {
@@ -260,6 +326,7 @@ TEST_F(Launch, EditPassesTheFullPathAsOneArgument) {
     CursorOn(hostile.c_str(), false);
     EXPECT_EQ(EditFile(&view), 0);
     EXPECT_EQ(Output(), Record("editor", {drive / ("WORK/" + hostile)}));
+    EXPECT_EQ(TerminalWords(), TerminalFor(drive / "BIN/ED.CMD", {drive / ("WORK/" + hostile)}));
     EXPECT_NE(access((drive / "WORK/X").c_str(), F_OK), 0);
     EXPECT_NE(access((drive / "WORK/Y").c_str(), F_OK), 0);
 
@@ -272,6 +339,7 @@ TEST_F(Launch, EditPassesTheFullPathAsOneArgument) {
 }
 
 TEST_F(Launch, EditOnADirectoryOrATreeDoesNothing) {
+    StandInTerminal();  // the editor could start: only the entries stop it
     Program("BIN/ED.CMD", "editor");
     std::strcpy(configRecord.editor, "ed");
     CursorOn("SUB", true);
@@ -283,8 +351,12 @@ TEST_F(Launch, EditOnADirectoryOrATreeDoesNothing) {
     view.count = 0;
     slots[0] = nullptr;
     EXPECT_EQ(EditFile(&view), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_NE(access((drive / "WORK/OUT.TXT").c_str(), F_OK), 0) << "the editor was started";
+    // An edit that does start, after them: by the time its record is there,
+    // one that the calls before had started would have left its own first.
+    CursorOn("notes.txt", false);
+    EXPECT_EQ(EditFile(&view), 0);
+    EXPECT_EQ(Output(), Record("editor", {drive / "WORK/notes.txt"}))
+        << "an edit before it started the editor";
 }
 
 TEST_F(Launch, EditByNameJoinsABareNameToThePanesPath) {

@@ -15,7 +15,7 @@
 #include "dos/dos_host.h"
 #include "fileops/progress.h"
 #include "panes/panes.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "support/temp_drives.h"
 #include "tree/tree.h"
 
@@ -303,33 +303,6 @@ TEST_F(Navigation, TypeFiltersOfARealListingKeepEveryDirectory) {
     ReadDirView(leftView);
     EXPECT_EQ(Listing(leftView), (Names{"A", "MixedCase", "X.PIF"}));
     EXPECT_STREQ(leftView->filterText, "*.PIF");
-}
-
-TEST(PathAppend, Joins) {
-    struct Case {
-        const char* path;
-        const char* name;
-        const char* result;
-        ULONG appended;
-    };
-    const Case cases[] = {
-        {"C:\\", "A", "C:\\A", 1},     {"C:\\DIR", "A", "C:\\DIR\\A", 1},   {"", "A", "A", 1},
-        {"C:\\DIR", "", "C:\\DIR", 0}, {"C:\\DIR\\", "B", "C:\\DIR\\B", 1},
-    };
-    for (const Case& c : cases) {
-        char buffer[264];
-        std::strcpy(buffer, c.path);
-        EXPECT_EQ(PathAppend(buffer, c.name), c.appended) << c.path << " + " << c.name;
-        EXPECT_STREQ(buffer, c.result);
-    }
-    // 262 characters together or more: refused, the path unchanged.
-    char buffer[264];
-    const std::string base = "C:\\" + std::string(200, 'D');
-    std::strcpy(buffer, base.c_str());
-    EXPECT_EQ(PathAppend(buffer, std::string(59, 'N').c_str()), 0u);
-    EXPECT_EQ(std::string(buffer), base);
-    EXPECT_EQ(PathAppend(buffer, std::string(58, 'N').c_str()), 1u);
-    EXPECT_EQ(std::strlen(buffer), 262u);
 }
 
 TEST(CursorNameToNeighbour, PicksTheNextOrThePreviousEntry) {

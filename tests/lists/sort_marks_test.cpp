@@ -3,7 +3,10 @@
 // memory.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -324,3 +327,70 @@ TEST_F(Compare, AnEmptyOtherListMarksEveryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The listing's order as the Shell sort over the index slots gives it,
+// comparing entries directly: what SortRange must reproduce exactly,
+// also where entries compare equal.
+void ReferenceShellSort(std::vector<FILEENTRY*>& slots, LONG order) {
+    const LONG last = static_cast<LONG>(slots.size()) - 1;
+    for (LONG gap = (last + 1) / 2; gap > 0; gap /= 2)
+        for (LONG i = gap; i <= last; ++i)
+            for (LONG j = i - gap; j >= 0 && CompareEntries(slots[j], slots[j + gap], order) < 0; j -= gap)
+                std::swap(slots[j], slots[j + gap]);
+}
+
+}  // namespace
+
+TEST(Sort, EveryOrderIsExactlyTheShellSortsOrderOnLargeListings) {
+    // Names that share long prefixes, differ only in case, carry several
+    // dots or none, leading dots, bytes above 127; equal sizes and stamps.
+    const char* stems[] = {"report_2026_december_",
+                           "REPORT_2026_DECEMBER_",
+                           "a",
+                           "File",
+                           "file",
+                           ".profile",
+                           "x.tar",
+                           "\xc3\xa9t\xc3\xa9",
+                           "ZZZZZZZZZZZZZZZZ",
+                           "zzzzzzzzzzzzzzzzz",
+                           "n."};
+    const char* extensions[] = {"", ".TXT", ".txt", ".gz", ".", ".tar.gz", ".LONGEXTENSION"};
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::srand(seed);
+        std::deque<std::string> names;
+        std::vector<FILEENTRY> entries;
+        entries.reserve(4000);
+        names.push_back("..");
+        entries.push_back(
+            FILEENTRY{names.back().data(), SIZE_DIRECTORY, Date(2001, 1, 1), Time(0, 0, 0), 0x10, 0});
+        for (int i = 0; i < 3999; ++i) {
+            std::string name = stems[std::rand() % std::size(stems)];
+            if (std::rand() % 3) name += std::to_string(std::rand() % 300);
+            name += extensions[std::rand() % std::size(extensions)];
+            names.push_back(name);
+            const bool dir = std::rand() % 10 == 0;
+            entries.push_back(FILEENTRY{
+                names.back().data(), dir ? SIZE_DIRECTORY : static_cast<ULONGLONG>(std::rand() % 50) * 1000,
+                Date(1990 + std::rand() % 3, 1 + std::rand() % 2, 1), Time(std::rand() % 2, 0, 0),
+                dir ? 0x10u : 0x20u, 0});
+        }
+        for (LONG order : {SORT_BY_NAME, SORT_BY_EXTENSION, SORT_BY_DATE, SORT_BY_SIZE}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " order " + std::to_string(order));
+            std::vector<FILEENTRY*> expected;
+            for (FILEENTRY& e : entries) expected.push_back(&e);
+            std::vector<FILEENTRY*> slots = expected;
+            slots.push_back(nullptr);
+            ReferenceShellSort(expected, order);
+            DIRVIEW view{};
+            view.mode = VIEW_FILES;
+            view.indexArray = slots.data();
+            view.count = static_cast<LONG>(entries.size());
+            ApplySortOrder(&view, order);
+            slots.pop_back();
+            ASSERT_EQ(slots, expected);
+        }
+    }
+}

@@ -45,6 +45,13 @@ TEST(PathCutToDir, Table) {
         {"DIR\\FILE", "DIR"},
         {"C:\\A\\B\\C", "C:\\A\\B"},
         {"a/b/c", ""},  // a forward slash is an ordinary character
+        // a colon after the drive prefix is part of a name
+        {"C:\\DIR\\A:B", "C:\\DIR"},
+        {"C:\\X:Y\\FILE", "C:\\X:Y"},
+        {"C:\\A:B", "C:\\"},
+        {"C:A:B", "C:"},
+        {"DIR\\A:B", "DIR"},
+        {"AB:C", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Cut(c.input), c.expected) << c.input;
 }
@@ -79,7 +86,10 @@ TEST(PathNameOf, Table) {
         {"FILE", "FILE"},
         {"", ""},
         {"\\X", "X"},
-        {"A:B\\C:D", "D"},
+        {"A:B\\C:D", "C:D"},  // a colon after the drive prefix is part of a name
+        {"C:\\DIR\\X:Y.TXT", "X:Y.TXT"},
+        {"C:A:B", "A:B"},
+        {"AB:C", "AB:C"},
     };
     for (const Case& c : cases) {
         char destination[NAME_BUFFER_BYTES];
@@ -111,7 +121,8 @@ TEST(PathPredicates, Table) {
         {"", 0, 0, 0, 0, 1},      {"A", 0, 0, 0, 0, 1},         {"*.TXT", 1, 0, 1, 0, 1},
         {"A?B", 1, 0, 0, 0, 1},   {"C:FILE", 0, 1, 0, 0, 1},    {"C:\\X", 0, 1, 0, 1, 0},
         {"\\DIR", 0, 1, 0, 1, 0}, {"D.1\\NAME", 0, 1, 1, 0, 0}, {"C:", 0, 1, 0, 0, 1},
-        {"DIR\\", 0, 1, 0, 0, 0}, {"a/b", 0, 0, 0, 0, 1},
+        {"DIR\\", 0, 1, 0, 0, 0}, {"a/b", 0, 0, 0, 0, 1},       {"AB:C", 0, 0, 0, 0, 1},
+        {"A:B:C", 0, 1, 0, 0, 1},
     };
     for (const P& c : cases) {
         EXPECT_EQ(HasWildcard(c.text), c.wildcard) << c.text;
@@ -233,6 +244,60 @@ TEST(CollateCompare, Table) {
     EXPECT_EQ(CollateCompare(nullptr, "A"), -1);
     EXPECT_EQ(CollateCompare(nullptr, nullptr), -1);
     EXPECT_EQ(CollateCompare("A", nullptr), 1);
+}
+
+TEST(PathAppend, Joins) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* result;
+        ULONG appended;
+    };
+    const Case cases[] = {
+        {"C:\\", "A", "C:\\A", 1},     {"C:\\DIR", "A", "C:\\DIR\\A", 1},   {"", "A", "A", 1},
+        {"C:\\DIR", "", "C:\\DIR", 0}, {"C:\\DIR\\", "B", "C:\\DIR\\B", 1},
+    };
+    for (const Case& c : cases) {
+        char buffer[264];
+        std::strcpy(buffer, c.path);
+        EXPECT_EQ(PathAppend(buffer, c.name), c.appended) << c.path << " + " << c.name;
+        EXPECT_STREQ(buffer, c.result);
+    }
+    // 262 characters together or more: refused, the path unchanged.
+    char buffer[264];
+    const std::string base = "C:\\" + std::string(200, 'D');
+    std::strcpy(buffer, base.c_str());
+    EXPECT_EQ(PathAppend(buffer, std::string(59, 'N').c_str()), 0u);
+    EXPECT_EQ(std::string(buffer), base);
+    EXPECT_EQ(PathAppend(buffer, std::string(58, 'N').c_str()), 1u);
+    EXPECT_EQ(std::strlen(buffer), 262u);
+}
+
+TEST(CopyText, CutsEndsAndToleratesNullAndOverlap) {
+    struct Case {
+        const char* source;
+        size_t size;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"ABC", 8, "ABC"}, {"ABCDEF", 4, "ABC"}, {"ABC", 1, ""}, {nullptr, 8, ""}, {"", 8, ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[8];
+        std::memset(buffer, 'x', sizeof buffer);
+        CopyText(buffer, c.source, c.size);
+        EXPECT_STREQ(buffer, c.result) << (c.source ? c.source : "(null)") << " into " << c.size;
+        // Nothing is written past the size given.
+        for (size_t k = c.size; k < sizeof buffer; ++k) EXPECT_EQ(buffer[k], 'x') << k;
+    }
+    // Size 0 writes nothing at all.
+    char untouched[2] = {'x', 'x'};
+    CopyText(untouched, "A", 0);
+    EXPECT_EQ(untouched[0], 'x');
+    // A copy onto a later part of its own buffer keeps its bytes.
+    char overlap[16] = "ABCDEF";
+    CopyText(overlap, overlap + 2, sizeof overlap);
+    EXPECT_STREQ(overlap, "CDEF");
 }
 
 TEST(StripQuotes, Table) {
@@ -360,6 +425,16 @@ TEST_F(PathDrives, PathSameLocationTable) {
         {"D:X", "D:\\A\\B\\X", 1}, {"D:..\\X", "D:\\A\\X", 1},     {"D:X", "D:\\A\\X", 0},
     };
     for (const S& c : cases) EXPECT_EQ(PathSameLocation(c.a, c.b), c.result) << c.a << " / " << c.b;
+
+    // Paths that agree in their first 263 bytes and differ after them are
+    // never the same place: what cannot be compared whole is refused.
+    const std::string head = "C:\\" + std::string(270, 'L');
+    EXPECT_EQ(PathSameLocation((head + "A").c_str(), (head + "B").c_str()), -1);
+    EXPECT_EQ(PathSameLocation((head + "A").c_str(), (head + "A").c_str()), -1);
+    EXPECT_EQ(PathSameLocation("C:\\X", (head + "B").c_str()), -1);
+    const std::string fits = "C:\\" + std::string(259, 'L');  // 262 bytes: compared whole
+    EXPECT_EQ(PathSameLocation(fits.c_str(), fits.c_str()), 1);
+    EXPECT_EQ(PathSameLocation((fits + "A").c_str(), (fits + "B").c_str()), 0);
 }
 
 TEST_F(PathDrives, PathSameLocationLeavesItsArgumentsAlone) {

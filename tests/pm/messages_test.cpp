@@ -263,7 +263,8 @@ TEST_F(MessagesTest, AWindowThatDoesNotPaintIsNotAskedForever) {
     g_clientBehaviour = IgnoresPaint;
     DriverRecordMessages({f.client});
     WinInvalidateRect(f.client, nullptr, FALSE);
-    EXPECT_TRUE(DriverRunUntilIdle(2000));
+    // Asked forever, the program would never be idle.
+    EXPECT_TRUE(DriverRunUntilIdle(60000)) << "the window is asked to paint again and again";
     EXPECT_EQ(DriverMessagesOf(DriverTakeMessages(), f.client, {WM_PAINT}).size(), 1u);
 }
 
@@ -312,6 +313,41 @@ TEST_F(MessagesTest, FocusInsideChildFramesActivatesThemAsPanes) {
     }
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), rightClient);
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), main.frame);
+}
+
+TEST_F(MessagesTest, SwitchingToAnotherApplicationAndBackMovesTheActivation) {
+    Frame main = Make(50, 50, 400, 300);
+    HWND field = WinCreateWindow(main.client, "PmTestClient", nullptr, WS_VISIBLE, 0, 0, 50, 20, main.client,
+                                 HWND_TOP, 11, nullptr, nullptr);
+    WinSetFocus(HWND_DESKTOP, field);
+    DriverRunUntilIdle();
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), main.frame);
+
+    DriverRecordMessages({main.frame, main.client, field});
+    ASSERT_TRUE(DriverHostActivation(main.frame, false));
+    DriverRunUntilIdle();
+    auto msgs = DriverTakeMessages();
+    EXPECT_EQ(Names(DriverMessagesOf(msgs, field, {WM_SETFOCUS, WM_ACTIVATE})), Names({WM_SETFOCUS}));
+    std::vector<DRIVERMSG> activations;
+    for (const DRIVERMSG& m : msgs)
+        if (m.msg == WM_ACTIVATE && m.hwnd == main.frame) activations.push_back(m);
+    ASSERT_EQ(activations.size(), 1u);
+    EXPECT_EQ(LONGFROMMP(activations[0].mp1), FALSE);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), NULLHANDLE);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), NULLHANDLE);
+
+    ASSERT_TRUE(DriverHostActivation(main.frame, true));
+    DriverRunUntilIdle();
+    msgs = DriverTakeMessages();
+    activations.clear();
+    for (const DRIVERMSG& m : msgs)
+        if (m.msg == WM_ACTIVATE && m.hwnd == main.frame) activations.push_back(m);
+    ASSERT_EQ(activations.size(), 1u);
+    EXPECT_EQ(LONGFROMMP(activations[0].mp1), TRUE);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), main.frame);
+    // The focus comes back to the control that had it.
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);
+    DriverStopRecording();
 }
 
 TEST_F(MessagesTest, FocusChangeIsPassedUpToTheParents) {

@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
+#include <utility>
 
 #include "pm/pm_fixture.h"
 
@@ -122,6 +127,149 @@ TEST_F(ScriptTest, KeysAndClicksReachTheMainWindow) {
     }
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(DriverMessagesOf(msgs, main.client, {WM_BUTTON2DOWN}).empty());
+}
+
+// The commands that set or read a dialog's controls, each as the user
+// would: the owner hears the notices a click or a choice sends.
+std::vector<std::pair<USHORT, USHORT>> g_controls;
+MRESULT EXPENTRY ControlsClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CONTROL) {
+        g_controls.emplace_back(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
+    g_clientBehaviour = ControlsClient;
+    g_controls.clear();
+    Frame dlg = Make(200, 200, 300, 240, FCF_TITLEBAR | FCF_DLGBORDER);
+    WinSetWindowText(dlg.frame, "Options");
+    WinSetDialogTemplateId(dlg.frame, 900);
+    HWND c = dlg.client;
+    WinCreateWindow(c, WC_ENTRYFIELD, "old", WS_VISIBLE, 10, 200, 200, 20, c, HWND_TOP, 11, nullptr, nullptr);
+    WinCreateWindow(c, WC_BUTTON, "Box", WS_VISIBLE | BS_AUTOCHECKBOX, 10, 170, 100, 20, c, HWND_TOP, 12,
+                    nullptr, nullptr);
+    HWND list =
+        WinCreateWindow(c, WC_LISTBOX, "", WS_VISIBLE, 10, 60, 120, 100, c, HWND_TOP, 13, nullptr, nullptr);
+    HWND combo = WinCreateWindow(c, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWNLIST, 150, 60, 120, 100, c,
+                                 HWND_TOP, 14, nullptr, nullptr);
+    HWND off = WinCreateWindow(c, WC_BUTTON, "Off", WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED, 150, 10, 60, 20,
+                               c, HWND_TOP, 15, nullptr, nullptr);
+    ASSERT_NE(off, NULLHANDLE);
+    for (const char* t : {"one", "two", "three"}) {
+        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(t));
+        WinSendMsg(combo, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(t));
+    }
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(c, 11));
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText(
+        "settext 11 new text\ntext 11\nsettext 11\ntext 11\ncheck 12 1\nselect 13 2\nitems 13\n"
+        "select 14 1\nitems 14\nselect 13 9\nitems 99\ncheck 99 1\nbutton 15\nfocus\n",
+        out));
+    EXPECT_EQ(out,
+              "TEXT 11: new text\n"
+              "TEXT 11: \n"
+              "ITEM 0 0 one\nITEM 1 0 two\nITEM 2 1 three\n"
+              "ITEM 0 0 one\nITEM 1 1 two\nITEM 2 0 three\n"
+              "ERROR no row 9\n"
+              "ERROR no list 99\n"
+              "ERROR no control 99\n"
+              "ERROR disabled button 15\n"
+              "FOCUS 11 " +
+                  std::string(WC_ENTRYFIELD) + "\n");
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(WinWindowFromID(c, 12), BM_QUERYCHECK, nullptr, nullptr)), 1);
+    auto heard = [](USHORT id, USHORT code) {
+        return std::find(g_controls.begin(), g_controls.end(), std::make_pair(id, code)) != g_controls.end();
+    };
+    EXPECT_TRUE(heard(12, BN_CLICKED));
+    EXPECT_TRUE(heard(13, LN_SELECT));
+    EXPECT_TRUE(heard(14, CBN_ENTER));
+    WinDestroyWindow(dlg.frame);
+    made_.clear();
+}
+
+// "sleep" runs the program's timers; "wait" waits for what another thread
+// posts to the main thread.
+ULONG g_timerTicks = 0;
+MRESULT EXPENTRY TimerClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_TIMER) {
+        ++g_timerTicks;
+        WinStopTimer(Hab(), hwnd, 5);
+        return nullptr;
+    }
+    if (msg == WM_USER + 40) {
+        ++g_timerTicks;
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ScriptTest, SleepRunsTimersAndWaitTakesMessagesFromOtherThreads) {
+    g_clientBehaviour = TimerClient;
+    g_timerTicks = 0;
+    Frame main = Make(10, 10, 200, 100);
+    WinStartTimer(Hab(), main.client, 5, 150);
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("sleep 400\n", out));
+    EXPECT_EQ(g_timerTicks, 1u);
+    // A thread with a queue of its own at work for a while before it posts
+    // to the main thread, then waiting for messages.
+    std::atomic<HMQ> queue{NULLHANDLE};
+    std::atomic<bool> go{false};
+    std::thread poster([&, hwnd = main.client] {
+        HAB hab = WinInitialize(0);
+        queue = WinCreateMsgQueue(hab, 0);
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        WinPostMsg(hwnd, WM_USER + 40, nullptr, nullptr);
+        QMSG q;
+        while (WinGetMsg(hab, &q, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &q);
+        WinDestroyMsgQueue(queue);
+        WinTerminate(hab);
+    });
+    while (!queue) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    go = true;
+    ASSERT_TRUE(DriverRunScriptText("wait\n", out));
+    EXPECT_EQ(g_timerTicks, 2u);
+    EXPECT_EQ(out, "");
+    WinPostQueueMsg(queue, WM_QUIT, nullptr, nullptr);
+    poster.join();
+}
+
+TEST_F(ScriptTest, SizeWindowsAndViewer) {
+    Frame main = Make(10, 10, 400, 300, FCF_TITLEBAR | FCF_SIZEBORDER);
+    WinSetWindowText(main.frame, "Main");
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("size 320 200\nwindows\nviewer\n", out));
+    SWP client = DriverWindowPos(main.client);
+    EXPECT_EQ(client.cx, 320);
+    EXPECT_EQ(client.cy, 200);
+    EXPECT_EQ(out, "WINDOW " + std::to_string(static_cast<unsigned long>(main.frame)) +
+                       " 1 visible=1 \"Main\"\n"
+                       "ERROR no viewer\n");
+}
+
+// "keydown" holds a key: a held Shift reaches the next click's KC_* flags
+// until "keyup" releases it.
+std::vector<USHORT> g_downFlags;
+MRESULT EXPENTRY DownFlags(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_BUTTON1DOWN) g_downFlags.push_back(SHORT2FROMMP(mp2));
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ScriptTest, KeyDownHoldsAKeyForTheClicksUntilKeyUp) {
+    g_clientBehaviour = DownFlags;
+    g_downFlags.clear();
+    Frame main = Make(10, 10, 300, 200);
+    WinSetFocus(HWND_DESKTOP, main.client);
+    std::string out;
+    ASSERT_TRUE(
+        DriverRunScriptText("keydown Shift\nclick 20 20\nkeyup Shift\nclick 20 20\nkeydown Nokey\n", out));
+    EXPECT_EQ(out, "ERROR unknown key Nokey\n");
+    ASSERT_EQ(g_downFlags.size(), 2u);
+    EXPECT_TRUE(g_downFlags[0] & KC_SHIFT);
+    EXPECT_FALSE(g_downFlags[1] & KC_SHIFT);
 }
 
 }  // namespace

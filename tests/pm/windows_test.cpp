@@ -250,5 +250,95 @@ TEST_F(WindowsTest, IconsAreDrawnByUs) {
     EXPECT_EQ(DriverPixel(f.client, 50, 50), 0xFFFFFF);
 }
 
+// Frames inside a client (a two-pane window's panes): the active one among
+// the client's children is the one the focus went into last; the desktop's
+// active window stays the top-level frame.
+TEST_F(WindowsTest, ActiveWindowAmongTheChildrenOfAParent) {
+    Frame main = Make(10, 10, 400, 300);
+    HWND clients[2] = {0, 0};
+    HWND frames[2];
+    for (int i = 0; i < 2; ++i) {
+        ULONG flags = FCF_NOBYTEALIGN;
+        frames[i] = WinCreateStdWindow(main.client, WS_VISIBLE, &flags, "PmTestClient", "", 0, NULLHANDLE, 1,
+                                       &clients[i]);
+        ASSERT_NE(frames[i], NULLHANDLE);
+        WinSetWindowPos(frames[i], HWND_TOP, 200 * i, 0, 200, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+    }
+    EXPECT_EQ(WinQueryActiveWindow(main.client), NULLHANDLE);
+    WinSetFocus(HWND_DESKTOP, clients[0]);
+    EXPECT_EQ(WinQueryActiveWindow(main.client), frames[0]);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), main.frame);
+    WinSetFocus(HWND_DESKTOP, clients[1]);
+    EXPECT_EQ(WinQueryActiveWindow(main.client), frames[1]);
+    // The focus leaving the client keeps its active child.
+    WinSetFocus(HWND_DESKTOP, main.client);
+    EXPECT_EQ(WinQueryActiveWindow(main.client), frames[1]);
+    WinDestroyWindow(frames[1]);
+    EXPECT_EQ(WinQueryActiveWindow(main.client), NULLHANDLE);
+}
+
+// Drawing through a parent's presentation space covers its children unless
+// the parent clips them (WS_CLIPCHILDREN); painting never does.
+TEST_F(WindowsTest, AParentsPresentationSpaceCoversChildrenWithoutClipChildren) {
+    Frame main = Make(10, 10, 300, 200);
+    HWND child = WinCreateWindow(main.client, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 50, 50, 100, 50,
+                                 main.client, HWND_TOP, 5, nullptr, nullptr);
+    DriverRunUntilIdle();
+    const LONG before = DriverPixel(child, 20, 20);
+    RECTL all{0, 0, 300, 200};
+    HPS hps = WinGetPS(main.client);
+    WinFillRect(hps, &all, CLR_RED);
+    WinReleasePS(hps);
+    EXPECT_EQ(DriverPixel(child, 20, 20), 0xFF0000);
+    EXPECT_EQ(DriverPixel(main.client, 10, 10), 0xFF0000);
+
+    WinInvalidateRect(child, nullptr, FALSE);
+    DriverRunUntilIdle();
+    EXPECT_EQ(DriverPixel(child, 20, 20), before);
+    WinSetWindowBits(main.client, QWL_STYLE, WS_CLIPCHILDREN, WS_CLIPCHILDREN);
+    hps = WinGetPS(main.client);
+    WinFillRect(hps, &all, CLR_BLUE);
+    WinReleasePS(hps);
+    EXPECT_EQ(DriverPixel(child, 20, 20), before);
+    EXPECT_EQ(DriverPixel(main.client, 10, 10), 0x0000FF);
+}
+
+// A Shift or Ctrl key held down reaches the mouse messages (their KC_*
+// flags) and WinGetKeyState until it is released.
+std::vector<USHORT> g_clickFlags;
+MRESULT EXPENTRY ClickFlags(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_BUTTON1DOWN) g_clickFlags.push_back(SHORT2FROMMP(mp2));
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(WindowsTest, HeldModifierKeysReachMouseMessages) {
+    g_clientBehaviour = ClickFlags;
+    g_clickFlags.clear();
+    Frame main = Make(10, 10, 300, 200);
+    WinSetFocus(HWND_DESKTOP, main.client);
+    struct Case {
+        const char* key;
+        USHORT flag;
+        LONG vk;
+    };
+    for (const Case& c : {Case{"Shift", KC_SHIFT, VK_SHIFT}, Case{"Ctrl", KC_CTRL, VK_CTRL}}) {
+        SCOPED_TRACE(c.key);
+        g_clickFlags.clear();
+        ASSERT_TRUE(DriverKeyDown(c.key));
+        DriverRunUntilIdle();
+        EXPECT_TRUE(WinGetKeyState(HWND_DESKTOP, c.vk) & 0x8000);
+        DriverClick(main.client, 30, 30);
+        DriverRunUntilIdle();
+        ASSERT_TRUE(DriverKeyUp(c.key));
+        DriverRunUntilIdle();
+        EXPECT_FALSE(WinGetKeyState(HWND_DESKTOP, c.vk) & 0x8000);
+        DriverClick(main.client, 30, 30);
+        DriverRunUntilIdle();
+        ASSERT_EQ(g_clickFlags.size(), 2u);
+        EXPECT_TRUE(g_clickFlags[0] & c.flag);
+        EXPECT_FALSE(g_clickFlags[1] & c.flag);
+    }
+}
+
 }  // namespace
 }  // namespace pm_test

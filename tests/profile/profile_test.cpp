@@ -192,6 +192,15 @@ TEST_F(Profile, PmNationalItemsAreAnswered) {
         EXPECT_NE(buf[0], 0) << key;
         EXPECT_EQ(buf[1], 0) << key;
     }
-    EXPECT_EQ(PrfQueryProfileInt(HINI_PROFILE, "PM_National", "iDate", 9) >= 0, true);
+    // The date order is 0, 1 or 2 and read from the settings, never the
+    // default asked with; and it is the digit the string answer holds.
+    char order[2] = {};
+    ASSERT_EQ(PrfQueryProfileString(HINI_PROFILE, "PM_National", "iDate", "", order, 2), 2u);
+    for (LONG fallback : {9L, -1L}) {
+        const LONG iDate = PrfQueryProfileInt(HINI_PROFILE, "PM_National", "iDate", fallback);
+        EXPECT_GE(iDate, 0);
+        EXPECT_LE(iDate, 2);
+        EXPECT_EQ(iDate, order[0] - '0');
+    }
     EXPECT_EQ(PrfQueryProfileString(HINI_PROFILE, "PM_National", "sNothing", "", buf, 2), 1u);
 }

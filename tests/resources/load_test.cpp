@@ -95,7 +95,7 @@ TEST_F(Loading, EveryDialogLoadsWithAllItsControls) {
             EXPECT_LE(swp.y + swp.cy, frame.yTop) << "control " << it.id;
         }
         FillSamples(dlg, t);
-        DriverRunUntilIdle(2000);
+        ASSERT_TRUE(DriverRunUntilIdle(60000)) << "dialog " << id << " never went idle";
         std::filesystem::path shot = ArtefactDir() / ("dialog_" + std::to_string(id) + ".png");
         EXPECT_TRUE(DriverScreenshot(dlg, shot.string()));
         EXPECT_TRUE(std::filesystem::exists(shot) && std::filesystem::file_size(shot) > 0) << shot;

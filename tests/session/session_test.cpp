@@ -2,12 +2,17 @@
 // working directory, host paths for DOS paths, and refusals.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "dos/dos_host.h"
 #include "session/session.h"
@@ -63,9 +68,10 @@ protected:
         return WinStartApp(NULLHANDLE, &d, nullptr, nullptr, SAF_INSTALLEDCMDLINE);
     }
 
-    std::string WaitForOutput() {
+    // The program's record, once it is there (empty after `seconds`).
+    std::string WaitForOutput(int seconds = 30) {
         std::string out = drive / "work/OUT.TXT";
-        for (int i = 0; i < 500 && access(out.c_str(), F_OK) != 0; ++i)
+        for (int i = 0; i < seconds * 100 && access(out.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return ReadHostFile(out);
     }
@@ -83,16 +89,112 @@ TEST_F(StartApp, ArgumentsReachTheProgramExactlyWithoutAShell) {
     EXPECT_NE(access((drive / "work/x").c_str(), F_OK), 0) << "a shell ran the backquotes";
 }
 
-TEST_F(StartApp, TextModeProgramsRunInTheTerminal) {
-    // A stand-in terminal: records that it ran, drops its -e and runs the rest.
-    std::string term = drive.write("bin/term.sh", "#!/bin/sh\n: > TERMINAL.RAN\nshift\nexec \"$@\"\n");
+// A stand-in terminal that behaves as xterm does with -e: it records every
+// word it receives (one a line, in TERMINAL.ARGS of its working directory);
+// with several words behind -e it executes them; a lone word that cannot be
+// executed is run through a shell, as xterm falls back to $SHELL -c. When
+// the session is over it leaves TERMINAL.DONE.
+std::string StandInTerminal(TempDir& drive) {
+    std::string term = drive.write("bin/term.sh",
+                                   "#!/bin/sh\n"
+                                   "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > TERMINAL.ARGS\n"
+                                   "[ \"$1\" = -e ] || exit 2\n"
+                                   "shift\n"
+                                   "if [ $# -eq 1 ]; then \"$1\" || /bin/sh -c \"$1\"; else \"$@\"; fi\n"
+                                   ": > TERMINAL.DONE\n");
     chmod(term.c_str(), 0755);
     setenv("PANTHEL_TERMINAL", term.c_str(), 1);
-    HAPP h = Start(PROG_DEFAULT, "C:\\BIN\\SHOW.SH", "one", "C:\\WORK");
+    return term;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(StartApp, TextModeProgramsRunInTheTerminalBehindTheExecHelper) {
+    StandInTerminal(drive);
+    HAPP h = Start(PROG_DEFAULT, "C:\\BIN\\SHOW.SH", "one \"two words\"", "C:\\WORK");
     unsetenv("PANTHEL_TERMINAL");
     ASSERT_NE(h, NULLHANDLE);
-    EXPECT_EQ(WaitForOutput(), drive / "work" + "\none\n");
-    EXPECT_EQ(access((drive / "work/TERMINAL.RAN").c_str(), F_OK), 0);
+    EXPECT_EQ(WaitForOutput(), drive / "work" + "\none\ntwo words\n");
+    // Every word the terminal received: -e, the helper, then the program
+    // and each argument as a word of its own.
+    std::vector<std::string> expected{"-e"};
+    expected.insert(expected.end(), std::begin(session::EXEC_HELPER), std::end(session::EXEC_HELPER));
+    expected.insert(expected.end(), {drive / "bin/show.sh", "one", "two words"});
+    EXPECT_EQ(Lines(ReadHostFile(drive / "work/TERMINAL.ARGS")), expected);
+}
+
+TEST_F(StartApp, AProgramNameNeverReachesAShellThroughTheTerminal) {
+    StandInTerminal(drive);
+    // Its interpreter is missing, so executing it fails; its name is a
+    // command line that a shell would run.
+    std::string hostile = drive.write("work/x$(touch PWNED).exe", "#!/nonexistent\n");
+    chmod(hostile.c_str(), 0755);
+    // Started without parameters: the case where a lone word would follow -e.
+    HAPP h = Start(PROG_WINDOWABLEVIO, "C:\\WORK\\x$(touch PWNED).exe", nullptr, "C:\\WORK");
+    ASSERT_NE(h, NULLHANDLE);
+    unsetenv("PANTHEL_TERMINAL");
+    std::string done = drive / "work/TERMINAL.DONE";
+    for (int i = 0; i < 1000 && access(done.c_str(), F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(access(done.c_str(), F_OK), 0) << "the terminal session did not end";
+    EXPECT_NE(access((drive / "work/PWNED").c_str(), F_OK), 0) << "the file name ran as a command";
+}
+
+// The same file under a real xterm on a virtual display, where both are
+// installed: xterm's exec of the file fails, and it must not fall back to
+// running the name through a shell.
+TEST_F(StartApp, AProgramNameNeverReachesAShellThroughXterm) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xterm", X_OK) != 0)
+        GTEST_SKIP() << "no Xvfb or xterm";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t server = fork();
+    if (server == 0) {
+        close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+              "640x480x24", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    ssize_t got = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    ASSERT_GT(got, 0) << "Xvfb did not start";
+    std::string display = ":" + std::string(number, strcspn(number, "\n"));
+    std::string savedDisplay = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("PANTHEL_TERMINAL", "/usr/bin/xterm", 1);
+
+    std::string hostile = drive.write("work/x$(touch PWNED).exe", "#!/nonexistent\n");
+    chmod(hostile.c_str(), 0755);
+    HAPP h = Start(PROG_WINDOWABLEVIO, "C:\\WORK\\x$(touch PWNED).exe", nullptr, "C:\\WORK");
+    // A session after it that leaves its output: once it has run, so has the
+    // first one's exec attempt (xterm tries the exec at once).
+    HAPP after = Start(PROG_DEFAULT, "C:\\BIN\\SHOW.SH", nullptr, "C:\\WORK");
+    std::string out = WaitForOutput(60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    unsetenv("PANTHEL_TERMINAL");
+    if (savedDisplay.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    ASSERT_NE(h, NULLHANDLE);
+    ASSERT_NE(after, NULLHANDLE);
+    EXPECT_EQ(out, drive / "work" + "\n") << "xterm did not run the second session";
+    EXPECT_NE(access((drive / "work/PWNED").c_str(), F_OK), 0) << "the file name ran as a command";
 }
 
 TEST_F(StartApp, MissingOrNotExecutableGivesNoHandle) {

@@ -156,6 +156,45 @@ TEST_F(Configuration, UnendedStoredTextsAreEnded) {
     EXPECT_EQ(std::strlen(leftView->path), 260u);
 }
 
+// A damaged pane mode or style word is read as the file list and the first
+// style, and the next save writes those; sound values and a style of 0 (no
+// record) stay as they are.
+TEST_F(Configuration, DamagedModesAndStylesAreReadAsTheDefaults) {
+    struct Case {
+        LONG leftMode, rightMode;
+        USHORT style;
+        LONG readLeft, readRight;
+        USHORT readStyle;
+    } cases[] = {
+        {VIEW_FILES, VIEW_TREE, STYLE_SECOND, VIEW_FILES, VIEW_TREE, STYLE_SECOND},
+        {VIEW_TREE, VIEW_FILES, STYLE_FIRST, VIEW_TREE, VIEW_FILES, STYLE_FIRST},
+        {0, 2, 3, VIEW_FILES, VIEW_FILES, STYLE_FIRST},
+        {-1, 0x7FFFFFFF, 0xFFFF, VIEW_FILES, VIEW_FILES, STYLE_FIRST},
+        {4, VIEW_TREE, STYLE_NONE, VIEW_FILES, VIEW_TREE, STYLE_NONE},
+    };
+    for (const Case& c : cases) {
+        SetConfigurationDefaults();
+        configRecord.leftMode = c.leftMode;
+        configRecord.rightMode = c.rightMode;
+        configRecord.style = c.style;
+        ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &configRecord,
+                                        sizeof configRecord));
+        SetConfigurationDefaults();
+        ASSERT_TRUE(ReadStoredConfiguration());
+        DistributeConfiguration();
+        EXPECT_EQ(leftView->mode, c.readLeft) << c.leftMode;
+        EXPECT_EQ(rightView->mode, c.readRight) << c.rightMode;
+        EXPECT_EQ(configRecord.style, c.readStyle) << c.style;
+        SaveConfiguration();
+        CONFIGRECORD written{};
+        ULONG length = sizeof written;
+        ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &written, &length));
+        EXPECT_EQ(written.leftMode, c.readLeft) << c.leftMode;
+        EXPECT_EQ(written.rightMode, c.readRight) << c.rightMode;
+        EXPECT_EQ(written.style, c.readStyle) << c.style;
+    }
+}
+
 TEST_F(Configuration, NoStoredItemKeepsTheDefaults) {
     SetConfigurationDefaults();
     EXPECT_FALSE(ReadStoredConfiguration());

@@ -74,6 +74,7 @@ TEST(StartUp, MainFrameBothPanesAndShutdown) {
     EXPECT_NE(out.find(" ---a 0 two.txt\n"), std::string::npos) << out;
     EXPECT_NE(out.find("PANE right path=C:\\ mode=1"), std::string::npos) << out;
 
+    configRecord.confirmExit = 0;  // no exit question
     WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
     ShellMessageLoop();  // returns once the close has ended the loop
     EXPECT_EQ(ShellShutDown(), 0);
@@ -145,6 +146,112 @@ TEST(StartUp, ShiftIgnoresTheStoredRecordAndPlacement) {
     DosHostReset();
 }
 
+// A damaged stored placement (a size not positive or beyond 32,767, values
+// whose difference overflows, a rectangle off the screen) gives the default
+// placement; one that overlaps the screen is taken as it stands.
+TEST(StartUp, ADamagedPlacementFallsBackToTheDefault) {
+    panthel_test::TempDir driveC, profile;
+    setenv("PANTHEL_DRIVES", ("C=" + driveC.path()).c_str(), 1);
+    setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
+    DosHostReset();
+    anchorBlock = WinInitialize(0);
+    const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+               cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    const LONG big = 0x7FFFFFFF, small = -0x7FFFFFFF - 1;
+    struct Case {
+        LONG left, bottom, right, top;
+        bool kept;
+    } cases[] = {
+        {10, 20, 310, 220, true},
+        {-100, -50, 200, 150, true},  // partly off the screen, still seen
+        {cx - 5, cy - 5, cx + 300, cy + 200, true},
+        {300, 20, 300, 220, false},   // no width
+        {310, 20, 10, 220, false},    // negative width
+        {10, 220, 310, 20, false},    // negative height
+        {0, 0, 32768, 200, false},    // too wide
+        {0, 0, 300, 40000, false},    // too high
+        {small, 0, big, 200, false},  // the width overflows a LONG
+        {0, big - 10, 300, small + 10, false},
+        {cx, 20, cx + 300, 220, false},  // right of the screen
+        {-400, 20, 0, 220, false},       // left of it
+        {10, cy, 310, cy + 200, false},  // above it
+        {10, -300, 310, 0, false},       // below it
+    };
+    for (const Case& c : cases) {
+        CONFIGRECORD stored = {};
+        stored.style = STYLE_FIRST;
+        stored.windowLeft = c.left;
+        stored.windowBottom = c.bottom;
+        stored.windowRight = c.right;
+        stored.windowTop = c.top;
+        stored.dividerPosition = 77;
+        stored.leftMode = stored.rightMode = VIEW_FILES;
+        std::strcpy(stored.leftPath, "C:\\");
+        std::strcpy(stored.rightPath, "C:\\");
+        ASSERT_TRUE(
+            PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, sizeof stored));
+        char program[] = "panthel";
+        char* argv[] = {program, nullptr};
+        ASSERT_EQ(ShellStartUp(1, argv), 0);
+        SWP swp{};
+        WinQueryWindowPos(mainFrame, &swp);
+        if (c.kept) {
+            EXPECT_EQ(configRecord.windowLeft, c.left) << c.left << "," << c.bottom;
+            EXPECT_EQ(swp.x, c.left) << c.left << "," << c.bottom;
+            EXPECT_EQ(swp.cx, c.right - c.left) << c.left << "," << c.bottom;
+            EXPECT_EQ(configRecord.dividerPosition, 77);
+        } else {
+            EXPECT_EQ(configRecord.windowLeft, (cx - cx * 3 / 4) / 2) << c.left << "," << c.bottom;
+            EXPECT_EQ(configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3)
+                << c.left << "," << c.bottom;
+            EXPECT_EQ(swp.cx, cx * 3 / 4) << c.left << "," << c.bottom;
+            EXPECT_EQ(swp.cy, cy * 2 / 3) << c.left << "," << c.bottom;
+        }
+        EXPECT_EQ(ShellShutDown(), 0);
+    }
+    setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
+    DosHostReset();
+}
+
+// A damaged pane mode or style word in the stored record: the program
+// starts with two file lists in the first style and saves sound values.
+TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
+    panthel_test::TempDir driveC, profile;
+    driveC.write("A.TXT", "a");
+    setenv("PANTHEL_DRIVES", ("C=" + driveC.path()).c_str(), 1);
+    setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
+    DosHostReset();
+    CONFIGRECORD stored = {};
+    stored.style = 7;
+    stored.leftMode = 9;
+    stored.rightMode = 0;
+    stored.saveOnExit = 1;
+    stored.windowLeft = 10;
+    stored.windowBottom = 20;
+    stored.windowRight = 410;
+    stored.windowTop = 320;
+    std::strcpy(stored.leftPath, "C:\\");
+    std::strcpy(stored.rightPath, "C:\\");
+    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, sizeof stored));
+    char program[] = "panthel";
+    char* argv[] = {program, nullptr};
+    ASSERT_EQ(ShellStartUp(1, argv), 0);
+    EXPECT_EQ(leftView->mode, VIEW_FILES);
+    EXPECT_EQ(rightView->mode, VIEW_FILES);
+    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_TRUE(PumpUntil([] { return leftView->count > 0 && rightView->count > 0; }))
+        << "a pane stayed empty";
+    EXPECT_EQ(ShellShutDown(), 0);
+    CONFIGRECORD written = {};
+    ULONG length = sizeof written;
+    ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &written, &length));
+    EXPECT_EQ(written.leftMode, VIEW_FILES);
+    EXPECT_EQ(written.rightMode, VIEW_FILES);
+    EXPECT_EQ(written.style, STYLE_FIRST);
+    setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
+    DosHostReset();
+}
+
 // With save on exit the record reaches the profile at shutdown, with the
 // panes' paths and the placement the close remembered.
 TEST(StartUp, SaveOnExitWritesTheRecordAtShutdown) {
@@ -161,6 +268,7 @@ TEST(StartUp, SaveOnExitWritesTheRecordAtShutdown) {
     configRecord.saveOnExit = 1;
     std::strcpy(rightView->path, "C:\\RIGHT");
     WinSetWindowPos(mainFrame, NULLHANDLE, 40, 50, 500, 400, SWP_MOVE | SWP_SIZE);
+    configRecord.confirmExit = 0;  // no exit question
     WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
     ShellMessageLoop();
     EXPECT_EQ(ShellShutDown(), 0);

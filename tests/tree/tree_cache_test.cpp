@@ -188,6 +188,67 @@ TEST_P(TreeCacheTest, MissingCurrentDirectoryRescans) {
     EXPECT_EQ(tree.count, before + 1);
 }
 
+// A current directory that no scan reaches (through a link, below a dot
+// directory, a FAT name too long for an entry, deeper than the scan goes):
+// one scan, the tree is saved, the cursor goes to the nearest ancestor the
+// tree holds, and the next showing loads the file without scanning.
+TEST_P(TreeCacheTest, CurrentDirectoryOutOfReachScansOnceAndKeepsTheTree) {
+    BuildFixture(drive);
+    std::string chain;
+    for (int level = 1; level <= 42; ++level) chain += (level > 1 ? "/" : "") + std::string("L");
+    drive.mkdir(chain);
+    std::string deep = "\\" + chain;
+    for (char& c : deep)
+        if (c == '/') c = '\\';
+    std::string level40 = "C:" + deep.substr(0, 1 + 40 * 2 - 1);
+    struct Case {
+        std::string current, cursor;
+        bool fatOnly;
+    } cases[] = {
+        {"\\WORK\\LOOP\\OS2\\SYSTEM", "C:\\Work\\loop", false},
+        {"\\.hidden\\INNER", "C:\\", false},
+        {"\\A Long Directory Name\\Below", "C:\\", true},
+        {deep, level40, false},
+    };
+    for (const Case& c : cases) {
+        if (c.fatOnly && !Fat()) continue;
+        ResetTree();
+        fs::remove(CacheFile());
+        ASSERT_EQ(DosSetCurrentDir(c.current.c_str()), NO_ERROR) << c.current;
+        scanWindow = ScanWindowLog{};
+        EXPECT_EQ(Show(), 1) << c.current;
+        EXPECT_EQ(scanWindow.opens, 1) << c.current;
+        char path[264];
+        TreePathOf(path);
+        EXPECT_STREQ(path, c.cursor.c_str()) << c.current;
+        EXPECT_TRUE(HostExists(CacheFile())) << c.current;
+        LONG count = tree.count;
+
+        ResetTree();
+        scanWindow = ScanWindowLog{};
+        EXPECT_EQ(Show(), 1) << c.current;
+        EXPECT_EQ(scanWindow.opens, 0) << c.current;
+        EXPECT_EQ(tree.count, count) << c.current;
+        TreePathOf(path);
+        EXPECT_STREQ(path, c.cursor.c_str()) << c.current;
+    }
+    ASSERT_EQ(DosSetCurrentDir("\\"), NO_ERROR);
+}
+
+// A link standing at the cache file's name is replaced by the file; what it
+// points at keeps its bytes.
+TEST_P(TreeCacheTest, SavingTheTreeNeverWritesThroughALink) {
+    BuildFixture(drive);
+    drive.write("OTHER.TXT", "years of work");
+    fs::create_symlink(drive / "OTHER.TXT", CacheFile());
+    ASSERT_EQ(Show(1), 1);
+    EXPECT_EQ(ReadBytes(drive / "OTHER.TXT"), "years of work");
+    EXPECT_FALSE(fs::is_symlink(CacheFile()));
+    EXPECT_EQ(ReadBytes(CacheFile()).substr(0, 4), "TRXF");
+    ResetTree();
+    EXPECT_EQ(Load(), 1);
+}
+
 // Cancel in the Scanning window: the tree of the cache file comes back and
 // nothing is written.
 TEST_P(TreeCacheTest, CancelledScanShowsTheCachedTree) {

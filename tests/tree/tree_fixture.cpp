@@ -9,7 +9,7 @@
 #include "dirlist/dirlist.h"
 #include "dos/dos_host.h"
 #include "fileops/progress.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "tree/tree.h"
 
 namespace fs = std::filesystem;

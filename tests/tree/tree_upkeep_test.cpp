@@ -8,7 +8,7 @@
 
 #include "dirlist/dirlist.h"
 #include "dos/dos.h"
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 #include "tree/tree.h"
 #include "tree_fixture.h"
 
@@ -25,6 +25,7 @@ protected:
         right.mode = VIEW_FILES;
         leftView = &left;
         rightView = &right;
+        TreeStartUpkeep();
     }
     // Caches a tree of the drive (scan and save) and forgets it in memory.
     void Cache(ULONG drive) {

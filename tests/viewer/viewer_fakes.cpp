@@ -7,7 +7,7 @@
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
 #include "shell/config.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "viewer_fixture.h"
 
 CONFIGRECORD configRecord = {};

@@ -53,6 +53,21 @@ std::string RandomFile(std::mt19937& random) {
     return data;
 }
 
+// The columns a row takes as the window system draws it: a valid UTF-8
+// sequence is one, every other byte one.
+size_t Columns(const std::string& row) {
+    size_t columns = 0;
+    for (size_t i = 0; i < row.size(); columns++) {
+        unsigned char c = static_cast<unsigned char>(row[i]);
+        size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+        bool valid = n > 1 && i + n <= row.size();
+        for (size_t k = 1; valid && k < n; k++)
+            valid = (static_cast<unsigned char>(row[i + k]) & 0xC0) == 0x80;
+        i += valid ? n : 1;
+    }
+    return columns;
+}
+
 }  // namespace
 
 TEST_F(ViewerTest, RandomFilesNeverHangOrCrash) {
@@ -81,7 +96,7 @@ TEST_F(ViewerTest, RandomFilesNeverHangOrCrash) {
                 ASSERT_LE(viewFile.top, viewFile.dataEnd);
                 ASSERT_GE(viewFile.bottom, viewFile.top);
                 const size_t longest = viewFile.hex ? 79 : size_t(viewFile.width + VIEW_TAB_WIDTH);
-                for (const std::string& row : Rows()) ASSERT_LE(row.size(), longest);
+                for (const std::string& row : Rows()) ASSERT_LE(Columns(row), longest);
             }
             ASSERT_EQ(MemoryRowsState()->batchDepth, 0);
         }

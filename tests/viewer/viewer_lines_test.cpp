@@ -315,3 +315,92 @@ TEST_F(ViewerTest, EmptyFileShowsEmptyRowsAndNothingMoves) {
         EXPECT_EQ(viewFile.top, 0);
     }
 }
+
+// ---------------------------------------------------------------------------
+// UTF-8 text
+// ---------------------------------------------------------------------------
+
+// UTF-8 is full of the bytes 0xAE and 0xAF (® is C2 AE, ů C5 AF, Я D0 AF):
+// valid UTF-8 is plain text and shows whole; the same bytes without their
+// lead bytes still make a bracketed document.
+TEST_F(ViewerTest, Utf8TextIsPlainTextNotABracketedDocument) {
+    struct Case {
+        const char* name;
+        std::string data;
+        LONG kind;
+        Lines lines;
+    };
+    const std::string longUtf8 = [] {
+        std::string s;
+        while (s.size() < 2500) s += "Привет ® мир ů, ";
+        return s;
+    }();
+    const Case cases[] = {
+        {"registered sign and Czech",
+         "Firma® a.s., Brno, ulice Dlouhá 5, Růžena\n",
+         DOC_TEXT,
+         {"Firma® a.s., Brno, ulice Dlouhá 5, Růžena"}},
+        {"Cyrillic", "Я знаю: ЯЯЯ\r\nвторая\n", DOC_TEXT, {"Я знаю: ЯЯЯ", "вторая"}},
+        {"a character cut by the end of the first 2000 bytes", longUtf8 + "end\n", DOC_TEXT, {}},
+        {"bare brackets",
+         "Text " + Bytes({0xAE}) + "cmd" + Bytes({0xAF}) + "visible\n",
+         DOC_BRACKETED,
+         {"Text visible"}},
+        {"invalid UTF-8 with brackets",
+         "Caf" + Bytes({0xE9}) + " au lait " + Bytes({0xAE}) + "x" + Bytes({0xAF}) + "ok " +
+             Bytes({0xC3, 0xA9}) + "\n",
+         DOC_BRACKETED,
+         {"Caf" + Bytes({0xE9}) + " au lait ok " + Bytes({0xC3, 0xA9})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.data, 5, 255);
+        EXPECT_EQ(viewFile.kind, c.kind);
+        if (!c.lines.empty()) {
+            EXPECT_EQ(AllLines(), c.lines);
+        }
+        ViewClose();
+    }
+}
+
+// A valid UTF-8 sequence is one character and takes one column, for the
+// width, tabs and wrap; a byte that is not valid UTF-8 takes one column and
+// is shown as it is (the window draws its code page 850 glyph). Hex shows
+// the bytes.
+TEST_F(ViewerTest, Utf8CharactersTakeOneColumnEach) {
+    const std::string e = "\xC3\xA9";             // é
+    const std::string clef = "\xF0\x9D\x84\x9E";  // a four-byte character
+    struct Case {
+        const char* name;
+        std::string data;
+        LONG columns;
+        bool wrap;
+        Lines lines;
+    };
+    std::string e300;
+    for (int i = 0; i < 300; i++) e300 += e;
+    std::string e255, e45;
+    for (int i = 0; i < 255; i++) e255 += e;
+    for (int i = 0; i < 45; i++) e45 += e;
+    const Case cases[] = {
+        {"300 characters without wrap", e300 + "\n", 20, false, {e255, e45}},
+        {"wrapped at 10", "Grüße aus Köln\n", 10, true, {"Grüße aus", "Köln"}},
+        {"cut at 4 without spaces", "Ǆǅǆ" + clef + "xЯ\n", 4, true, {"Ǆǅǆ" + clef, "xЯ"}},
+        {"tab after three characters", "äöü\tx\n", 40, false, {"äöü     x"}},
+        {"invalid bytes one column each",
+         "\xE9t\xE9\xC3(\xED\xBF\xBFz\n",
+         4,
+         true,
+         {"\xE9t\xE9\xC3", "(\xED\xBF\xBF", "z"}},
+        {"a sequence cut by the end of the file", "ab\xE2\x82", 40, false, {"ab\xE2\x82"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.data, 5, c.columns, c.wrap);
+        EXPECT_EQ(AllLines(), c.lines);
+        ViewClose();
+    }
+    Open("é\n", 5, 80);
+    ViewCommand(VIEW_TOGGLE_HEX);
+    EXPECT_EQ(Row(1).substr(0, 16), "0      c3 a9 0a ");
+}

@@ -74,6 +74,41 @@ static std::string LongLines() {
     return s;
 }
 
+// Minified documents and long log lines: lines of 10,000 bytes and more,
+// with and without spaces, between short ones, tabs and UTF-8 among them.
+static std::string VeryLongLines() {
+    std::string s;
+    unsigned seed = 99;
+    for (int line = 0; line < 6; line++) {
+        size_t length = 10000 + 3000 * static_cast<size_t>(line % 3);
+        std::string text;
+        while (text.size() < length) {
+            seed = seed * 1103515245u + 12345u;
+            if (line % 2)
+                text += "{\"k\":" + std::to_string(seed % 1000) + "}";  // no spaces at all
+            else
+                text += std::string(1 + (seed >> 16) % 11, char('a' + (seed >> 8) % 26)) +
+                        ((seed & 0x300) == 0       ? "\t"
+                         : (seed & 0x300) == 0x100 ? " \u00e9 "
+                                                   : " ");
+        }
+        s += text + (line % 3 ? "\r\n" : "\n") + "short " + std::to_string(line) + "\n";
+    }
+    return s;
+}
+
+// One line that runs across the first segment boundary of the text kinds,
+// with a line end that follows it; with accents, a two-byte character right
+// before the boundary and one across it.
+static std::string LineAcrossASegment(bool spaces, bool accents = true) {
+    std::string s = "first\n";
+    while (s.size() < static_cast<size_t>(VIEW_SEGMENT_BYTES) - 3) s += spaces ? "word " : "wxyz";
+    s.resize(static_cast<size_t>(VIEW_SEGMENT_BYTES) - 3);
+    s += accents ? "\u00e9\u00e9" : "abcd";  // the second one straddles the boundary
+    for (int i = 0; i < 2000; i++) s += spaces ? "more " : "mxyz";
+    return s + "\r\nlast\n";
+}
+
 // ---------------------------------------------------------------------------
 // Down and back up
 // ---------------------------------------------------------------------------
@@ -98,6 +133,13 @@ TEST_F(ViewerTest, ScrollingDownAndBackUpShowsTheSameRows) {
          "c\r\n\n\rd\ve\n\nf\r\ng\rh\n\ni\x8Aj\r\n\x1A\x1Ak\n",
          20, false},
         {"WordStar soft returns", WordStarParagraphs(), 30, false},
+        {"lines of 10,000 bytes wrapped", VeryLongLines(), 37, true},
+        {"lines of 10,000 bytes without wrap", VeryLongLines(), 37, false},
+        {"UTF-8 words wrapped at 9", "Grüße aus Köln, Добрый день! ®ůЯ ħĳ € 𝄞x\n\xE9t\xE9 ok\n", 9, true},
+        {"a line across a segment boundary", LineAcrossASegment(false), 40, false},
+        {"a line of words across a segment boundary, wrapped", LineAcrossASegment(true), 40, true},
+        {"a line of letters across a segment boundary", LineAcrossASegment(false, false), 40, false},
+        {"a line of words across a segment boundary", LineAcrossASegment(true, false), 40, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,4 +489,37 @@ TEST_F(ViewerTest, AFileOfFiveGiBOpensAndShowsItsEnd) {
     ViewGoTo(size / 2);
     EXPECT_EQ(viewFile.top, size / 2);
     EXPECT_EQ(Row(1).substr(0, 9), "a0000000 ");
+}
+
+// Find in a line of megabytes: the match is shown on the row that reading
+// down from the top would have shown it on, however far the line began.
+TEST_F(ViewerTest, FindInALineOfMegabytesShowsTheRowReadingDownShows) {
+    std::string data;
+    while (data.size() < (3u << 20)) data += data.size() % 7 ? "word " : "wordy  ";
+    data.replace((5u << 19) + 11, 6, "NEEDLE");
+    for (bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "not wrapped");
+        Open(data, 4, 37, wrap);
+        snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "needle");
+        LONGLONG expected = -1;
+        LONG column = -1;
+        ViewSeek(viewFile.top);
+        ViewReadLine();
+        for (;;) {
+            LONGLONG start = ViewPosition();
+            LONG n = ViewReadLine();
+            ASSERT_GE(n, 0);
+            size_t at = std::string(viewFile.line, size_t(n)).find("NEEDLE");
+            if (at != std::string::npos) {
+                expected = start;
+                column = LONG(at);
+                break;
+            }
+        }
+        ViewCommand(VIEW_FIND);
+        EXPECT_EQ(viewFile.top, expected);
+        EXPECT_EQ(MemoryRowsState()->selectColumn, column);
+        EXPECT_EQ(Row(1).substr(size_t(column), 6), "NEEDLE");
+        ViewClose();
+    }
 }

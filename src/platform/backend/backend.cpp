@@ -90,14 +90,15 @@ struct BackendHost : public QWindow {
 
     void Paint(const QRect& r) {
         if (!isExposed() || image.isNull()) return;
-        QRect area = r.intersected(QRect(QPoint(0, 0), image.size()));
+        const QSize logical(ImageLogicalWidth(image), ImageLogicalHeight(image));
+        QRect area = r.intersected(QRect(QPoint(0, 0), logical));
         if (area.isEmpty()) return;
-        if (store.size() != image.size()) store.resize(image.size());
+        if (store.size() != logical) store.resize(logical);
         store.beginPaint(QRegion(area));
         QPaintDevice* dev = store.paintDevice();
         {
             QPainter p(dev);
-            p.drawImage(area.topLeft(), image, area);
+            p.drawImage(QRectF(area), image, QRectF(ImageDeviceRect(image, area)));
             if (cursorVisible && cursorLit && cursorRect.intersects(area)) {
                 p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
                 p.fillRect(cursorRect.intersected(area), Qt::white);
@@ -116,7 +117,12 @@ protected:
                 return true;
             }
             case QEvent::FocusIn: Push(Make(HostEventKind::Activate)); break;
-            case QEvent::FocusOut: Push(Make(HostEventKind::Deactivate)); break;
+            case QEvent::FocusOut:
+                // Only the user's switch to another application takes the
+                // activation away; moving between our own windows is the
+                // window system's business (the new window's FocusIn).
+                if (!QGuiApplication::focusWindow()) Push(Make(HostEventKind::Deactivate));
+                break;
             case QEvent::WindowStateChange: {
                 HostEvent ev = Make(HostEventKind::State);
                 Qt::WindowStates s = windowStates();
@@ -124,8 +130,12 @@ protected:
                 Push(ev);
                 break;
             }
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::DragLeave:
+            case QEvent::Drop: return BackendHostDragEvent(owner, ImageLogicalHeight(image), e);
             case QEvent::Expose:
-                if (isExposed()) Paint(QRect(QPoint(0, 0), image.size()));
+                if (isExposed()) Paint(QRect(0, 0, ImageLogicalWidth(image), ImageLogicalHeight(image)));
                 return true;
             case QEvent::Resize:
             case QEvent::Move: {
@@ -149,7 +159,7 @@ protected:
         HostEvent ev = Make(k);
         QPointF p = e->position();
         ev.x = static_cast<LONG>(p.x());
-        ev.y = image.height() - 1 - static_cast<LONG>(p.y());
+        ev.y = ImageLogicalHeight(image) - 1 - static_cast<LONG>(p.y());
         ev.kbd = KbdFlags(e->modifiers());
         switch (e->button()) {
             case Qt::LeftButton: ev.button = 1; break;
@@ -179,7 +189,7 @@ protected:
         HostEvent ev = Make(HostEventKind::Wheel);
         QPointF p = e->position();
         ev.x = static_cast<LONG>(p.x());
-        ev.y = image.height() - 1 - static_cast<LONG>(p.y());
+        ev.y = ImageLogicalHeight(image) - 1 - static_cast<LONG>(p.y());
         ev.state = notches;
         ev.kbd = KbdFlags(e->modifiers());
         Push(ev);
@@ -215,8 +225,18 @@ QImage* BackendQImage(BackendHost* h) {
     return h ? &h->image : nullptr;
 }
 
+QWindow* BackendQWindow(BackendHost* h) {
+    return h;
+}
+
 void BackendSetIconImage(BackendHost* h, const QImage& image) {
-    if (h && !image.isNull()) h->setIcon(QIcon(QPixmap::fromImage(image)));
+    if (!h || image.isNull()) return;
+    QIcon icon(QPixmap::fromImage(image));
+    h->setIcon(icon);
+    // The first icon given is the program's: every other top-level window
+    // (dialogs, message boxes, the help window) shows it too, so the task
+    // bar shows one program.
+    if (g_app && QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(icon);
 }
 
 bool BackendStart() {
@@ -231,6 +251,9 @@ bool BackendStart() {
         g_app = new QGuiApplication(argc, argv);
     }
     g_app->setQuitOnLastWindowClosed(false);
+    // The window class and the desktop entry the host groups our windows by.
+    QGuiApplication::setApplicationName(QStringLiteral("panthel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("panthel"));
     g_mainThread = QThread::currentThread();
     g_waitTimer = new QTimer();
     g_waitTimer->setSingleShot(true);
@@ -342,13 +365,16 @@ void BackendSetGeometry(BackendHost* h, LONG x, LONG y, LONG cx, LONG cy) {
     if (cy < 1) cy = 1;
     LONG scx = 0, scy = 0;
     BackendScreenSize(&scx, &scy);
-    if (h->image.width() != cx || h->image.height() != cy) {
-        QImage next(cx, cy, QImage::Format_RGB32);
+    const qreal dpr = h->devicePixelRatio();
+    if (ImageLogicalWidth(h->image) != cx || ImageLogicalHeight(h->image) != cy ||
+        h->image.devicePixelRatio() != dpr) {
+        QImage next(qRound(cx * dpr), qRound(cy * dpr), QImage::Format_RGB32);
+        next.setDevicePixelRatio(dpr);
         next.fill(QColor(204, 204, 204));
         if (!h->image.isNull()) {
             // Keep what was drawn, anchored at the lower left as PM's origin is.
             QPainter p(&next);
-            p.drawImage(0, cy - h->image.height(), h->image);
+            p.drawImage(QPointF(0, cy - ImageLogicalHeight(h->image)), h->image);
         }
         h->image = std::move(next);
     }
@@ -390,15 +416,15 @@ void BackendRaise(BackendHost* h) {
 void BackendSetEnabled(BackendHost*, bool) {}
 
 LONG BackendImageWidth(BackendHost* h) {
-    return h ? h->image.width() : 0;
+    return h ? ImageLogicalWidth(h->image) : 0;
 }
 LONG BackendImageHeight(BackendHost* h) {
-    return h ? h->image.height() : 0;
+    return h ? ImageLogicalHeight(h->image) : 0;
 }
 
 void BackendFlush(BackendHost* h, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
     if (!h || h->image.isNull()) return;
-    const int H = h->image.height();
+    const int H = ImageLogicalHeight(h->image);
     h->Paint(QRect(xLeft, H - yTop, xRight - xLeft, yTop - yBottom));
 }
 
@@ -420,7 +446,7 @@ void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx,
     if (!h) return;
     QRect old = h->cursorRect;
     bool wasVisible = h->cursorVisible && h->cursorLit;
-    const int H = h->image.height();
+    const int H = ImageLogicalHeight(h->image);
     h->cursorVisible = visible;
     h->cursorLit = true;
     h->cursorRect = QRect(x, H - (y + cy), cx, cy);
@@ -485,7 +511,12 @@ USHORT BackendQueryModifiers() {
 QImage BackendScreenImage() {
     LONG cx = 0, cy = 0;
     BackendScreenSize(&cx, &cy);
-    QImage screen(cx, cy, QImage::Format_RGB32);
+    // At the screen's own resolution: a screen with a device pixel ratio of
+    // 2 gives a picture of twice the size.
+    QScreen* s = g_app ? QGuiApplication::primaryScreen() : nullptr;
+    const qreal dpr = s ? s->devicePixelRatio() : 1.0;
+    QImage screen(qRound(cx * dpr), qRound(cy * dpr), QImage::Format_RGB32);
+    screen.setDevicePixelRatio(dpr);
     screen.fill(QColor(0, 128, 128));
     QPainter p(&screen);
     // Hosts in the order the host stacks them is not known here; owned

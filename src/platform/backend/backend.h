@@ -8,6 +8,7 @@
 // Coordinates here are PM's: the desktop's origin is the lower left of the
 // screen; a position inside a host counts from its lower left.
 #include <string>
+#include <vector>
 
 #include "os2def.h"
 
@@ -120,3 +121,41 @@ PMKEY BackendTranslateKey(int qtKey, int qtModifiers, const std::string& text, b
 bool BackendKeyByName(const std::string& name, bool release, PMKEY* key);
 // The key that types one character (UTF-8 text of one character).
 PMKEY BackendKeyForChar(const std::string& ch, bool release);
+
+// Drag and drop with other applications: files travel as text/uri-list.
+// The window system answers the host's drag events at once, through the
+// handler it registers (the host asks for accept or refuse inside its
+// event). Answers of the handler and of the calls below.
+constexpr int HOSTDROP_NONE = 0;  // refused, or nothing was dropped
+constexpr int HOSTDROP_COPY = 1;
+constexpr int HOSTDROP_MOVE = 2;
+
+enum class HostDragPhase {
+    Over,   // the pointer entered or moved over a host, or a modifier key changed
+    Leave,  // it left the host, or the drag was cancelled
+    Drop,   // the objects were dropped on the host
+};
+
+struct HOSTDRAG {
+    HostDragPhase phase;
+    void* owner;                            // the cookie given to BackendCreateHost
+    LONG x, y;                              // inside the host, PM's (from the lower left)
+    const std::vector<std::string>* paths;  // host paths of the local files offered
+    USHORT kbd;                             // KC_SHIFT / KC_CTRL / KC_ALT held
+    bool moveOffered;                       // the source allows a move
+    bool fromSelf;                          // the program's own drag (BackendHostDrag) came back
+};
+using HostDragHandler = int (*)(const HOSTDRAG& drag);
+void BackendSetDragHandler(HostDragHandler handler);
+
+// Hands a drag of the files to the host (the pointer left the program's
+// windows during a drag): the host tracks it until the button goes up.
+// Answers what the target did: HOSTDROP_NONE, _COPY or _MOVE.
+int BackendHostDrag(const std::vector<std::string>& hostPaths, bool allowMove);
+
+// A drop from another application, as the host delivers it (enter, move,
+// drop events with a text/uri-list of the host paths, no modifier keys
+// unless kbd says so) on the host at x, y (PM's). Answers the action the
+// host was told: HOSTDROP_NONE when the drop was refused.
+int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::string>& hostPaths,
+                        USHORT kbd);

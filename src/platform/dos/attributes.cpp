@@ -146,6 +146,13 @@ BitsCache& Cache() {
 
 constexpr int64_t kSettleNs = 100'000'000;  // 100 ms
 
+}  // namespace
+
+// Counted by every listing, read by DosHostStoredAttributeMisses.
+std::atomic<uint64_t> storedAttributeMisses{0};
+
+namespace {
+
 // The hash of (device, inode): its top bits pick the set, the two below
 // them the way overwritten when the set is full.
 uint64_t Hash(uint64_t dev, uint64_t ino) {
@@ -177,6 +184,7 @@ ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct
         }
     }
     if (misses) ++*misses;
+    storedAttributeMisses.fetch_add(1, std::memory_order_relaxed);
     int known = ahead ? ahead->Known(index, sx.stx_ino) : kStoredUnknown;
     ULONG bits = known == kStoredUnknown ? StoredAttributeBits(dirfd, rel, followLink, isDir)
                  : known < 0             ? DefaultBits(isDir)
@@ -330,4 +338,8 @@ APIRET ErrorFromErrno(int err, char io) {
 
 APIRET DosHostErrorFromErrno(int err) {
     return dos_internal::ErrorFromErrno(err);
+}
+
+uint64_t DosHostStoredAttributeMisses() {
+    return dos_internal::storedAttributeMisses.load(std::memory_order_relaxed);
 }

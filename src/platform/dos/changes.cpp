@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "dos/dos.h"
+#include "dos/dos_host.h"
 #include "dos/dos_internal.h"
 
 namespace {
@@ -46,29 +48,34 @@ struct Fd {
 };
 
 // Moves the data with the kernel's own copy, falling back to a large
-// buffer where the host cannot copy between the two files.
-// Answers 0 or the errno of the failure; `readSide` tells whether reading
-// the source failed.
-int CopyData(int in, int out, off_t size, bool& readSide) {
+// buffer where the host cannot copy between the two files. Copies to the
+// end of the data, whatever the size read before said: a file that grows
+// while it is copied is copied whole, and files whose size reads 0 although
+// they hold data (under /proc, on some network and FUSE file systems) are
+// read to their end. Answers 0 or the errno of the failure; `readSide`
+// tells whether reading the source failed.
+int CopyData(int in, int out, bool& readSide) {
     readSide = false;
-    off_t left = size;
-    bool kernel = true;
-    while (left > 0 && kernel) {
-        size_t chunk = left > (1 << 30) ? (1 << 30) : static_cast<size_t>(left);
-        ssize_t n = copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+    bool copied = false;
+    for (;;) {
+        ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
                 errno == EBADF) {
-                kernel = false;
                 break;
             }
             return errno;
         }
-        if (n == 0) break;  // the source got shorter
-        left -= n;
+        // After data, 0 is the end of it. At the start, some file systems
+        // answer 0 where they cannot copy (files under /proc): reading
+        // settles it.
+        if (n == 0) {
+            if (copied) return 0;
+            break;
+        }
+        copied = true;
     }
-    if (kernel) return 0;
     constexpr size_t kBuf = 1 << 20;
     std::unique_ptr<char[]> buf(new char[kBuf]);
     for (;;) {
@@ -115,24 +122,47 @@ void CopyStoredAttributes(int fromFd, const char* from, int toFd, const char* to
     }
 }
 
+// Unnamed files (O_TMPFILE) are named through /proc/self/fd.
+bool UnnamedFilesUsable() {
+    static const bool usable = access("/proc/self/fd", F_OK) == 0;
+    return usable;
+}
+
+// Gives an unnamed file its name: 0 or the errno. Straight from the handle
+// where the host allows it, else through /proc.
+int LinkUnnamed(int fd, const std::string& dst) {
+    static std::atomic<bool> direct{true};
+    if (direct && linkat(fd, "", AT_FDCWD, dst.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (direct && errno != EPERM && errno != ENOENT && errno != EINVAL) return errno;
+    direct = false;
+    char self[32];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, self, AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 // `dstKnown`, when given, is what resolving the target learnt of it.
 APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt,
                const ResolvedPath* dstKnown = nullptr);
 
-// A regular file. A failure leaves neither a partial target nor a damaged
-// old one.
+// A regular file. The copy is written beside the target, without a name or
+// under a temporary one, and takes the target's name only when complete
+// (data, then dates and attributes), so that no partial file ever stands
+// under the final name, even after a crash; a failure removes it and leaves
+// an old target as it was. A new target takes its name only if nothing has
+// appeared there meanwhile; a replaced one (a file or a link) is replaced
+// by the rename.
 APIRET CopyFile(const std::string& src, const struct stat& sst, const std::string& dst, bool append,
                 bool replace) {
     Fd in(open(src.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) return ErrorFromErrno(errno, 'r');
     mode_t mode = sst.st_mode & 07777;
     if (append) {
-        Fd out(open(dst.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        Fd out(open(dst.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
         if (out.fd < 0) return ErrorFromErrno(errno, 'w');
         struct stat dstSt;
         fstat(out.fd, &dstSt);
         bool readSide = false;
-        int e = CopyData(in.fd, out.fd, sst.st_size, readSide);
+        int e = CopyData(in.fd, out.fd, readSide);
         if (e) {
             if (ftruncate(out.fd, dstSt.st_size) != 0) {
                 // Nothing more can be done for the old content.
@@ -141,26 +171,48 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
         }
         return NO_ERROR;
     }
-    // A new target is written in place and removed again if the copy
-    // fails; an existing one is replaced only by a complete copy written
-    // beside it under a temporary name.
-    std::string tmp = replace ? TempNameBeside(dst) : dst;
-    Fd out(open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (out.fd < 0) return ErrorFromErrno(errno, 'w');
     bool readSide = false;
-    int e = CopyData(in.fd, out.fd, sst.st_size, readSide);
-    if (!e) {
-        CopyStoredAttributes(in.fd, nullptr, out.fd, nullptr);
-        struct timespec times[2] = {sst.st_atim, sst.st_mtim};
-        futimens(out.fd, times);
-        if (fchmod(out.fd, mode) != 0) e = errno;
+    // Data, then dates and attributes, before the file takes its name.
+    auto fill = [&](int fd) {
+        int e = CopyData(in.fd, fd, readSide);
+        if (!e) {
+            CopyStoredAttributes(in.fd, nullptr, fd, nullptr);
+            struct timespec times[2] = {sst.st_atim, sst.st_mtim};
+            futimens(fd, times);
+            if (fchmod(fd, mode) != 0) e = errno;
+        }
+        return e;
+    };
+    if (!replace && UnnamedFilesUsable()) {
+        // A new target: a file without a name in the target's directory,
+        // linked to its name only when complete and only if nothing has
+        // appeared there meanwhile. A crash leaves nothing behind.
+        size_t slash = dst.rfind('/');
+        std::string dir = slash == 0 ? std::string("/") : dst.substr(0, slash);
+        Fd out(open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (out.fd >= 0) {
+            int e = fill(out.fd);
+            if (!e) e = LinkUnnamed(out.fd, dst);
+            const bool linked = !e;
+            if (close(out.fd) != 0 && !e) e = errno;
+            out.fd = -1;
+            if (e) {
+                if (linked) unlink(dst.c_str());
+                return ErrorFromErrno(e, readSide ? 'r' : 'w');
+            }
+            NameCacheAdded(dst);
+            return NO_ERROR;
+        }
+        // The file system has no unnamed files: a temporary name instead.
     }
+    std::string tmp = TempNameBeside(dst);
+    Fd out(open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (out.fd < 0) return ErrorFromErrno(errno, 'w');
+    int e = fill(out.fd);
     // Closed on every way out: an unlinked file keeps its space while open.
     if (close(out.fd) != 0 && !e) e = errno;
     out.fd = -1;
-    if (!e) {
-        if (replace && rename(tmp.c_str(), dst.c_str()) != 0) e = errno;
-    }
+    if (!e && HostRename(tmp.c_str(), dst.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0) e = errno;
     if (e) {
         unlink(tmp.c_str());
         return ErrorFromErrno(e, readSide ? 'r' : 'w');
@@ -176,7 +228,7 @@ APIRET CopyLink(const std::string& src, const std::string& dst) {
     target[n] = 0;
     std::string tmp = TempNameBeside(dst);
     if (symlink(target, tmp.c_str()) != 0) return ErrorFromErrno(errno, 'w');
-    if (rename(tmp.c_str(), dst.c_str()) != 0) {
+    if (HostRename(tmp.c_str(), dst.c_str(), 0) != 0) {
         int e = errno;
         unlink(tmp.c_str());
         return ErrorFromErrno(e, 'w');
@@ -240,9 +292,10 @@ APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string
     }
     if (S_ISLNK(sst.st_mode)) return CopyLink(src, dst);
     if (!S_ISREG(sst.st_mode)) return ERROR_ACCESS_DENIED;  // devices, pipes, sockets
-    if (exists && S_ISLNK(dstSt.st_mode) && unlink(dst.c_str()) != 0) return ErrorFromErrno(errno);
+    // A link at the target is an entry of its own: replaced by the rename
+    // of the complete copy, never written through, never removed first.
     bool append = exists && (opt & DCPY_APPEND) && S_ISREG(dstSt.st_mode);
-    return CopyFile(src, sst, dst, append, exists && !append && !S_ISLNK(dstSt.st_mode));
+    return CopyFile(src, sst, dst, append, exists && !append);
 }
 
 bool IsInside(const std::string& inner, const std::string& outer) {
@@ -276,6 +329,36 @@ APIRET ParentExists(const ResolvedPath& r) {
 
 }  // namespace
 
+namespace {
+int (*renameHook)(const char*, const char*, unsigned) = nullptr;
+}  // namespace
+
+void DosHostSetRenameHook(int (*hook)(const char* from, const char* to, unsigned flags)) {
+    renameHook = hook;
+}
+
+namespace dos_internal {
+
+int HostRename(const char* from, const char* to, unsigned flags) {
+    if (renameHook) return renameHook(from, to, flags);
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, flags) == 0) return 0;
+    if (flags == RENAME_NOREPLACE && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without no-replace renames: take the name only if
+        // nothing stands there (a link that makes it is not replaced).
+        if (link(from, to) == 0) return unlink(from) == 0 ? 0 : -1;
+        if (errno == EEXIST) return -1;
+        struct stat st;
+        if (lstat(to, &st) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        return rename(from, to);
+    }
+    return -1;
+}
+
+}  // namespace dos_internal
+
 APIRET DosDelete(PCSZ pszFile) {
     ResolvedPath r;
     struct stat st;
@@ -296,6 +379,7 @@ APIRET DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2) {
     if (APIRET rc = ResolveDosPath(pszDirName, r); rc != NO_ERROR) return rc;
     if (r.comps.empty() || r.exists()) return ERROR_ACCESS_DENIED;
     if (APIRET rc = ParentExists(r); rc != NO_ERROR) return rc;
+    if (APIRET rc = CheckNewName(r); rc != NO_ERROR) return rc;
     if (mkdir(r.host.c_str(), 0777) != 0) {
         APIRET rc = ErrorFromErrno(errno, 'w');
         return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
@@ -333,6 +417,7 @@ APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOption) {
     if (to.comps.empty()) return ERROR_ACCESS_DENIED;
     if (!to.exists()) {
         if (APIRET rc = ParentExists(to); rc != NO_ERROR) return rc;
+        if (APIRET rc = CheckNewName(to); rc != NO_ERROR) return rc;
     }
     if (S_ISDIR(st.st_mode) && (IsInside(to.host, from.host) || to.host == from.host)) {
         return ERROR_CIRCULARITY_REQUESTED;
@@ -364,15 +449,10 @@ APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {
         }
     } else if (APIRET rc = ParentExists(to); rc != NO_ERROR) {
         return rc;
+    } else if (APIRET rc = CheckNewName(to); rc != NO_ERROR) {
+        return rc;
     }
-    int e = 0;
-    if (renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-        e = errno;
-        if (e == EINVAL || e == ENOSYS) {
-            // A file system without no-replace renames: the check above stands.
-            e = rename(from.host.c_str(), target.c_str()) == 0 ? 0 : errno;
-        }
-    }
+    int e = HostRename(from.host.c_str(), target.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
     if (e == 0) {
         NameCacheRemoved(from.host);
         NameCacheAdded(target);

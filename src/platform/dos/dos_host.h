@@ -4,6 +4,7 @@
 // system, and host error mapping. For other parts of the platform and for
 // tests; the program itself uses dos/dos.h only.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "dos/dos.h"
@@ -44,6 +45,17 @@ TID DosHostCurrentThread();
 // The hard-error switch as DosError last set it (true: pop-ups enabled).
 bool DosHostHardErrorsEnabled();
 
+// How many listed entries, since the process started, had their stored
+// attributes read from the host because they were not remembered (tests:
+// a listing that should use the remembered bits adds none).
+uint64_t DosHostStoredAttributeMisses();
+
 // A host errno value -> OS/2 return code (ENOSPC -> ERROR_DISK_FULL, EACCES
 // and EPERM -> ERROR_ACCESS_DENIED, ENOENT -> ERROR_FILE_NOT_FOUND ...).
 APIRET DosHostErrorFromErrno(int err);
+
+// Tests only: every rename of the layer goes through `hook` (same arguments
+// and answer as renameat2 on AT_FDCWD, errno set on failure), so that a test
+// can make a rename fail as one across host file systems (EXDEV). nullptr
+// restores the host call.
+void DosHostSetRenameHook(int (*hook)(const char* from, const char* to, unsigned flags));

@@ -53,6 +53,15 @@ void EnsureStarted();
 // ERROR_INVALID_PARAMETER (null).
 APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out);
 
+// A name about to be created (the last component of `r`): ERROR_INVALID_NAME
+// when it holds a wildcard, or on a FAT drive a character FAT refuses;
+// else NO_ERROR. Names the host already holds are never checked.
+APIRET CheckNewName(const ResolvedPath& r);
+
+// The host's rename with the flags of renameat2; tests may stand in for it
+// (DosHostSetRenameHook) to make it fail as a rename across file systems.
+int HostRename(const char* from, const char* to, unsigned flags);
+
 // Splits a DOS path into its directory part (with the drive prefix, e.g.
 // "C:\WORK" or "C:" or "") and its last component.
 void SplitDosPath(std::string_view path, std::string& dir, std::string& name);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -201,6 +202,17 @@ void FollowWorkingDirectory(DriveState& s) {
     }
 }
 
+void AddShimsToPath();
+
+// What the layer sets up for the process once the drives are first used.
+void StartProcess() {
+    // A write beyond the host's file-size limit is an error of the write
+    // (EFBIG, Disk Full), not the end of the program with a half-written
+    // file.
+    signal(SIGXFSZ, SIG_IGN);
+    AddShimsToPath();
+}
+
 void AddShimsToPath() {
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -303,7 +315,7 @@ void EnsureStarted() {
     std::lock_guard<std::mutex> g(s.lock);
     if (s.started) return;
     s.started = true;
-    AddShimsToPath();
+    StartProcess();
     LoadLocked(s);
 }
 
@@ -316,6 +328,24 @@ std::string ResolvedPath::DosPath() const {
         p += comps[i];
     }
     return p;
+}
+
+APIRET CheckNewName(const ResolvedPath& r) {
+    if (r.comps.empty()) return NO_ERROR;
+    const std::string& name = r.comps.back();
+    if (name.find_first_of("*?") != std::string::npos) return ERROR_INVALID_NAME;
+    bool fat = false;
+    {
+        DriveState& s = State();
+        std::lock_guard<std::mutex> g(s.lock);
+        if (r.drive >= 0 && r.drive < 26) fat = s.drives[r.drive].fat;
+    }
+    if (fat) {
+        for (unsigned char c : name) {
+            if (c < 0x20 || std::strchr("\"+,/:;<=>[\\]|", c)) return ERROR_INVALID_NAME;
+        }
+    }
+    return NO_ERROR;
 }
 
 void SplitDosPath(std::string_view path, std::string& dir, std::string& name) {
@@ -487,7 +517,7 @@ void DosHostReset() {
     DriveState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
     s.started = true;
-    AddShimsToPath();
+    StartProcess();
     LoadLocked(s);
 }
 

@@ -118,8 +118,25 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
     ULONG action = 0;
     bool created = false;
     struct stat st;
-    bool exists = r.exists() && stat(r.host.c_str(), &st) == 0;
-    if (exists) {
+    // A link at the name is an entry of its own when writing: never written
+    // through. Replacing replaces the link itself; opening it to write into
+    // what it points at is refused. Reading follows it.
+    struct stat lst;
+    bool isLink = r.exists() && lstat(r.host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    bool replacesLink = false;
+    if (isLink && (wr || ifExists == OPEN_ACTION_REPLACE_IF_EXISTS)) {
+        if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS) return ERROR_OPEN_FAILED;
+        if (ifExists != OPEN_ACTION_REPLACE_IF_EXISTS) return ERROR_ACCESS_DENIED;
+        replacesLink = true;
+    }
+    bool exists = !replacesLink && r.exists() && stat(r.host.c_str(), &st) == 0;
+    if (replacesLink) {
+        flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+        if (access == OPEN_ACCESS_READONLY) flags = (flags & ~O_ACCMODE) | O_RDWR;
+        wr = true;
+        action = FILE_TRUNCATED;
+        created = true;
+    } else if (exists) {
         if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
         if (ifExists == OPEN_ACTION_FAIL_IF_EXISTS) return ERROR_OPEN_FAILED;
         if (ifExists == OPEN_ACTION_REPLACE_IF_EXISTS) {
@@ -129,16 +146,18 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
                 flags = (flags & ~O_ACCMODE) | O_WRONLY;
             else
                 flags = (flags & ~O_ACCMODE) | O_RDWR;
-            flags |= O_TRUNC;
+            flags |= O_TRUNC | O_NOFOLLOW;
             action = FILE_TRUNCATED;
         } else {
             action = FILE_EXISTED;
         }
         if (wr && !(st.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
+        if (wr) flags |= O_NOFOLLOW;
     } else {
         if (r.missingAt + 1 < r.comps.size()) return ERROR_PATH_NOT_FOUND;
         if (ifNew == 0) return ERROR_OPEN_FAILED;
-        flags |= O_CREAT | O_EXCL;
+        if (APIRET rc = CheckNewName(r); rc != NO_ERROR) return rc;
+        flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
         if (access == OPEN_ACCESS_READONLY) flags = (flags & ~O_ACCMODE) | O_RDWR;
         action = FILE_CREATED;
         created = true;
@@ -151,6 +170,12 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
             if (f.dev == st.st_dev && f.ino == st.st_ino && Conflicts(f, rd, wr, share))
                 return ERROR_SHARING_VIOLATION;
         }
+    }
+    if (replacesLink) {
+        // The link goes as an entry; the new file takes its name. Its target
+        // is not touched.
+        if (unlink(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+        NameCacheRemoved(r.host);
     }
     int fd = open(r.host.c_str(), flags, 0666);
     if (fd < 0) {

@@ -271,13 +271,20 @@ LONG Blit(PSREC* ps, const QImage& bitmap, RECTL src, RECTL dst, LONG rop) {
             piece.invertPixels(QImage::InvertRgb);
             break;
         default: {
-            GpiReleaseHost(ps->host);  // the pixels are changed directly
+            GpiReleaseHost(ps->host);  // the pixels are changed directly, at the image's resolution
+            const QRect deviceTarget = ImageDeviceRect(*img, target);
+            if (deviceTarget.size() != piece.size())
+                piece = piece.scaled(deviceTarget.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             for (const QRect& c : ps->clip) {
-                QRect r = c.intersected(target).intersected(img->rect());
+                QRect r = ImageDeviceRect(*img, c.intersected(target))
+                              .intersected(deviceTarget)
+                              .intersected(img->rect());
                 for (int y = r.top(); y <= r.bottom(); ++y) {
                     auto* d = reinterpret_cast<QRgb*>(img->scanLine(y));
-                    const auto* sl = reinterpret_cast<const QRgb*>(piece.constScanLine(y - target.top()));
-                    for (int x = r.left(); x <= r.right(); ++x) d[x] = Rop(d[x], sl[x - target.left()], rop);
+                    const auto* sl =
+                        reinterpret_cast<const QRgb*>(piece.constScanLine(y - deviceTarget.top()));
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        d[x] = Rop(d[x], sl[x - deviceTarget.left()], rop);
                 }
             }
             return GPI_OK;
@@ -382,7 +389,7 @@ BOOL GpiDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs) {
         img = img.scaled(img.width() / 2, img.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (QPainter* p = PainterOf(ps)) {
         QImage* target = ImageOf(ps);
-        const int H = target->height();
+        const int H = ImageLogicalHeight(*target);
         QPoint topLeft(ps->ox + x, H - (ps->oy + y) - img.height());
         if (fs & 0x0001) p->setOpacity(0.5);  // DP_HALFTONED
         p->drawImage(topLeft, img);

@@ -300,3 +300,8 @@ LONG GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, const POINTL* ap
 // Text bytes as the system shows them: UTF-8 where the bytes are valid
 // UTF-8, every other byte as its code page 850 glyph.
 std::string GpiTextToUtf8(std::string_view bytes);
+// The bytes of the character that text drawing makes of the bytes at pch
+// (cch of them there): 2 to 4 for a valid UTF-8 sequence (no overlong form,
+// no surrogate, nothing above U+10FFFF), else 1 (the byte is drawn alone as
+// its code page 850 glyph); 0 when cch is 0.
+LONG GpiCharLength(PCCH pch, LONG cch);

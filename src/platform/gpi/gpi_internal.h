@@ -31,6 +31,10 @@ void GpiReleaseHost(BackendHost* host);
 void GpiFlushAll();
 // One pixel of a host's image (host coordinates), 0x00RRGGBB; -1 outside.
 LONG GpiHostPixel(BackendHost* host, LONG x, LONG y);
+// Moves the pixels of a rectangle of a host's image (host coordinates) by
+// dx, dy; what would leave the rectangle is dropped, what the move uncovers
+// keeps its old pixels until it is painted.
+void GpiScrollHostRect(BackendHost* host, const RECTL& r, LONG dx, LONG dy);
 
 // System colours as 0x00RRGGBB, and the RGB of any colour index.
 LONG GpiSysColorRGB(LONG sysclr);

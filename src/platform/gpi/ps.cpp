@@ -1,3 +1,4 @@
+#include <cstring>
 // Presentation spaces: their state, colours, lines, boxes and clipping,
 // over the backing image of a host. One painter per image is kept open
 // while drawing goes on and ended before the image is shown.
@@ -143,9 +144,35 @@ LONG GpiHostPixel(BackendHost* host, LONG x, LONG y) {
     QImage* img = BackendQImage(host);
     if (!img) return -1;
     GpiReleaseHost(host);
-    QPoint p(x, img->height() - 1 - y);
-    if (!img->rect().contains(p)) return -1;
-    return static_cast<LONG>(img->pixel(p) & 0xFFFFFF);
+    QPoint p(x, ImageLogicalHeight(*img) - 1 - y);
+    if (!QRect(0, 0, ImageLogicalWidth(*img), ImageLogicalHeight(*img)).contains(p)) return -1;
+    return static_cast<LONG>(ImageLogicalPixel(*img, p.x(), p.y()) & 0xFFFFFF);
+}
+
+void GpiScrollHostRect(BackendHost* host, const RECTL& r, LONG dx, LONG dy) {
+    QImage* img = BackendQImage(host);
+    if (!img || img->isNull()) return;
+    GpiReleaseHost(host);
+    const int H = ImageLogicalHeight(*img);
+    // The image's rows run downwards; PM's y runs upwards. The move is done
+    // on the image's own pixels, row by row.
+    const QRect logical(r.xLeft, H - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
+    const QRect area = ImageDeviceRect(*img, logical).intersected(img->rect());
+    const qreal d = img->devicePixelRatio();
+    const int ddx = qRound(dx * d), ddy = -qRound(dy * d);
+    const QRect from = area.intersected(area.translated(-ddx, -ddy));
+    if (from.isEmpty()) return;
+    const size_t bytes = static_cast<size_t>(from.width()) * sizeof(QRgb);
+    auto copyRow = [&](int y) {
+        const uchar* src = img->constScanLine(y) + from.left() * sizeof(QRgb);
+        uchar* dst = img->scanLine(y + ddy) + (from.left() + ddx) * sizeof(QRgb);
+        std::memmove(dst, src, bytes);
+    };
+    // Rows are taken in the order that never overwrites one still to be read.
+    if (ddy > 0)
+        for (int y = from.bottom(); y >= from.top(); --y) copyRow(y);
+    else
+        for (int y = from.top(); y <= from.bottom(); ++y) copyRow(y);
 }
 
 QRgb ColorOf(PSREC* ps, LONG color, bool background) {
@@ -155,13 +182,13 @@ QRgb ColorOf(PSREC* ps, LONG color, bool background) {
 
 QRect ImageRect(PSREC* ps, const RECTL& r) {
     QImage* img = ImageOf(ps);
-    const int H = img ? img->height() : 0;
+    const int H = img ? ImageLogicalHeight(*img) : 0;
     return QRect(ps->ox + r.xLeft, H - (ps->oy + r.yTop), r.xRight - r.xLeft, r.yTop - r.yBottom);
 }
 
 QPoint ImagePoint(PSREC* ps, LONG x, LONG y) {
     QImage* img = ImageOf(ps);
-    const int H = img ? img->height() : 0;
+    const int H = img ? ImageLogicalHeight(*img) : 0;
     return QPoint(ps->ox + x, H - 1 - (ps->oy + y));
 }
 
@@ -177,7 +204,7 @@ HPS GpiCreateWindowPS(const PSINIT& init) {
     ps->clipBounds = RECTL{init.clip.xLeft - init.ox, init.clip.yBottom - init.oy, init.clip.xRight - init.ox,
                            init.clip.yTop - init.oy};
     if (QImage* img = ImageOf(ps.get())) {
-        const int H = img->height();
+        const int H = ImageLogicalHeight(*img);
         auto toImage = [H](const RECTL& r) {
             return QRect(r.xLeft, H - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
         };
@@ -186,7 +213,7 @@ HPS GpiCreateWindowPS(const PSINIT& init) {
             for (const RECTL& e : init.excluded) {
                 if (e.xRight > e.xLeft && e.yTop > e.yBottom) region -= QRegion(toImage(e));
             }
-            ps->clip = region.intersected(QRect(0, 0, img->width(), img->height()));
+            ps->clip = region.intersected(QRect(0, 0, ImageLogicalWidth(*img), ImageLogicalHeight(*img)));
         }
     }
     std::lock_guard<std::mutex> lock(g_psLock);
@@ -392,8 +419,8 @@ LONG GpiQueryPel(HPS hps, const POINTL* pptlPoint) {
     QImage* img = ImageOf(ps);
     if (!img || !pptlPoint) return CLR_ERROR;
     QPoint p = ImagePoint(ps, pptlPoint->x, pptlPoint->y);
-    if (!img->rect().contains(p)) return CLR_ERROR;
-    return static_cast<LONG>(img->pixel(p) & 0xFFFFFF);
+    if (!QRect(0, 0, ImageLogicalWidth(*img), ImageLogicalHeight(*img)).contains(p)) return CLR_ERROR;
+    return static_cast<LONG>(ImageLogicalPixel(*img, p.x(), p.y()) & 0xFFFFFF);
 }
 
 BOOL GpiSetPel(HPS hps, const POINTL* pptlPoint) {

@@ -181,6 +181,13 @@ QString DecodeText(const char* s, LONG n, std::vector<int>* starts) {
     return out;
 }
 
+LONG GpiCharLength(PCCH pch, LONG cch) {
+    if (!pch || cch <= 0) return 0;
+    char32_t cp = 0;
+    int len = Utf8Length(reinterpret_cast<const unsigned char*>(pch), cch, &cp);
+    return len > 0 ? len : 1;
+}
+
 std::string GpiTextToUtf8(std::string_view bytes) {
     return DecodeText(bytes.data(), static_cast<LONG>(bytes.size())).toStdString();
 }
@@ -342,7 +349,7 @@ void DrawString(PSREC* ps, LONG x, LONG y, const QString& s, QRgb fore, const QR
     p->setFont(f);
     p->setPen(QColor::fromRgb(fore));
     QImage* img = ImageOf(ps);
-    const int H = img->height();
+    const int H = ImageLogicalHeight(*img);
     const int bx = ps->ox + x;
     const int by = H - (ps->oy + y);
     if (clipTo) {

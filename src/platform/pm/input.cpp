@@ -15,6 +15,9 @@ namespace {
 HWND g_focus = 0;
 HWND g_active = 0;
 HWND g_capture = 0;
+// The frame last activated among the children of each window that holds
+// frames of its own (a client with frames inside it).
+std::map<HWND, HWND> g_activeChild;
 POINTL g_pointer{0, 0};
 std::map<USHORT, bool> g_keyDown;
 USHORT g_kbd = 0;
@@ -42,6 +45,16 @@ std::vector<HWND> FramesOf(HWND h) {
 
 bool Contains(const std::vector<HWND>& v, HWND h) {
     return std::find(v.begin(), v.end(), h) != v.end();
+}
+
+// The Shift, Ctrl and Alt keys held down as the key messages told them.
+USHORT HeldModifiers() {
+    auto held = [](USHORT vk) {
+        auto it = g_keyDown.find(vk);
+        return it != g_keyDown.end() && it->second;
+    };
+    return static_cast<USHORT>((held(VK_SHIFT) ? KC_SHIFT : 0) | (held(VK_CTRL) ? KC_CTRL : 0) |
+                               (held(VK_ALT) ? KC_ALT : 0));
 }
 
 MPARAM PointParam(POINTL p) {
@@ -78,7 +91,11 @@ constexpr ULONG kMotionStart[4] = {0, WM_BUTTON1MOTIONSTART, WM_BUTTON2MOTIONSTA
 constexpr ULONG kMotionEnd[4] = {0, WM_BUTTON1MOTIONEND, WM_BUTTON2MOTIONEND, WM_BUTTON3MOTIONEND};
 constexpr ULONG kClick[4] = {0, WM_BUTTON1CLICK, WM_BUTTON2CLICK, WM_BUTTON3CLICK};
 
-void HandleMouse(const HostEvent& ev, WND* top) {
+void HandleMouse(const HostEvent& eventIn, WND* top) {
+    // A mouse message carries the modifier keys held down at the time,
+    // whether the host's event knows them or only the key messages did.
+    HostEvent ev = eventIn;
+    ev.kbd = static_cast<USHORT>(ev.kbd | HeldModifiers());
     POINTL desktop{top->x + ev.x, top->y + ev.y};
     g_pointer = desktop;
     g_kbd = ev.kbd;
@@ -192,7 +209,8 @@ void HandleMouse(const HostEvent& ev, WND* top) {
 void HandleKey(const HostEvent& ev) {
     const bool up = (ev.fs & KC_KEYUP) != 0;
     if (ev.vk) g_keyDown[ev.vk] = !up;
-    g_kbd = ev.fs & (KC_SHIFT | KC_CTRL | KC_ALT);
+    const bool modifier = ev.vk == VK_SHIFT || ev.vk == VK_CTRL || ev.vk == VK_ALT;
+    g_kbd = static_cast<USHORT>((modifier ? 0 : ev.fs & (KC_SHIFT | KC_CTRL | KC_ALT)) | HeldModifiers());
     HWND target = g_focus && WndOf(g_focus) ? g_focus : g_active;
     if (!target || !WndOf(target)) return;
     WinPostMsg(target, WM_CHAR, MPFROMSH2CH(ev.fs, ev.repeat ? ev.repeat : 1, ev.scan),
@@ -228,6 +246,15 @@ void ProcessHostEvents() {
             case HostEventKind::Activate:
                 if (top->isFrame && g_active != top->hwnd && !(top->style & WS_DISABLED)) {
                     WinSetActiveWindow(HWND_DESKTOP, top->hwnd);
+                }
+                break;
+            case HostEventKind::Deactivate:
+                // Another application became active: our active frame
+                // loses the activation and the focus, remembering where the
+                // focus was, and gets both back when the user returns.
+                if (g_active == top->hwnd) {
+                    WinFocusChange(HWND_DESKTOP, 0, 0);
+                    g_active = 0;
                 }
                 break;
             case HostEventKind::MouseMove:
@@ -273,6 +300,8 @@ BOOL WinFocusChange(HWND, HWND hwndNew, ULONG fl) {
         if (fw->parent == HWND_DESKTOP) {
             g_active = f;
             if (fw->host && !(fl & FC_NOSETACTIVE)) BackendActivate(fw->host);
+        } else {
+            g_activeChild[fw->parent] = f;
         }
         if (!(fl & FC_NOSETACTIVE)) WinSendMsg(f, WM_ACTIVATE, MPFROMLONG(TRUE), MPFROMHWND(f));
     }
@@ -309,7 +338,19 @@ BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd) {
     return WinFocusChange(hwndDesktop, target, 0);
 }
 
-HWND WinQueryActiveWindow(HWND) {
+HWND WinQueryActiveWindow(HWND hwndParent) {
+    if (hwndParent && hwndParent != HWND_DESKTOP) {
+        // Among the children of a window: the frame activated last that is
+        // still one of them.
+        auto it = g_activeChild.find(hwndParent);
+        if (it == g_activeChild.end()) return 0;
+        WND* f = WndOf(it->second);
+        if (!f || f->parent != hwndParent || f->destroying) {
+            g_activeChild.erase(it);
+            return 0;
+        }
+        return it->second;
+    }
     return g_active && WndOf(g_active) ? g_active : 0;
 }
 
@@ -373,16 +414,15 @@ HWND WinQueryCapture(HWND) {
 
 LONG WinGetKeyState(HWND, LONG vkey) {
     const USHORT mods = static_cast<USHORT>(BackendQueryModifiers() | g_kbd);
-    bool down = false;
+    // A modifier key is down when the host says so, or while its own
+    // press has been seen without its release (a key held across a drag).
+    auto it = g_keyDown.find(static_cast<USHORT>(vkey));
+    bool down = it != g_keyDown.end() && it->second;
     switch (vkey) {
-        case VK_SHIFT: down = (mods & KC_SHIFT) != 0; break;
-        case VK_CTRL: down = (mods & KC_CTRL) != 0; break;
-        case VK_ALT: down = (mods & KC_ALT) != 0; break;
-        default: {
-            auto it = g_keyDown.find(static_cast<USHORT>(vkey));
-            down = it != g_keyDown.end() && it->second;
-            break;
-        }
+        case VK_SHIFT: down = down || (mods & KC_SHIFT) != 0; break;
+        case VK_CTRL: down = down || (mods & KC_CTRL) != 0; break;
+        case VK_ALT: down = down || (mods & KC_ALT) != 0; break;
+        default: break;
     }
     return down ? 0x8000 : 0;
 }

@@ -4,6 +4,7 @@
 // CS_SYNCPAINT windows painted at once, and the painted pixels put on the
 // screen. Also the drawing calls of the window system.
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "gpi/gpi_internal.h"
@@ -37,7 +38,12 @@ bool Covers(const WND* w) {
 }
 
 // Fills a PSINIT for a window; r (window coordinates) limits it further.
-PSINIT MakeInit(WND* w, const RECTL* r) {
+// The presentation space over a window: its visible part under its
+// ancestors and the siblings above it. Children are cut out of what
+// WinBeginPaint gives (they paint themselves after their parent) and, for
+// WinGetPS, only when the window clips its children (WS_CLIPCHILDREN):
+// without it, drawing through the parent's PS covers them, as on PM.
+PSINIT MakeInit(WND* w, const RECTL* r, bool clipChildren = true) {
     PSINIT init;
     init.hwnd = w->hwnd;
     init.font = FontOfWindow(w->hwnd);
@@ -49,10 +55,9 @@ PSINIT MakeInit(WND* w, const RECTL* r) {
     init.oy = o.y;
     RECTL clip{o.x, o.y, o.x + w->cx, o.y + w->cy};
     if (r) clip = Intersect(clip, RECTL{o.x + r->xLeft, o.y + r->yBottom, o.x + r->xRight, o.y + r->yTop});
-    // Children cut out.
     for (HWND c : w->children) {
         WND* k = WndOf(c);
-        if (k && Covers(k) && !k->destroying) {
+        if (clipChildren && k && Covers(k) && !k->destroying) {
             init.excluded.push_back(RECTL{o.x + k->x, o.y + k->y, o.x + k->x + k->cx, o.y + k->y + k->cy});
         }
     }
@@ -291,7 +296,8 @@ BOOL WinEndPaint(HPS hps) {
 HPS WinGetPS(HWND hwnd) {
     WND* w = WndOf(hwnd ? hwnd : HWND_DESKTOP);
     if (!w) return 0;
-    PSINIT init = w->hwnd == HWND_DESKTOP ? PSINIT{} : MakeInit(w, nullptr);
+    PSINIT init =
+        w->hwnd == HWND_DESKTOP ? PSINIT{} : MakeInit(w, nullptr, (w->style & WS_CLIPCHILDREN) != 0);
     HPS hps = GpiCreateWindowPS(init);
     g_windowPs[hps] = PSOWNER{w->hwnd, false};
     return hps;
@@ -312,7 +318,9 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
     if (!w) return 0;
     RECTL r = prclScroll ? *prclScroll : RECTL{0, 0, w->cx, w->cy};
     if (prclClip) r = Intersect(r, *prclClip);
-    if (fs & SW_SCROLLCHILDREN) {
+    r = Intersect(r, RECTL{0, 0, w->cx, w->cy});
+    const bool children = (fs & SW_SCROLLCHILDREN) != 0;
+    if (children) {
         for (HWND c : w->children) {
             if (WND* k = WndOf(c)) {
                 k->x += dx;
@@ -320,10 +328,52 @@ LONG WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll, const
             }
         }
     }
-    // The whole area is painted again: simpler than moving pixels, and the
-    // result is the same.
-    InvalidateTree(w, r, (fs & SW_SCROLLCHILDREN) != 0);
-    if (prclUpdate) *prclUpdate = r;
+    if (Empty(r)) {
+        if (prclUpdate) *prclUpdate = RECTL{0, 0, 0, 0};
+        return 1;
+    }
+    // The pixels that stay inside the area are moved; only what the move
+    // uncovers is painted again. Where the window's pixels are not all its
+    // own (children or siblings over the area, a window not on the screen),
+    // or the move leaves nothing, the whole area is painted instead.
+    WND* top = TopLevelOf(w);
+    PSINIT init = MakeInit(w, &r);
+    const RECTL stays = Intersect(r, RECTL{r.xLeft - dx, r.yBottom - dy, r.xRight - dx, r.yTop - dy});
+    POINTL o = OriginInTop(w);
+    const RECTL area{o.x + r.xLeft, o.y + r.yBottom, o.x + r.xRight, o.y + r.yTop};
+    bool covered = false;
+    for (const RECTL& e : init.excluded) covered = covered || !Empty(Intersect(e, area));
+    const bool movable = top && top->host && init.host && !covered && !children && !Empty(init.clip) &&
+                         !Empty(stays) && !w->updateSuspended;
+    const RECTL shown{init.clip.xLeft - o.x, init.clip.yBottom - o.y, init.clip.xRight - o.x,
+                      init.clip.yTop - o.y};
+    const bool whole = shown.xLeft <= r.xLeft && shown.yBottom <= r.yBottom && shown.xRight >= r.xRight &&
+                       shown.yTop >= r.yTop;
+    if (!movable || !whole) {
+        InvalidateTree(w, r, children);
+        if (prclUpdate) *prclUpdate = r;
+        PaintSyncWindows();
+        return 1;
+    }
+    // A part still waiting to be painted moves with the pixels.
+    if (w->invalid) {
+        RECTL pending = Intersect(w->upd, r);
+        if (!Empty(pending)) {
+            RECTL moved = Intersect(
+                RECTL{pending.xLeft + dx, pending.yBottom + dy, pending.xRight + dx, pending.yTop + dy}, r);
+            w->upd = Union(w->upd, moved);
+        }
+    }
+    GpiScrollHostRect(top->host, area, dx, dy);
+    MarkHostDirty(top, area);
+    // What the move uncovered: a strip along each edge the pixels left.
+    RECTL update{0, 0, 0, 0};
+    if (dx > 0) update = Union(update, RECTL{r.xLeft, r.yBottom, std::min(r.xRight, r.xLeft + dx), r.yTop});
+    if (dx < 0) update = Union(update, RECTL{std::max(r.xLeft, r.xRight + dx), r.yBottom, r.xRight, r.yTop});
+    if (dy > 0) update = Union(update, RECTL{r.xLeft, r.yBottom, r.xRight, std::min(r.yTop, r.yBottom + dy)});
+    if (dy < 0) update = Union(update, RECTL{r.xLeft, std::max(r.yBottom, r.yTop + dy), r.xRight, r.yTop});
+    if (!Empty(update) && (fs & SW_INVALIDATERGN)) InvalidateTree(w, update, false);
+    if (prclUpdate) *prclUpdate = update;
     PaintSyncWindows();
     return 1;
 }

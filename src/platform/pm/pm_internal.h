@@ -80,7 +80,8 @@ struct QUEUE {
     std::condition_variable cv;
     std::vector<TIMERREC> timers;
     int inSend = 0;
-    QMSG last{};  // the message last taken (WinQueryMsgPos, WinQueryMsgTime)
+    bool waiting = false;  // a thread other than the main one waits in WinGetMsg
+    QMSG last{};           // the message last taken (WinQueryMsgPos, WinQueryMsgTime)
     HWND cursorHwnd = 0;
     LONG cursorX = 0, cursorY = 0, cursorCx = 0, cursorCy = 0;
     int cursorShow = 0;
@@ -114,21 +115,29 @@ bool HostEventsPending();
 void FocusWindowDestroyed(WND* w);
 void ActivationLeaves(WND* w);  // a top-level window hides: who is active next
 HWND PmMainWindow();            // the first top-level frame still alive
-// The message loop found nothing to do (driver scripts). True: call again
-// soon (a command waits for another thread to be idle too).
+// The message loop of the main thread found nothing to do: the idle hook
+// runs. True: call again soon (a command waits for another thread to be
+// idle too).
 bool PmIdle();
-// The driver script's next command, when the program is idle (testing/).
-// True while commands are left.
-bool DriverScriptIdle();
+// The function PmIdle runs (0: none). The test driver hands over its
+// script runner when it starts; it answers true while commands are left.
+void PmSetIdleHook(bool (*hook)());
 void SetupFrameClasses();
 void SetupCursorForQueue(QUEUE* q);
 std::string FontOfWindow(HWND hwnd);
+
+// While a modal tracking loop (the drag) takes the keys itself, WM_CHAR
+// reaches it untranslated by the accelerator tables.
+void PmSuspendAccelerators(bool suspend);
 
 // Message recording for the test driver.
 using PMMSGHOOK = void (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void PmSetMessageHook(PMMSGHOOK hook);
 // Every queue empty, nothing to paint, no host input waiting.
 bool PmAllIdle();
+// Every thread but the main one that has a queue waits for a message in
+// WinGetMsg: none of them is busy with work that may end in a message.
+bool PmOtherThreadsWaiting();
 std::vector<HWND> PmTopLevelWindows();
 std::vector<HWND> PmAllWindows();
 void PmHostGeometry(WND* w, LONG x, LONG y, LONG cx, LONG cy);

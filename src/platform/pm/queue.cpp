@@ -127,12 +127,18 @@ bool Collect(QUEUE* q, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last, bo
 
 // A WM_CHAR goes to the accelerator tables of the frames above its window
 // before anyone sees it; a translated key comes back as the command.
+bool g_accelSuspended = false;
+
 void TranslateAccel(PQMSG pqmsg) {
-    if (pqmsg->msg != WM_CHAR || !pqmsg->hwnd) return;
+    if (pqmsg->msg != WM_CHAR || !pqmsg->hwnd || g_accelSuspended) return;
     WinSendMsg(pqmsg->hwnd, WM_TRANSLATEACCEL, pqmsg, nullptr);
 }
 
 }  // namespace
+
+void PmSuspendAccelerators(bool suspend) {
+    g_accelSuspended = suspend;
+}
 
 ULONG PmNow() {
     return static_cast<ULONG>(
@@ -337,10 +343,12 @@ BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
         } else {
             std::unique_lock<std::mutex> lock(g_queueLock);
             auto ready = [q] { return !q->posted.empty() || !q->sent.empty(); };
+            q->waiting = true;
             if (waitMs < 0)
                 q->cv.wait(lock, ready);
             else
                 q->cv.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
+            q->waiting = false;
         }
     }
 }
@@ -439,6 +447,14 @@ BOOL WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
                 p.end());
     }
     return found ? TRUE : FALSE;
+}
+
+bool PmOtherThreadsWaiting() {
+    std::lock_guard<std::mutex> lock(g_queueLock);
+    for (auto& [h, q] : g_queues) {
+        if (!q->main && !q->waiting) return false;
+    }
+    return true;
 }
 
 bool PmAllIdle() {

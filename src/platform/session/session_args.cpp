@@ -115,6 +115,7 @@ long SpawnDetached(const std::vector<std::string>& argv, const std::string& dir)
         ssize_t wp = write(report[1], &self, sizeof self);
         (void)wp;
         signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);  // the layer ignores it; the program started must not inherit that
         if (!dir.empty() && chdir(dir.c_str()) != 0) {
             int err = errno;
             ssize_t w = write(report[1], &err, sizeof err);

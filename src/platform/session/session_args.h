@@ -25,6 +25,12 @@ bool IsExecutableFile(const std::string& path);
 // none is found.
 std::string FindTerminal();
 
+// The exec helper a terminal is started on: followed by the program and its
+// arguments, it executes the program with exactly those words. Its script
+// is a constant; the words behind it are never read as shell text (the
+// program's path, always absolute, arrives as $0, the arguments as "$@").
+inline constexpr const char* EXEC_HELPER[] = {"/bin/sh", "-c", "exec \"$0\" \"$@\""};
+
 // Starts argv[0] with the arguments argv[1..] detached, in its own session and
 // process group, in the host directory `dir`. Answers the process id, or 0
 // when the program could not be executed.

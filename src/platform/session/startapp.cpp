@@ -1,5 +1,6 @@
 // WinStartApp on the host: a detached process, never a shell.
 #include <atomic>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,12 @@ HAPP WinStartApp(HWND, const PROGDETAILS* pDetails, PCSZ pszParams, PVOID, ULONG
     if (IsTextMode(pDetails->progt.progc)) {
         std::string terminal = session::FindTerminal();
         if (!terminal.empty()) {
+            // Never a lone command word behind -e: a terminal whose exec of
+            // a lone word fails runs that word through a shell, and a file
+            // name is no command line. The exec helper takes the program and
+            // each argument as words of their own and only executes them.
             argv = {terminal, "-e"};
+            argv.insert(argv.end(), std::begin(session::EXEC_HELPER), std::end(session::EXEC_HELPER));
             argv.insert(argv.end(), args.begin(), args.end());
         }
     }

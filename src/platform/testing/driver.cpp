@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -47,25 +48,70 @@ bool InjectKey(const PMKEY& k) {
     return true;
 }
 
-bool InjectMouse(HWND hwnd, LONG x, LONG y, HostEventKind kind, int button) {
+// Input that is handed to the program one event at a time, each when the
+// program is idle: the steps of a drag. A drag with the drag button runs
+// its own loop from its first steps on, and takes the rest from there.
+std::deque<HostEvent> g_paced;
+
+bool MouseEvent(HWND hwnd, LONG x, LONG y, HostEventKind kind, int button, HostEvent* out) {
     WND* w = WndOf(hwnd);
     if (!w) return false;
     WND* top = TopLevelOf(w);
     if (!top || !top->host) return false;
     POINTL o = w == top ? POINTL{0, 0} : OriginInTop(w);
-    HostEvent ev{};
+    HostEvent& ev = *out;
+    ev = HostEvent{};
     ev.kind = kind;
     ev.host = top->host;
     ev.owner = reinterpret_cast<void*>(top->hwnd);
     ev.x = o.x + x;
     ev.y = o.y + y;
     ev.button = button;
+    return true;
+}
+
+bool InjectMouse(HWND hwnd, LONG x, LONG y, HostEventKind kind, int button) {
+    HostEvent ev;
+    if (!MouseEvent(hwnd, x, y, kind, button, &ev)) return false;
     ev.time = InjectTime();
     BackendInjectEvent(ev);
     return true;
 }
 
+bool PaceMouse(HWND hwnd, LONG x, LONG y, HostEventKind kind, int button) {
+    HostEvent ev;
+    if (!MouseEvent(hwnd, x, y, kind, button, &ev)) return false;
+    g_paced.push_back(ev);
+    return true;
+}
+
 }  // namespace
+
+bool DriverFeedPacedInput() {
+    if (g_paced.empty() || !PmAllIdle()) return false;
+    HostEvent ev = g_paced.front();
+    g_paced.pop_front();
+    ev.time = InjectTime();
+    BackendInjectEvent(ev);
+    return true;
+}
+
+bool DriverPacedInputPending() {
+    return !g_paced.empty();
+}
+
+bool DriverHostActivation(HWND frame, bool active) {
+    WND* w = WndOf(frame);
+    WND* top = w ? TopLevelOf(w) : nullptr;
+    if (!top || !top->host) return false;
+    HostEvent ev{};
+    ev.kind = active ? HostEventKind::Activate : HostEventKind::Deactivate;
+    ev.host = top->host;
+    ev.owner = reinterpret_cast<void*>(top->hwnd);
+    ev.time = InjectTime();
+    BackendInjectEvent(ev);
+    return true;
+}
 
 bool DriverRunUntilIdle(int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -78,7 +124,10 @@ bool DriverRunUntilIdle(int timeoutMs) {
             if (std::chrono::steady_clock::now() > deadline) return false;
         }
         FlushHosts();
-        if (!any && PmAllIdle()) return true;
+        if (!any && PmAllIdle()) {
+            if (DriverFeedPacedInput()) continue;
+            return true;
+        }
         if (std::chrono::steady_clock::now() > deadline) return false;
         if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -158,14 +207,40 @@ bool DriverWheel(HWND hwnd, LONG x, LONG y, int notches) {
 }
 
 bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button) {
+    DriverStart();  // the idle point that hands the steps over
     if (!DriverMouseMove(hwnd, x1, y1) || !DriverButtonDown(hwnd, x1, y1, button)) return false;
+    // Each step is seen on its own, as the host's moves are, and handed over
+    // when the program is idle: inside a drag's own loop too.
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i) {
-        DriverMouseMove(hwnd, x1 + (x2 - x1) * i / kSteps, y1 + (y2 - y1) * i / kSteps);
-        // Each step is seen on its own, as the host's moves are.
-        DriverRunUntilIdle(1000);
+        PaceMouse(hwnd, x1 + (x2 - x1) * i / kSteps, y1 + (y2 - y1) * i / kSteps, HostEventKind::MouseMove,
+                  0);
     }
-    return DriverButtonUp(hwnd, x2, y2, button);
+    PaceMouse(hwnd, x2, y2, HostEventKind::ButtonUp, button);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!g_paced.empty() && std::chrono::steady_clock::now() < deadline) DriverRunUntilIdle(1000);
+    const bool fed = g_paced.empty();
+    g_paced.clear();
+    return fed;
+}
+
+int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd) {
+    WND* w = WndOf(hwnd);
+    WND* top = w ? TopLevelOf(w) : nullptr;
+    if (!top || !top->host) return HOSTDROP_NONE;
+    POINTL o = w == top ? POINTL{0, 0} : OriginInTop(w);
+    return BackendSimulateDrop(top->host, o.x + x, o.y + y, hostPaths, kbd);
+}
+
+bool DriverSizeClient(HWND frame, LONG cx, LONG cy) {
+    if (!WndOf(frame)) return false;
+    SWP swp{};
+    WinQueryWindowPos(frame, &swp);
+    RECTL rcl{0, 0, cx, cy};
+    WinCalcFrameRect(frame, &rcl, FALSE);
+    WinSetWindowPos(frame, NULLHANDLE, swp.x, swp.y, rcl.xRight - rcl.xLeft, rcl.yTop - rcl.yBottom,
+                    SWP_SIZE);
+    return true;
 }
 
 std::string DriverWindowText(HWND hwnd) {

@@ -39,7 +39,29 @@ bool DriverDoubleClick(HWND hwnd, LONG x, LONG y);
 // The wheel turned by notches (positive: away from the user) over a point.
 bool DriverWheel(HWND hwnd, LONG x, LONG y, int notches);
 // Press at the first point, move there in steps, release at the second.
+// The steps are handed over one by one whenever the program is idle, also
+// while a drag's own loop (DrgDrag, started by the drag button) runs. A key
+// held with DriverKeyDown stays held across it. False when the steps were
+// not all taken within 30 s.
 bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button = 1);
+// The steps of a drag still to be handed over; the next one, when the
+// program is idle (the message loop's idle point calls this). True when one
+// was handed over.
+bool DriverFeedPacedInput();
+bool DriverPacedInputPending();
+// Files dropped from another application onto a window at x, y (its
+// coordinates), as the host delivers them (text/uri-list of the host
+// paths); kbd the KC_* modifier flags held. Answers the host's action:
+// HOSTDROP_NONE (refused), HOSTDROP_COPY or HOSTDROP_MOVE. The drop itself
+// runs afterwards, from the message loop (DriverRunUntilIdle).
+int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd = 0);
+// The host's activation of a top-level window's host window, as when the
+// user switches to another application (false) and back (true).
+bool DriverHostActivation(HWND frame, bool active);
+
+// Resizes a frame so that its client is cx by cy pixels (its lower left
+// corner stays). False: no such frame.
+bool DriverSizeClient(HWND frame, LONG cx, LONG cy);
 
 // Window state.
 std::string DriverWindowText(HWND hwnd);
@@ -77,9 +99,20 @@ void DriverStopRecording();
 std::vector<ULONG> DriverMessagesOf(const std::vector<DRIVERMSG>& msgs, HWND hwnd,
                                     const std::vector<ULONG>& only);
 
+// Starts the driver: reads the script PANTHEL_DRIVER names (once; none when
+// it is not set) and hands the script runner to the window system, which
+// runs it whenever the main thread's message loop is idle. The program
+// calls this at start-up; DriverRunScriptText calls it itself.
+void DriverStart();
 // Driver scripts. The program registers what the platform cannot know:
 // "dump" prints the panes through this hook.
 void DriverSetDumpHook(void (*hook)(std::string& out));
+// "viewer" prints the viewer window through this hook: a line
+// `VIEWER "<title>" top=<offset>`, then `ROW <i> <text>` for each row shown
+// (from 1), or "ERROR no viewer". Without a hook: "ERROR no viewer".
+void DriverSetViewerHook(void (*hook)(std::string& out));
+// "status" prints the panes' lines through this hook.
+void DriverSetStatusHook(void (*hook)(std::string& out));
 // Runs a whole script now (tests), output appended to out. Each command
 // runs when the program is idle, as for PANTHEL_DRIVER, so a command that
 // opens a modal dialog is followed by the next ones inside the dialog's

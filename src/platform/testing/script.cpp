@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include "gpi/gpi_internal.h"
 #include "pm/pm_internal.h"
@@ -14,6 +19,8 @@
 namespace {
 
 void (*g_dumpHook)(std::string& out) = nullptr;
+void (*g_viewerHook)(std::string& out) = nullptr;
+void (*g_statusHook)(std::string& out) = nullptr;
 
 // The main window's client, where the script's coordinates lie.
 HWND MainClient() {
@@ -32,6 +39,108 @@ std::vector<std::string> Words(const std::string& line) {
 
 LONG Num(const std::vector<std::string>& w, size_t i, LONG def = 0) {
     return i < w.size() ? std::strtol(w[i].c_str(), nullptr, 10) : def;
+}
+
+bool IsListOrCombo(HWND hwnd);
+
+// The first window with the id under root (breadth first) that `fits`.
+HWND FindUnder(HWND root, ULONG id, bool (*fits)(HWND)) {
+    std::vector<HWND> order{root};
+    for (size_t i = 0; i < order.size(); ++i) {
+        HENUM e = WinBeginEnumWindows(order[i]);
+        while (HWND c = WinGetNextWindow(e)) {
+            if (WinQueryWindowUShort(c, QWS_ID) == static_cast<USHORT>(id) && (!fits || fits(c))) {
+                WinEndEnumWindows(e);
+                return c;
+            }
+            order.push_back(c);
+        }
+        WinEndEnumWindows(e);
+    }
+    return 0;
+}
+
+// The control a command names: in the topmost dialog, then in the other
+// top-level windows from the top down, then in the main window. Where
+// windows share the id, the first of the kind the command works on.
+HWND FindControl(ULONG id, bool (*fits)(HWND) = nullptr) {
+    if (HWND dlg = DriverTopmostDialog()) {
+        if (HWND h = FindUnder(dlg, id, fits)) return h;
+    }
+    HWND main = PmMainWindow();
+    for (HWND top : PmTopLevelWindows()) {
+        if (top == main || !WinIsWindowVisible(top)) continue;
+        if (HWND h = FindUnder(top, id, fits)) return h;
+    }
+    return main ? FindUnder(main, id, fits) : 0;
+}
+
+std::string ClassOf(HWND hwnd) {
+    char cls[64] = "";
+    WinQueryClassName(hwnd, sizeof cls, cls);
+    return cls;
+}
+
+bool IsComboBox(HWND hwnd) {
+    return ClassOf(hwnd) == WC_COMBOBOX;
+}
+
+bool IsListOrCombo(HWND hwnd) {
+    return hwnd && (ClassOf(hwnd) == WC_LISTBOX || IsComboBox(hwnd));
+}
+
+bool IsButton(HWND hwnd) {
+    return ClassOf(hwnd) == WC_BUTTON;
+}
+
+// What follows the first `skip` words of the line (one blank after them).
+std::string RestOf(const std::string& line, size_t skip) {
+    size_t p = 0;
+    for (size_t k = 0; k < skip; ++k) {
+        p = line.find_first_not_of(" \t", p);
+        if (p == std::string::npos) return {};
+        p = line.find_first_of(" \t", p);
+        if (p == std::string::npos) return {};
+    }
+    return p + 1 <= line.size() ? line.substr(p + 1) : std::string();
+}
+
+void NotifyOwner(HWND control, USHORT code) {
+    WinSendMsg(WinQueryWindow(control, QW_OWNER), WM_CONTROL,
+               MPFROM2SHORT(WinQueryWindowUShort(control, QWS_ID), code), MPFROMHWND(control));
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// Runs the program for ms milliseconds, timers and other threads included.
+bool g_sleeping = false;
+void RunFor(int ms) {
+    g_sleeping = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        DriverRunUntilIdle(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    DriverRunUntilIdle();
+    g_sleeping = false;
+}
+
+// Until idle, messages that other threads send or post included: every
+// queue empty, nothing to paint, and every other thread with a queue
+// waiting for a message (one at work may still post); at most 30 s.
+bool WaitSettled() {
+    g_sleeping = true;
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int quiet = 0;
+    while (quiet < 3 && std::chrono::steady_clock::now() < cap) {
+        DriverRunUntilIdle(1000);
+        quiet = PmAllIdle() && PmOtherThreadsWaiting() ? quiet + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    g_sleeping = false;
+    return quiet >= 3;
 }
 
 // Carries out one command; answers false for "exit".
@@ -58,26 +167,137 @@ bool RunCommand(const std::string& line, std::string& out) {
     } else if (cmd == "drag") {
         DriverDrag(MainClient(), Num(w, 1), Num(w, 2), Num(w, 3), Num(w, 4), static_cast<int>(Num(w, 5, 1)));
     } else if (cmd == "button") {
-        HWND dlg = DriverTopmostDialog();
-        HWND b = dlg ? WinWindowFromID(dlg, static_cast<ULONG>(Num(w, 1))) : 0;
-        if (!b && dlg) b = DriverFindWindow(dlg, static_cast<ULONG>(Num(w, 1)));
-        if (b)
+        HWND b = FindControl(static_cast<ULONG>(Num(w, 1)));
+        if (b && WinIsWindowEnabled(b))
             WinPostMsg(b, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
         else
-            out += "ERROR no button " + (w.size() > 1 ? w[1] : "") + "\n";
+            out += std::string(b ? "ERROR disabled button " : "ERROR no button ") +
+                   (w.size() > 1 ? w[1] : "") + "\n";
     } else if (cmd == "wait") {
-        // Every command runs when the program is idle: nothing more to do.
+        if (!WaitSettled()) out += "ERROR wait: still busy after 30 s\n";
+    } else if (cmd == "sleep") {
+        RunFor(static_cast<int>(Num(w, 1)));
     } else if (cmd == "text") {
         ULONG id = static_cast<ULONG>(Num(w, 1));
-        HWND dlg = DriverTopmostDialog();
-        HWND h = 0;
-        if (dlg) {
-            h = WinWindowFromID(dlg, id);
-            if (!h) h = DriverFindWindow(dlg, id);
-        } else if (HWND main = PmMainWindow()) {
-            h = DriverFindWindow(main, id);
-        }
+        HWND h = FindControl(id);
         out += "TEXT " + std::to_string(id) + ": " + (h ? DriverWindowText(h) : std::string()) + "\n";
+    } else if (cmd == "command") {
+        HWND client = MainClient();
+        USHORT id = static_cast<USHORT>(Num(w, 1));
+        HWND main = PmMainWindow();
+        HWND menu = main ? WinWindowFromID(main, FID_MENU) : 0;
+        // A disabled menu item cannot be chosen; a command the menu does
+        // not hold (one of the keys only) is sent all the same.
+        const bool disabled = menu && (SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
+                                                               MPFROMSHORT(MIA_DISABLED))) &
+                                       MIA_DISABLED);
+        if (w.size() < 2 || !client)
+            out += "ERROR no main window\n";
+        else if (disabled)
+            out += "ERROR disabled command " + w[1] + "\n";
+        else
+            WinPostMsg(client, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    } else if (cmd == "settext") {
+        HWND h = w.size() > 1 ? FindControl(static_cast<ULONG>(Num(w, 1))) : 0;
+        if (!h || !WinIsWindowEnabled(h))
+            out +=
+                std::string(h ? "ERROR disabled " : "ERROR no control ") + (w.size() > 1 ? w[1] : "") + "\n";
+        else
+            WinSetWindowText(h, RestOf(line, 2).c_str());
+    } else if (cmd == "check") {
+        HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsButton) : 0;
+        if (!h || ClassOf(h) != WC_BUTTON || !WinIsWindowEnabled(h)) {
+            out += std::string(h ? "ERROR not a check box " : "ERROR no control ") +
+                   (w.size() > 1 ? w[1] : "") + "\n";
+        } else {
+            WinSendMsg(h, BM_SETCHECK, MPFROMSHORT(static_cast<USHORT>(Num(w, 2))), nullptr);
+            NotifyOwner(h, BN_CLICKED);
+        }
+    } else if (cmd == "select") {
+        HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsListOrCombo) : 0;
+        LONG index = Num(w, 2, -1);
+        LONG count = IsListOrCombo(h)
+                         ? static_cast<LONG>(LONGFROMMR(WinSendMsg(h, LM_QUERYITEMCOUNT, nullptr, nullptr)))
+                         : 0;
+        if (!IsListOrCombo(h) || !WinIsWindowEnabled(h)) {
+            out += "ERROR no list " + (w.size() > 1 ? w[1] : "") + "\n";
+        } else if (index < 0 || index >= count) {
+            out += "ERROR no row " + (w.size() > 2 ? w[2] : "") + "\n";
+        } else {
+            // The list notices the owner itself; a drop-down list's choice
+            // is a click on a row of its list.
+            WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(index)), MPFROMSHORT(TRUE));
+            if (IsComboBox(h)) NotifyOwner(h, CBN_ENTER);
+        }
+    } else if (cmd == "items") {
+        HWND h = w.size() > 1 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsListOrCombo) : 0;
+        if (!IsListOrCombo(h)) {
+            out += "ERROR no list " + (w.size() > 1 ? w[1] : "") + "\n";
+        } else {
+            LONG count = static_cast<LONG>(LONGFROMMR(WinSendMsg(h, LM_QUERYITEMCOUNT, nullptr, nullptr)));
+            std::vector<bool> selected(static_cast<size_t>(count), false);
+            for (SHORT at = LIT_FIRST;;) {
+                SHORT next = static_cast<SHORT>(SHORT1FROMMR(
+                    WinSendMsg(h, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(at)), nullptr)));
+                if (next < 0 || next >= count || next <= at) break;
+                selected[static_cast<size_t>(next)] = true;
+                at = next;
+            }
+            for (LONG i = 0; i < count; ++i) {
+                char text[512] = "";
+                WinSendMsg(h, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text),
+                           MPFROMP(text));
+                out += "ITEM " + std::to_string(i) + " " + (selected[static_cast<size_t>(i)] ? "1" : "0") +
+                       " " + text + "\n";
+            }
+        }
+    } else if (cmd == "status") {
+        if (g_statusHook)
+            g_statusHook(out);
+        else
+            out += "ERROR status: nothing registered\n";
+    } else if (cmd == "menu") {
+        HWND main = PmMainWindow();
+        HWND menu = main ? WinWindowFromID(main, FID_MENU) : 0;
+        USHORT id = static_cast<USHORT>(Num(w, 1));
+        MENUITEM item{};
+        if (!menu || w.size() < 2 ||
+            !WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(id, TRUE), MPFROMP(&item))) {
+            out += "ERROR no menu item " + (w.size() > 1 ? w[1] : "") + "\n";
+        } else {
+            USHORT attr = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
+                                                  MPFROMSHORT(MIA_CHECKED | MIA_DISABLED)));
+            char text[256] = "";
+            WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
+            out += "MENU " + std::to_string(id) + " checked=" + ((attr & MIA_CHECKED) ? "1" : "0") +
+                   " disabled=" + ((attr & MIA_DISABLED) ? "1" : "0") + " text=" + Quoted(text) + "\n";
+        }
+    } else if (cmd == "windows") {
+        HWND main = PmMainWindow();
+        std::vector<HWND> tops = PmTopLevelWindows();
+        std::vector<HWND> order;
+        if (main) order.push_back(main);
+        for (HWND h : tops)
+            if (h != main && WndOf(h) && WndOf(h)->isFrame) order.push_back(h);
+        for (HWND h : order) {
+            ULONG id = WinQueryDialogTemplateId(h);
+            if (!id) id = WinQueryWindowUShort(h, QWS_ID);
+            out += "WINDOW " + std::to_string(static_cast<unsigned long>(h)) + " " + std::to_string(id) +
+                   " visible=" + (WinIsWindowVisible(h) ? "1" : "0") + " " + Quoted(DriverWindowText(h)) +
+                   "\n";
+        }
+    } else if (cmd == "focus") {
+        HWND f = DriverFocus();
+        if (!f)
+            out += "ERROR no focus\n";
+        else
+            out += "FOCUS " + std::to_string(WinQueryWindowUShort(f, QWS_ID)) + " " + ClassOf(f) + "\n";
+    } else if (cmd == "size") {
+        if (w.size() < 3 || !DriverSizeClient(PmMainWindow(), Num(w, 1), Num(w, 2)))
+            out += "ERROR no main window\n";
+    } else if (cmd == "keydown" || cmd == "keyup") {
+        bool ok = w.size() > 1 && (cmd == "keydown" ? DriverKeyDown(w[1]) : DriverKeyUp(w[1]));
+        if (!ok) out += "ERROR unknown key " + (w.size() > 1 ? w[1] : "") + "\n";
     } else if (cmd == "dialog") {
         HWND dlg = DriverTopmostDialog();
         if (dlg) {
@@ -91,6 +311,11 @@ bool RunCommand(const std::string& line, std::string& out) {
             g_dumpHook(out);
         else
             out += "ERROR dump: nothing registered\n";
+    } else if (cmd == "viewer") {
+        if (g_viewerHook)
+            g_viewerHook(out);
+        else
+            out += "ERROR no viewer\n";
     } else if (cmd == "shot") {
         std::string file = w.size() > 1 ? line.substr(line.find(w[1])) : std::string("panthel-screen.png");
         if (!DriverScreenshot(0, file)) out += "ERROR shot " + file + "\n";
@@ -127,36 +352,48 @@ void Emit(const std::string& text) {
     std::fflush(f);
 }
 
+// The directory the program was started in, taken before anything runs:
+// the program's working directory follows its current drive later, and a
+// script named relative to where the user started must still be found.
+const std::string g_startDirectory = [] {
+    char buf[4096];
+    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}();
+
+std::string FromStartDirectory(const char* path) {
+    if (path[0] == '/' || g_startDirectory.empty()) return path;
+    return g_startDirectory + "/" + path;
+}
+
 void LoadEnvironmentScript() {
     if (g_script.loaded) return;
     g_script.loaded = true;
     const char* path = std::getenv("PANTHEL_DRIVER");
-    if (!path) return;
-    std::ifstream in(path);
+    if (!path || !*path) return;
+    std::ifstream in(FromStartDirectory(path));
+    if (!in) std::fprintf(stderr, "panthel: cannot read the driver script %s\n", path);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         g_script.lines.push_back(line);
     }
-    if (const char* o = std::getenv("PANTHEL_DRIVER_OUT")) g_script.out = std::fopen(o, "w");
+    if (const char* o = std::getenv("PANTHEL_DRIVER_OUT"); o && *o) {
+        g_script.out = std::fopen(FromStartDirectory(o).c_str(), "w");
+        if (!g_script.out) std::fprintf(stderr, "panthel: cannot write the driver output %s\n", o);
+    }
 }
 
 bool Pending() {
     return g_script.next < g_script.lines.size();
 }
 
-}  // namespace
-
-void DriverSetDumpHook(void (*hook)(std::string& out)) {
-    g_dumpHook = hook;
-}
-
 // Runs the next command when everything is idle. Called by the window
 // system's message loop on the main thread whenever it has nothing to do,
 // so that commands also run inside the modal loops of dialogs.
 bool DriverScriptIdle() {
-    LoadEnvironmentScript();
-    if (!Pending()) return false;
+    // The steps of a drag come first; no command runs between them.
+    if (DriverFeedPacedInput() || DriverPacedInputPending()) return true;
+    if (g_sleeping || !Pending()) return false;
     // Host input of the last command is still on its way: wait for it.
     if (!PmAllIdle()) return true;
     while (Pending()) {
@@ -184,8 +421,27 @@ bool DriverScriptIdle() {
     return false;
 }
 
-bool DriverRunScriptText(const std::string& script, std::string& out) {
+}  // namespace
+
+void DriverSetDumpHook(void (*hook)(std::string& out)) {
+    g_dumpHook = hook;
+}
+
+void DriverSetViewerHook(void (*hook)(std::string& out)) {
+    g_viewerHook = hook;
+}
+
+void DriverSetStatusHook(void (*hook)(std::string& out)) {
+    g_statusHook = hook;
+}
+
+void DriverStart() {
     LoadEnvironmentScript();
+    PmSetIdleHook(DriverScriptIdle);
+}
+
+bool DriverRunScriptText(const std::string& script, std::string& out) {
+    DriverStart();
     std::istringstream in(script);
     std::string line;
     while (std::getline(in, line)) g_script.lines.push_back(line);

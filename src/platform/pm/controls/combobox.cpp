@@ -146,14 +146,13 @@ void Choose(HWND hwnd, ComboBox* cb) {
 }
 
 // Moves the selection by a key while the list is closed.
-void StepSelection(HWND hwnd, ComboBox* cb, MPARAM mp1, MPARAM mp2) {
+// The list's own selection notice tells the owner (CBN_LBSELECT); nothing
+// is chosen until Enter.
+void StepSelection(ComboBox* cb, MPARAM mp1, MPARAM mp2) {
     SHORT before = static_cast<SHORT>(SHORT1FROMMR(
         WinSendMsg(cb->hwndList, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), MPVOID)));
     if (before >= 0) WinSendMsg(cb->hwndList, LM_SETCURSOR, MPFROMSHORT(static_cast<USHORT>(before)), MPVOID);
     WinSendMsg(cb->hwndList, WM_CHAR, mp1, mp2);
-    SHORT after = static_cast<SHORT>(SHORT1FROMMR(
-        WinSendMsg(cb->hwndList, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), MPVOID)));
-    if (after != before) Notify(hwnd, CBN_ENTER);
 }
 
 MRESULT Key(HWND hwnd, ComboBox* cb, MPARAM mp1, MPARAM mp2) {
@@ -182,6 +181,12 @@ MRESULT Key(HWND hwnd, ComboBox* cb, MPARAM mp1, MPARAM mp2) {
         }
     } else if (!IsSimple(hwnd) || vk != 0) {
         switch (vk) {
+            case VK_ENTER:
+            case VK_NEWLINE:
+                // Enter with the list closed chooses the row shown; the key
+                // goes on to the owner (a dialog's default button).
+                if (!IsSimple(hwnd)) Notify(hwnd, CBN_ENTER);
+                return MRFROMLONG(FALSE);
             case VK_UP:
             case VK_DOWN:
             case VK_HOME:
@@ -189,7 +194,7 @@ MRESULT Key(HWND hwnd, ComboBox* cb, MPARAM mp1, MPARAM mp2) {
             case VK_PAGEUP:
             case VK_PAGEDOWN:
                 if (fs & (KC_ALT | KC_CTRL)) return MRFROMLONG(FALSE);
-                StepSelection(hwnd, cb, mp1, mp2);
+                StepSelection(cb, mp1, mp2);
                 return MRFROMLONG(TRUE);
             default: break;
         }
@@ -204,7 +209,6 @@ MRESULT Key(HWND hwnd, ComboBox* cb, MPARAM mp1, MPARAM mp2) {
                                     MPFROM2SHORT(LSS_PREFIX, static_cast<USHORT>(sel)), MPFROMP(text))));
         if (hit >= 0 && hit != sel) {
             WinSendMsg(cb->hwndList, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(hit)), MPFROMSHORT(TRUE));
-            if (!cb->dropped) Notify(hwnd, CBN_ENTER);
         }
         return MRFROMLONG(TRUE);
     }

@@ -11,6 +11,7 @@
 // the owner answers TRUE and leaves the two different, the list box inverts
 // the row itself; an owner that draws the highlight sets both to 0.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -52,6 +53,16 @@ struct ListBox {
 // more than 32,767 rows can be addressed; the top values are the LIT_* codes.
 LONG IndexOf(USHORT u) {
     return u >= 0xFFF0 ? static_cast<SHORT>(u) : static_cast<LONG>(u);
+}
+
+struct ListBox;
+LONG Count(const ListBox* lb);
+
+// The row a message names: a list of 65,520 rows or more has rows where the
+// LIT_* codes lie, and a row that exists is meant before a code. (Where a
+// message starts after a row or inserts, the codes keep their meaning.)
+LONG RowOf(const ListBox* lb, USHORT u) {
+    return static_cast<LONG>(u) < Count(lb) ? static_cast<LONG>(u) : IndexOf(u);
 }
 
 ListBox* Lb(HWND hwnd) {
@@ -259,11 +270,25 @@ void PlaceCursor(ListBox* lb, bool create) {
     }
 }
 
+// A scroll by fewer rows than are shown moves the rows' pixels and draws
+// only the rows scrolled into view, as PM's list box does: an owner that
+// acts on every row drawn (a sweep's marks) sees only those.
 void SetTop(ListBox* lb, LONG top) {
     top = std::clamp<LONG>(top, 0, MaxTop(lb));
     if (top == lb->top) return;
+    const LONG moved = top - lb->top;
     lb->top = top;
-    InvalidateAll(lb);
+    if (CanDraw(lb) && std::abs(moved) < VisibleRows(lb)) {
+        // The rows still shown keep their pixels and move; only the rows
+        // that come into view are drawn.
+        lb->scrollDirty = true;
+        RECTL area = RowsArea(lb);
+        WinScrollWindow(lb->hwnd, 0, moved * ItemHeight(lb), &area, &area, NULLHANDLE, nullptr,
+                        SW_INVALIDATERGN);
+        UpdateScrollBar(lb);
+    } else {
+        InvalidateAll(lb);
+    }
     PlaceCursor(lb, false);
     Notify(lb->hwnd, LN_SCROLL);
 }
@@ -582,7 +607,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         case LM_INSERTMULTITEMS: return MRFROMLONG(0);
         case LM_DELETEITEM: {
-            LONG i = IndexOf(SHORT1FROMMP(mp1));
+            LONG i = RowOf(lb, SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return MRFROMLONG(static_cast<ULONG>(Count(lb)));
             lb->items.erase(lb->items.begin() + i);
             if (lb->cursor > i || lb->cursor >= Count(lb)) --lb->cursor;
@@ -600,7 +625,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             InvalidateAll(lb);
             return MRFROMLONG(TRUE);
         case LM_SELECTITEM: {
-            LONG i = IndexOf(SHORT1FROMMP(mp1));
+            LONG i = RowOf(lb, SHORT1FROMMP(mp1));
             bool state = SHORT1FROMMP(mp2) != 0;
             if (i == LIT_NONE) {
                 if (DeselectAllBut(lb, -1)) Notify(hwnd, LN_SELECT);
@@ -626,7 +651,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMSHORT(static_cast<USHORT>(LIT_NONE));
         }
         case LM_SETTOPINDEX: {
-            LONG i = IndexOf(SHORT1FROMMP(mp1));
+            LONG i = RowOf(lb, SHORT1FROMMP(mp1));
             if (i < 0 || i >= std::max<LONG>(1, Count(lb))) return MRFROMLONG(FALSE);
             SetTop(lb, i);
             return MRFROMLONG(TRUE);
@@ -634,7 +659,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case LM_QUERYTOPINDEX:
             return MRFROMSHORT(Count(lb) == 0 ? static_cast<USHORT>(LIT_NONE) : static_cast<USHORT>(lb->top));
         case LM_SETITEMTEXT: {
-            LONG i = IndexOf(SHORT1FROMMP(mp1));
+            LONG i = RowOf(lb, SHORT1FROMMP(mp1));
             const char* text = static_cast<const char*>(PVOIDFROMMP(mp2));
             if (i < 0 || i >= Count(lb)) return MRFROMLONG(FALSE);
             lb->items[static_cast<size_t>(i)].text = text ? text : "";
@@ -642,12 +667,12 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case LM_QUERYITEMTEXTLENGTH: {
-            LONG i = IndexOf(SHORT1FROMMP(mp1));
+            LONG i = RowOf(lb, SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return MRFROMSHORT(static_cast<USHORT>(LIT_ERROR));
             return MRFROMSHORT(static_cast<USHORT>(lb->items[static_cast<size_t>(i)].text.size()));
         }
         case LM_QUERYITEMTEXT: {
-            LONG i = IndexOf(SHORT1FROMMP(mp1));
+            LONG i = RowOf(lb, SHORT1FROMMP(mp1));
             LONG cch = SHORT2FROMMP(mp1);
             char* buf = static_cast<char*>(PVOIDFROMMP(mp2));
             if (buf == nullptr || cch <= 0) return MRFROMLONG(0);
@@ -662,13 +687,13 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(static_cast<ULONG>(n));
         }
         case LM_SETITEMHANDLE: {
-            LONG i = IndexOf(SHORT1FROMMP(mp1));
+            LONG i = RowOf(lb, SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return MRFROMLONG(FALSE);
             lb->items[static_cast<size_t>(i)].handle = reinterpret_cast<LHANDLE>(mp2);
             return MRFROMLONG(TRUE);
         }
         case LM_QUERYITEMHANDLE: {
-            LONG i = IndexOf(SHORT1FROMMP(mp1));
+            LONG i = RowOf(lb, SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return nullptr;
             return reinterpret_cast<MRESULT>(lb->items[static_cast<size_t>(i)].handle);
         }
@@ -686,7 +711,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case LM_SETITEMWIDTH: return MRFROMLONG(TRUE);
         case LM_QUERYCURSOR: return MRFROMSHORT(static_cast<USHORT>(static_cast<SHORT>(lb->cursor)));
         case LM_SETCURSOR: {
-            LONG i = IndexOf(SHORT1FROMMP(mp1));
+            LONG i = RowOf(lb, SHORT1FROMMP(mp1));
             if (i < 0 || i >= Count(lb)) return MRFROMLONG(FALSE);
             MakeVisible(lb, i);
             SetCursor(lb, i);

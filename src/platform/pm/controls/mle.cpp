@@ -189,6 +189,20 @@ LONG LineShown(const Mle* m, LONG line) {
     return n;
 }
 
+// A position inside a UTF-8 character, which text drawing shows as one, is
+// no place for the cursor: the start of the character that holds ipt.
+LONG CharStart(const Mle* m, LONG ipt) {
+    for (LONG k = 1; k <= 3 && ipt - k >= 0; ++k) {
+        if (GpiCharLength(m->text.data() + ipt - k, Len(m) - (ipt - k)) > k) return ipt - k;
+    }
+    return ipt;
+}
+
+// The position after the character at ipt.
+LONG NextChar(const Mle* m, LONG ipt) {
+    return ipt < Len(m) ? ipt + GpiCharLength(m->text.data() + ipt, Len(m) - ipt) : ipt;
+}
+
 void UpdateScrollBars(Mle* m) {
     if (m->hwndV) {
         LONG count = std::max<LONG>(1, LineCount(m));
@@ -336,7 +350,7 @@ LONG IptAt(Mle* m, LONG x, LONG y) {
     LONG best = 0;
     for (size_t i = 1; i < xs.size(); ++i)
         if (xs[i] - (xs[i] - xs[i - 1]) / 2 <= rel) best = static_cast<LONG>(i);
-    return start + best;
+    return CharStart(m, start + best);
 }
 
 void MoveCursor(Mle* m, LONG to, bool extend) {
@@ -356,7 +370,7 @@ LONG SameColumn(Mle* m, LONG line) {
     LONG best = 0;
     for (size_t i = 1; i < xs.size(); ++i)
         if (xs[i] - (xs[i] - xs[i - 1]) / 2 <= x) best = static_cast<LONG>(i);
-    return start + best;
+    return CharStart(m, start + best);
 }
 
 bool Key(Mle* m, MPARAM mp1, MPARAM mp2) {
@@ -367,8 +381,8 @@ bool Key(Mle* m, MPARAM mp1, MPARAM mp2) {
         LONG line = LineOf(m, m->cursor);
         LONG v = VisibleRows(m);
         switch (SHORT2FROMMP(mp2)) {
-            case VK_LEFT: MoveCursor(m, m->cursor - 1, shift); return true;
-            case VK_RIGHT: MoveCursor(m, m->cursor + 1, shift); return true;
+            case VK_LEFT: MoveCursor(m, m->cursor > 0 ? CharStart(m, m->cursor - 1) : 0, shift); return true;
+            case VK_RIGHT: MoveCursor(m, NextChar(m, m->cursor), shift); return true;
             case VK_UP:
                 if (line > 0) MoveCursor(m, SameColumn(m, line - 1), shift);
                 return true;

@@ -3,9 +3,10 @@
 // directories, and most of its questions about drives, pass through these
 // wrappers. A guarded wrapper switches the hard-error pop-ups off around
 // its platform call (so a drive that is not ready yields a return code),
-// the directory wrappers keep the tree cache current, and copy and move
-// create a missing target directory chain. Nothing here shows anything
-// except ShowFsError; the layer keeps no state.
+// the directory wrappers keep the tree cache current through the hooks the
+// tree hands over at start-up, and copy and move create a missing target
+// directory chain. Nothing here shows anything except ShowFsError; the
+// layer keeps no state but those hooks.
 //
 // Results: a platform return code (0 success), a handle or count with -1
 // for failure, or 1 for success and -1 for failure, as noted per wrapper.
@@ -17,11 +18,17 @@ constexpr ULONG FS_ALL_FILES = 0x27;                  // archived, system, hidde
 constexpr ULONG FS_ALL_FILES_AND_DIRS = 0x37;         // the same and directories
 constexpr HFILE FS_NO_FILE = static_cast<HFILE>(-1);  // failure of FsCreateFile, FsOpenFile
 
+// The tree's upkeep: told the path of each directory made or removed
+// (hard-error pop-ups still off). Handed over by the tree at start-up; a
+// null hook, and every hook before the hand-over, tells nobody.
+using FSDIRECTORYHOOK = LONG (*)(PCSZ path);
+void FsSetDirectoryHooks(FSDIRECTORYHOOK added, FSDIRECTORYHOOK removed);
+
 // DosDelete. Return code.
 APIRET FsDeleteFile(PCSZ path);
-// DosDeleteDir; on success the tree's directory-removed hook. Return code.
+// DosDeleteDir; on success the directory-removed hook. Return code.
 APIRET FsRemoveDir(PCSZ path);
-// DosCreateDir; on success the tree's directory-added hook. Return code.
+// DosCreateDir; on success the directory-added hook. Return code.
 APIRET FsMakeDir(PCSZ path);
 // Makes every level of the path with FsMakeDir, from the left; the results
 // of the levels before the last are ignored. Answers the code of the last.

@@ -1,13 +1,10 @@
 // Message boxes: the program's own modal boxes with a system icon, and the
 // help instance.
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
-#include "fileops/progress.h"
 #include "help/help.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
@@ -16,6 +13,8 @@
 HWND helpInstance;
 
 namespace {
+
+HWND (*paneOwner)();
 
 // The system icon the box painter draws: set before each box is shown.
 LONG boxIconId = SPTR_ICONWARNING;
@@ -50,7 +49,8 @@ MRESULT EXPENTRY BoxDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 ULONG ShowBox(HWND owner, ULONG messageId, ULONG templateId, LONG iconId) {
     char text[MESSAGE_BUFFER_BYTES];
-    if (WinLoadMessage(anchorBlock, NULLHANDLE, messageId, sizeof text, text) <= 0) return BOX_NO_MESSAGE;
+    if (WinLoadMessage(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, messageId, sizeof text, text) <= 0)
+        return BOX_NO_MESSAGE;
     // The icon and the box procedure of one box must not leak into the one
     // it was shown over (boxes may nest: a box shown while another is open).
     LONG savedIcon = boxIconId;
@@ -70,7 +70,7 @@ void PaintBoxFrame(HWND hwnd, LONG iconId) {
     WinQueryWindowRect(hwnd, &rect);
     WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
     WinDrawBorder(hps, &rect, 4, 4, SYSCLR_ACTIVETITLETEXTBGND, SYSCLR_DIALOGBACKGROUND, DB_STANDARD);
-    WinInflateRect(anchorBlock, &rect, -4, -4);
+    WinInflateRect(WinQueryAnchorBlock(hwnd), &rect, -4, -4);
     WinDrawPointer(hps, rect.xLeft + 10, rect.yBottom + 60, WinQuerySysPointer(HWND_DESKTOP, iconId, FALSE),
                    DP_NORMAL);
     WinEndPaint(hps);
@@ -79,7 +79,11 @@ void PaintBoxFrame(HWND hwnd, LONG iconId) {
 HWND MessageBoxOwner() {
     if (hwndProgressWindow) return hwndProgressWindow;
     if (hwndScanWindow) return hwndScanWindow;
-    return activePane ? activePane->client : NULLHANDLE;
+    return paneOwner ? paneOwner() : NULLHANDLE;
+}
+
+void MessageBoxSetPaneOwner(HWND (*activePaneClient)()) {
+    paneOwner = activePaneClient;
 }
 
 ULONG ErrorBox(ULONG messageId) {
@@ -98,19 +102,19 @@ ULONG InfoBox(HWND owner, ULONG messageId) {
     return ShowBox(owner, messageId, DLG_INFOBOX, SPTR_ICONINFORMATION);
 }
 
-void CreateHelp() {
+void CreateHelp(HWND frame, PCSZ programDirectory) {
     helpInstance = NULLHANDLE;
+    const HAB hab = WinQueryAnchorBlock(HWND_DESKTOP);
     char title[100], library[100];
-    if (WinLoadString(anchorBlock, NULLHANDLE, IDS_HELP_TITLE, sizeof title, title) <= 0 ||
-        WinLoadString(anchorBlock, NULLHANDLE, IDS_HELP_LIBRARY, sizeof library, library) <= 0) {
+    if (WinLoadString(hab, NULLHANDLE, IDS_HELP_TITLE, sizeof title, title) <= 0 ||
+        WinLoadString(hab, NULLHANDLE, IDS_HELP_LIBRARY, sizeof library, library) <= 0) {
         ErrorBox(IDMSG_FATAL);
         return;
     }
     char path[PATH_BUFFER_BYTES];
-    std::strncpy(path, programDirectory, sizeof path - 1);
-    path[sizeof path - 1] = '\0';
+    CopyText(path, programDirectory, sizeof path);
     // Without the library beside the program, the program runs without help.
-    if (!programDirectory[0] || !PathAppend(path, library) || !FileExists(path)) return;
+    if (!path[0] || !PathAppend(path, library) || !FileExists(path)) return;
 
     // The library argument is quoted: the help manager takes a list of
     // libraries separated by blanks.
@@ -128,14 +132,14 @@ void CreateHelp() {
     init.pszHelpWindowTitle = title;
     init.fShowPanelId = CMIC_HIDE_PANEL_ID;
     init.pszHelpLibraryName = quoted;
-    HWND instance = WinCreateHelpInstance(anchorBlock, &init);
+    HWND instance = WinCreateHelpInstance(hab, &init);
     if (!instance) return;
     if (init.ulReturnCode != HMERR_NO_ERROR) {
         WinDestroyHelpInstance(instance);
         return;
     }
     helpInstance = instance;
-    WinAssociateHelpInstance(helpInstance, mainFrame);  // a failure leaves F1 without help, nothing more
+    WinAssociateHelpInstance(helpInstance, frame);  // a failure leaves F1 without help, nothing more
 }
 
 void DestroyHelp() {

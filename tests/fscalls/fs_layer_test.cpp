@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "dos/dos_host.h"
-#include "fileops/fs_layer.h"
-#include "shell/msgbox.h"
+#include "fscalls/fs_layer.h"
+#include "msgbox/msgbox.h"
 #include "support/temp_drives.h"
-#include "tree/tree.h"
 
 namespace {
 
@@ -29,13 +28,13 @@ HookLog hooks;
 
 }  // namespace
 
-// The tree's upkeep hooks and the error box, as the layer sees them.
-LONG TreeDirectoryAdded(PCSZ path) {
+// The directory hooks and the error box, as the layer sees them.
+LONG RecordAdded(PCSZ path) {
     hooks.added.emplace_back(path);
     hooks.hardErrorsOnInHook |= DosHostHardErrorsEnabled();
     return 0;
 }
-LONG TreeDirectoryRemoved(PCSZ path) {
+LONG RecordRemoved(PCSZ path) {
     hooks.removed.emplace_back(path);
     hooks.hardErrorsOnInHook |= DosHostHardErrorsEnabled();
     return 0;
@@ -57,6 +56,7 @@ protected:
         DosHostReset();
         DosSetDefaultDisk(3);
         hooks = HookLog{};
+        FsSetDirectoryHooks(RecordAdded, RecordRemoved);
     }
     panthel_test::TempDir c;
     panthel_test::TempDir d;
@@ -268,11 +268,15 @@ TEST(ShowFsError, EachCodeChoosesItsMessage) {
         {110, 6},
         {65535, 6},
     };
+    // The box's answer is handed back as it is: OK, Cancel, and the answer
+    // of a message that could not be loaded, in turn across the rows.
+    const ULONG answers[] = {1, 2, 65535};
+    size_t turn = 0;
     for (const Row& row : rows) {
         EXPECT_EQ(FsErrorMessageId(row.rc), row.message) << "code " << row.rc;
         hooks = HookLog{};
-        hooks.boxAnswer = 2;
-        EXPECT_EQ(ShowFsError(row.rc), 2u) << "code " << row.rc;
+        hooks.boxAnswer = answers[turn++ % 3];
+        EXPECT_EQ(ShowFsError(row.rc), hooks.boxAnswer) << "code " << row.rc;
         EXPECT_EQ(hooks.boxes, (std::vector<ULONG>{row.message})) << "code " << row.rc;
     }
     hooks = HookLog{};

@@ -9,7 +9,7 @@
 #include "fileops/progress.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/msgbox.h"
+#include "msgbox/msgbox.h"
 #include "testing/driver.h"
 
 namespace {
@@ -54,6 +54,7 @@ protected:
         anchorBlock = WinInitialize(0);
         if (!queue) queue = WinCreateMsgQueue(anchorBlock, 0);
         RegisterProgramResources();
+        MessageBoxSetPaneOwner(ActivePaneClient);
         WinRegisterClass(anchorBlock, "ShellTestProbe", ProbeProc, 0, 0);
         probe = WinCreateWindow(HWND_OBJECT, "ShellTestProbe", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM, 1,
                                 nullptr, nullptr);

@@ -1,13 +1,15 @@
 // The file-system call layer and the mapping of return codes to messages.
-#include "fileops/fs_layer.h"
+#include "fscalls/fs_layer.h"
 
 #include <cstring>
 
+#include "msgbox/msgbox.h"
 #include "pathutil/pathutil.h"
-#include "shell/msgbox.h"
-#include "tree/tree.h"
 
 namespace {
+
+FSDIRECTORYHOOK directoryAdded;
+FSDIRECTORYHOOK directoryRemoved;
 
 // Hard-error pop-ups are switched off immediately before each guarded
 // platform call and on again before the wrapper returns, so a drive that is
@@ -89,6 +91,11 @@ constexpr FSERRORROW fsErrorTable[] = {
 
 }  // namespace
 
+void FsSetDirectoryHooks(FSDIRECTORYHOOK added, FSDIRECTORYHOOK removed) {
+    directoryAdded = added;
+    directoryRemoved = removed;
+}
+
 APIRET FsDeleteFile(PCSZ path) {
     HardErrorsOff();
     const APIRET rc = DosDelete(path);
@@ -99,7 +106,7 @@ APIRET FsDeleteFile(PCSZ path) {
 APIRET FsRemoveDir(PCSZ path) {
     HardErrorsOff();
     const APIRET rc = DosDeleteDir(path);
-    if (rc == NO_ERROR) TreeDirectoryRemoved(path);
+    if (rc == NO_ERROR && directoryRemoved) directoryRemoved(path);
     HardErrorsOn();
     return rc;
 }
@@ -107,7 +114,7 @@ APIRET FsRemoveDir(PCSZ path) {
 APIRET FsMakeDir(PCSZ path) {
     HardErrorsOff();
     const APIRET rc = DosCreateDir(path, nullptr);
-    if (rc == NO_ERROR) TreeDirectoryAdded(path);
+    if (rc == NO_ERROR && directoryAdded) directoryAdded(path);
     HardErrorsOn();
     return rc;
 }

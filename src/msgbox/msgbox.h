@@ -9,6 +9,13 @@
 #include "os2def.h"
 #include "resources/resources.h"
 
+// The window slots of the progress windows: 0 while the window is not open
+// (or was cancelled). The progress windows keep them; the owner chain of
+// the boxes reads them.
+extern HWND hwndProgressWindow;  // dialog 7400: Copying, Moving, Deleting
+extern HWND hwndScanWindow;      // dialog 9040: Scanning
+extern HWND hwndSearchWindow;    // dialog 1300: Searching
+
 // The message ids (IDMSG_*), the box templates (DLG_ERRORBOX 100,
 // DLG_ERRORBOX_OKCANCEL 700, DLG_INFOBOX 500) and the text field
 // (IDC_BOX_TEXT 9001) are the resources'.
@@ -29,6 +36,10 @@ ULONG InfoBox(HWND owner, ULONG messageId);
 
 // The owner an automatic box gets at this moment.
 HWND MessageBoxOwner();
+// The last link of the owner chain: a function answering the client of the
+// active pane (0 when there is none). The panes hand it over at start-up;
+// until then an automatic box without a progress window has no owner.
+void MessageBoxSetPaneOwner(HWND (*activePaneClient)());
 
 // Paints a box as every box of the program looks (the message boxes and the
 // question boxes): the dialog background, a border, and the system icon
@@ -37,8 +48,8 @@ void PaintBoxFrame(HWND hwnd, LONG iconId);
 
 // The help instance: 0 while there is none.
 extern HWND helpInstance;
-// Creates the help instance from "dwpm.hlp" beside the program and
+// Creates the help instance from "dwpm.hlp" in the program's directory and
 // associates it with the main frame; without the library the program runs
 // without help and says nothing.
-void CreateHelp();
+void CreateHelp(HWND frame, PCSZ programDirectory);
 void DestroyHelp();

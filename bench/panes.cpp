@@ -1,0 +1,94 @@
+// A file pane of 65,536 entries in the running program: filling its list
+// window, and Page Down through it (the key handling of the pane, the
+// scroll and the painting of the rows scrolled into view).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_util.h"
+#include "dirlist/dirlist.h"
+#include "dos/dos_host.h"
+#include "panes/panes.h"
+#include "pm/pm.h"
+#include "shell/config.h"
+#include "shell/shell.h"
+#include "testing/driver.h"
+
+namespace {
+
+// The left pane's DIRVIEW filled in memory with `count` files.
+void FillView(DIRVIEW* view, LONG count) {
+    view->heapCursor = view->nameHeap;
+    view->count = 0;
+    view->markedFiles = view->markedDirs = 0;
+    view->markedBytes = 0;
+    for (LONG i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "FILE%05ld.TXT", static_cast<long>(i));
+        FILEENTRY* entry = &view->entryStore[i];
+        *entry = FILEENTRY{};
+        entry->name = HeapAppendName(view, name);
+        entry->size = static_cast<ULONGLONG>(i) * 37;
+        entry->marked = i % 5 == 0 ? 1 : 0;
+        if (entry->marked) {
+            ++view->markedFiles;
+            view->markedBytes += entry->size;
+        }
+        view->indexArray[i] = entry;
+        ++view->count;
+    }
+    view->indexArray[count] = nullptr;
+    view->cursor = 0;
+}
+
+}  // namespace
+
+int main() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::string drive = panthel_bench::MakeTempDir("panes");
+    std::string profile = panthel_bench::MakeTempDir("panes-profile");
+    setenv("PANTHEL_DRIVES", ("C=" + drive).c_str(), 1);
+    setenv("PANTHEL_PROFILE", (profile + "/user.ini").c_str(), 1);
+    DosHostReset();
+    char program[] = "panthel";
+    char* argv[] = {program, nullptr};
+    if (ShellStartUp(1, argv) != 0) return 1;
+    for (int i = 0; i < 100 && !leftPane.list; ++i) DriverRunUntilIdle(100);
+    DriverRunUntilIdle();
+    DriverSizeClient(mainFrame, 1000, 700);
+    DriverRunUntilIdle();
+
+    constexpr LONG kEntries = 65536;
+    double fill = panthel_bench::MedianSeconds(
+        5,
+        [&] {
+            PaneFillList(&leftPane);
+            WinUpdateWindow(leftPane.list);
+        },
+        [&] { FillView(leftView, kEntries); });
+    panthel_bench::ReportMs("pane fill 65536 entries and show", fill);
+
+    double page = panthel_bench::MedianSeconds(
+        200,
+        [&] {
+            WinSendMsg(leftPane.list, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY | KC_SCANCODE, 1, 0x67),
+                       MPFROM2SHORT(0, VK_PAGEDOWN));
+            WinUpdateWindow(leftPane.list);
+        },
+        [&] {
+            if (leftView->cursor > kEntries - 2 * leftPane.visibleRows)
+                PaneSetCursor(leftPane.list, 0, &leftPane);
+            DriverRunUntilIdle();
+        });
+    panthel_bench::ReportMs("pane of 65536 entries Page Down", page);
+
+    configRecord.confirmExit = 0;
+    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
+    ShellMessageLoop();
+    ShellShutDown();
+    panthel_bench::RemoveTree(drive);
+    panthel_bench::RemoveTree(profile);
+    return 0;
+}

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Installs the built program into a temporary DESTDIR, checks the tree it
+# lays out, starts the installed command with a driver script, and
+# uninstalls it again. Usage: install_test.sh <build dir> <source dir>
+set -euo pipefail
+build=$1
+src=$2
+work=$(mktemp -d)
+manifest=$build/install_manifest.txt
+saved=
+if [ -e "$manifest" ]; then saved=$work/manifest.saved; cp "$manifest" "$saved"; fi
+cleanup() {
+  if [ -n "$saved" ]; then cp "$saved" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+dest=$work/dest
+DESTDIR=$dest cmake --install "$build" --prefix /opt/panthel >/dev/null
+
+expected="bin/panthel
+lib/panthel/dwpm.hlp
+lib/panthel/panthel
+lib/panthel/shims/CMD.EXE
+lib/panthel/shims/E.EXE
+share/applications/panthel.desktop"
+for size in 16 22 24 32 48 64 128 256; do
+  expected="$expected
+share/icons/hicolor/${size}x${size}/apps/panthel.png"
+done
+actual=$(cd "$dest/opt/panthel" && find . \( -type f -o -type l \) | sed 's#^\./##' | LC_ALL=C sort)
+[ "$actual" = "$(printf '%s\n' "$expected" | LC_ALL=C sort)" ] ||
+  fail "installed tree differs:
+$actual"
+
+[ -L "$dest/opt/panthel/bin/panthel" ] || fail "bin/panthel is not a link"
+[ "$(readlink -f "$dest/opt/panthel/bin/panthel")" = "$(readlink -f "$dest/opt/panthel/lib/panthel/panthel")" ] ||
+  fail "bin/panthel does not lead to the program"
+for shim in CMD.EXE E.EXE; do
+  [ -x "$dest/opt/panthel/lib/panthel/shims/$shim" ] || fail "shim $shim is not executable"
+done
+desktop=$dest/opt/panthel/share/applications/panthel.desktop
+grep -qx 'Exec=panthel' "$desktop" || fail "desktop entry: no Exec=panthel"
+grep -qx 'Icon=panthel' "$desktop" || fail "desktop entry: no Icon=panthel"
+grep -q '^Categories=.*FileManager;' "$desktop" || fail "desktop entry: not a FileManager"
+for size in 16 48 256; do
+  png=$dest/opt/panthel/share/icons/hicolor/${size}x${size}/apps/panthel.png
+  [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$png is not a PNG"
+  # The PNG header holds width and height as 32-bit big-endian numbers.
+  dims=$(dd if="$png" bs=1 skip=16 count=8 2>/dev/null | od -An -tu1 | tr -s ' ')
+  want=" 0 0 $((size >> 8)) $((size & 255)) 0 0 $((size >> 8)) $((size & 255))"
+  [ "$dims" = "$want" ] || fail "$png is not ${size}x${size}:$dims"
+done
+
+# The installed command starts from its place, on a temporary drive and
+# profile, finds its help library beside itself and runs a driver script.
+mkdir -p "$work/home" "$work/drive"
+echo hello >"$work/drive/README.TXT"
+printf 'wait\ndump\nexit\n' >"$work/script"
+out=$(cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+  QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" \
+  PANTHEL_DRIVES="C=$work/drive;Y=$dest" PANTHEL_DRIVER="$work/script" \
+  timeout 60 "$dest/opt/panthel/bin/panthel" 2>&1) || fail "the installed program failed: $out"
+grep -q '^PANE left path=C:' <<<"$out" || fail "no pane dump from the installed program: $out"
+grep -q 'README.TXT' <<<"$out" || fail "the installed program did not list its drive: $out"
+
+cmake -DMANIFEST="$manifest" -DDESTDIR="$dest" -P "$src/cmake/uninstall.cmake" >/dev/null
+left=$(cd "$dest" && find . \( -type f -o -type l \))
+[ -z "$left" ] || fail "uninstall left files: $left"
+[ ! -e "$dest/opt/panthel/lib/panthel" ] || fail "uninstall left the program's directory"
+echo "$out" | head -3
+echo "install tree, installed start and uninstall: ok"

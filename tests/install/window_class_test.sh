@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# On a virtual X display, the main window carries the program's window
+# class and its icon, so the task bar groups its windows under its icon.
+# Usage: window_class_test.sh <program>
+set -euo pipefail
+prog=$1
+command -v Xvfb >/dev/null && command -v xprop >/dev/null || { echo "Xvfb or xprop missing" >&2; exit 1; }
+work=$(mktemp -d)
+num=120
+while [ -e "/tmp/.X11-unix/X$num" ] || [ -e "/tmp/.X$num-lock" ]; do num=$((num + 1)); done
+Xvfb ":$num" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+pid=
+trap 'kill $pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/drive"
+printf 'wait\n' >"$work/script"
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$num" ] && break; sleep 0.1; done
+DISPLAY=":$num" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" PANTHEL_PROFILE="$work/home/user.ini" \
+  PANTHEL_DRIVES="C=$work/drive" PANTHEL_DRIVER="$work/script" "$prog" >/dev/null 2>&1 &
+pid=$!
+win=
+for _ in $(seq 300); do
+  win=$(DISPLAY=":$num" xwininfo -root -tree 2>/dev/null | awk '/"The Panthel":/ {print $1; exit}')
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "FAIL: no main window appeared" >&2; exit 1; }
+class=$(DISPLAY=":$num" xprop -id "$win" WM_CLASS)
+[ "$class" = 'WM_CLASS(STRING) = "panthel", "panthel"' ] || { echo "FAIL: $class" >&2; exit 1; }
+icon=$(DISPLAY=":$num" xprop -id "$win" _NET_WM_ICON | head -2)
+grep -q 'Icon (32 x 32)' <<<"$icon" || { echo "FAIL: no 32x32 icon: $icon" >&2; exit 1; }
+echo "window class and icon: ok"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The real program run by a driver script on fixture drives: the rows as
+# dump prints them, the status line as marks are added from the keyboard,
+# and a screenshot of both panes kept for review.
+# Usage: pane_lines_script_test.sh <program> <artefact directory>
+set -euo pipefail
+prog=$1
+artefacts=$2
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/drive/WORK/SUB" "$artefacts"
+artefacts=$(cd "$artefacts" && pwd)
+rm -f "$artefacts/panes_script.png"
+printf 'a' >"$work/drive/WORK/ONE.TXT"
+head -c 1234567 /dev/zero >"$work/drive/WORK/BIG.BIN"
+touch -d '1993-01-05 09:05' "$work/drive/WORK/ONE.TXT"
+touch -d '2003-12-21 18:02' "$work/drive/WORK/BIG.BIN"
+chmod a-w "$work/drive/WORK/ONE.TXT"
+cat >"$work/script" <<SCRIPT
+wait
+text 258
+key Down
+key Down
+key Insert
+text 258
+key Insert
+text 258
+dump
+shot $artefacts/panes_script.png
+exit
+SCRIPT
+out=$(QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+  PANTHEL_PROFILE="$work/home/user.ini" PANTHEL_DRIVES="C=$work/drive" PANTHEL_DRIVER="$work/script" \
+  timeout 60 "$prog" /F 'C:\WORK' 2>/dev/null)
+fail() {
+  echo "FAIL: $1" >&2
+  echo "$out" >&2
+  exit 1
+}
+status=$(grep '^TEXT 258: ' <<<"$out" | sed 's/^TEXT 258: //')
+mapfile -t lines <<<"$status"
+[[ ${lines[0]} =~ ^[0-9]{1,3}(,[0-9]{3})*\ bytes\ free$ ]] || fail "free space: ${lines[0]}"
+[ "${lines[1]}" = "1,234,567 bytes in 1 file selected" ] || fail "one file marked: ${lines[1]}"
+[ "${lines[2]}" = "1,234,568 bytes in 2 files selected" ] || fail "two files marked: ${lines[2]}"
+grep -q '^PANE left path=C:\\WORK mode=1 .* marked_files=2 marked_dirs=0 marked_bytes=1234568$' <<<"$out" ||
+  fail "the left pane's marks"
+grep -Eq '^ENTRY [0-9]+ 1 1/05/93 9:05 r-- 1 ONE\.TXT$|^ENTRY [0-9]+ 1 1/05/93 9:05 r--a 1 ONE\.TXT$' <<<"$out" ||
+  fail "the row of ONE.TXT"
+grep -Eq '^ENTRY [0-9]+ 1234567 12/21/103 18:02 ---[-a] 1 BIG\.BIN$' <<<"$out" || fail "the row of BIG.BIN"
+[ -s "$artefacts/panes_script.png" ] || fail "no screenshot"
+echo "pane lines through a driver script: ok"
