@@ -371,9 +371,18 @@ HWND TopFrameOf(HWND hwnd) {
     return NULLHANDLE;
 }
 
+int g_modalDepth = 0;  // main thread only
+
+// Counts a modal loop for as long as it runs.
+struct ModalLoop {
+    ModalLoop() { ++g_modalDepth; }
+    ~ModalLoop() { --g_modalDepth; }
+};
+
 ULONG ProcessDialog(HWND hwndDlg) {
     Dialog* d = Find(hwndDlg);
     if (d == nullptr) return DID_ERROR;
+    ModalLoop counted;
     d->modal = true;
     d->dismissed = false;
     HWND owner = WinQueryWindow(hwndDlg, QW_OWNER);
@@ -463,6 +472,10 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULONG idDlg,
                 PVOID pCreateParams) {
     return WinCreateDlg(hwndParent, hwndOwner, pfnDlgProc, TemplateOf(idDlg), pCreateParams);
+}
+
+int PmModalDepth() {
+    return g_modalDepth;
 }
 
 ULONG WinProcessDlg(HWND hwndDlg) {
