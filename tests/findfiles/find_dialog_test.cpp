@@ -5,6 +5,9 @@
 // sees and presses its OK.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +25,7 @@
 #include "shell/config.h"
 #include "shell/shell.h"
 #include "support/temp_drives.h"
+#include "viewer/viewer.h"
 #include "testing/driver.h"
 
 using panthel_test::TempDir;
@@ -70,6 +74,7 @@ protected:
     }
     void TearDown() override {
         if (started) Shutdown();
+        unsetenv("PANTHEL_TERMINAL");
         setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
         DosHostReset();
     }
@@ -299,6 +304,54 @@ TEST_F(FindFiles, GoToWhileTheAddressedPaneShowsTheTreeChangesTheOtherPane) {
     ASSERT_TRUE(PumpUntil([&] { return Dialog() == NULLHANDLE; }));
     EXPECT_STREQ(rightView->path, "C:\\WORK\\SUB");
     EXPECT_EQ(rightView->cursor, 0);
+}
+
+TEST_F(FindFiles, ViewShowsTheFileAndKeepsTheDialogRunStartsTheProgram) {
+    c.write("DOCS/README.TXT", "hello from the file\n");
+    c.write("DOCS/OTHER.TXT", "another\n");
+    // A program that notes its working directory where it runs.
+    const std::string tool = c.write("BIN/TOOL.SH", "#!/bin/sh\npwd > RAN.TMP\nmv RAN.TMP RAN.TXT\n");
+    chmod(tool.c_str(), 0755);
+    // A text-mode program runs in a terminal: a stand-in that runs the words
+    // behind its -e.
+    const std::string term =
+        profile.write("term.sh", "#!/bin/sh\n[ \"$1\" = -e ] || exit 2\nshift\nexec \"$@\"\n");
+    chmod(term.c_str(), 0755);
+    setenv("PANTHEL_TERMINAL", term.c_str(), 1);
+    Start();
+
+    SearchToTheEnd("*.TXT");
+    const HWND dialog = Dialog();
+    Select(IndexOf("README.TXT"));
+    Press(IDC_FF_VIEW);
+    ASSERT_TRUE(PumpUntil([] { return viewerRecord.inUse && viewerRecord.hwnd; }));
+    EXPECT_STREQ(viewerRecord.filePath, "C:\\DOCS\\README.TXT");
+    EXPECT_EQ(WinQueryWindow(viewerRecord.hwnd, QW_OWNER), dialog);
+    EXPECT_EQ(Dialog(), dialog);
+    // While the viewer shows a file, View does nothing.
+    Select(IndexOf("OTHER.TXT"));
+    Press(IDC_FF_VIEW);
+    ASSERT_TRUE(DriverRunUntilIdle());
+    EXPECT_STREQ(viewerRecord.filePath, "C:\\DOCS\\README.TXT");
+    // Closing Find Files leaves the viewer open.
+    const HWND viewer = viewerRecord.hwnd;
+    Press(DID_CANCEL);
+    ASSERT_TRUE(PumpUntil([&] { return Dialog() == NULLHANDLE; }));
+    EXPECT_TRUE(WinIsWindow(anchorBlock, viewer));
+    EXPECT_TRUE(viewerRecord.inUse);
+    WinSendMsg(viewer, WM_CLOSE, nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil([] { return !viewerRecord.inUse; }));
+
+    // Run starts the program in its own directory and closes the dialog.
+    SearchToTheEnd("TOOL.SH");
+    Select(IndexOf("TOOL.SH"));
+    Press(IDC_FF_RUN);
+    ASSERT_TRUE(PumpUntil([&] { return Dialog() == NULLHANDLE; }));
+    const std::string ran = c / "BIN/RAN.TXT";
+    ASSERT_TRUE(PumpUntil([&] { return access(ran.c_str(), F_OK) == 0; })) << "the program did not run";
+    char real[4096];
+    ASSERT_NE(realpath((c / "BIN").c_str(), real), nullptr);
+    EXPECT_EQ(panthel_test::ReadHostFile(ran), std::string(real) + "\n");
 }
 
 TEST_F(FindFiles, StopInTheMiddleOfALargeTreeThenCloseAndShutDownLeaveNoThread) {
