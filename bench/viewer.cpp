@@ -117,16 +117,25 @@ void BenchViewerWindow(const std::string& dir) {
     OpenViewerWindow("B:\\PAGES.TXT");
     constexpr int kPages = 200;
     int place = 0;
+    // Every Page Down of the batch must move the top row down (checked as
+    // it goes: reading a field costs nothing beside a page).
+    int unmoved = 0;
     double batch = MedianSeconds(
         5,
-        [] {
+        [&unmoved] {
             for (int i = 0; i < kPages; i++) {
+                const LONGLONG before = viewFile.top;
                 DriverKey("PageDown");
                 DriverRunUntilIdle();
+                if (viewFile.top <= before) ++unmoved;
             }
         },
         [&place] { ViewRequest(VIEW_REQUEST_GOTO, (100LL << 20) / 5 * place++); });
-    ReportMs("viewer_window_pagedown_100mib_per_page", batch / kPages);
+    if (unmoved == 0)
+        ReportMs("viewer_window_pagedown_100mib_per_page", batch / kPages);
+    else
+        NotMeasured("viewer_window_pagedown_100mib_per_page",
+                    std::to_string(unmoved) + " pages did not move the top row down");
     CloseViewerWindow();
     std::remove(text.c_str());
 

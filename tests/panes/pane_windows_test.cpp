@@ -98,6 +98,14 @@ TEST_F(MainLayout, ANarrowWindowShowsOnlyTheButtonsThatFit) {
             EXPECT_EQ(DriverIsVisible(button), i < c.shown) << c.width << " button " << i;
         }
     }
+    // The keys of the hidden buttons still work.
+    DriverRecordMessages({mainClient});
+    Key("F8");
+    bool deleteCommand = false;
+    for (const DRIVERMSG& m : DriverTakeMessages())
+        deleteCommand |= m.msg == WM_COMMAND && SHORT1FROMMP(m.mp1) == 205;
+    DriverStopRecording();
+    EXPECT_TRUE(deleteCommand);
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 900)), "View");
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 904)), "Delete");
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 909)), "Filter");
@@ -236,13 +244,17 @@ TEST_F(PaneKeys, CtrlSlashMarksAllFilesAndCtrlBackslashUnmarks) {
 TEST_F(PaneKeys, GreyPlusAndMinusPostSelectAndDeselect) {
     StartWithFiles(2);
     DriverRecordMessages({mainClient});
-    Key("GreyPlus");
-    Key("GreyMinus");
+    // Each command opens its dialog, which the script cancels.
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("key GreyPlus\ndialog\nbutton 2\nkey GreyMinus\ndialog\nbutton 2\n", out))
+        << out;
     std::vector<ULONG> commands;
     for (const DRIVERMSG& m : DriverTakeMessages())
-        if (m.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(m.mp1));
+        if (m.msg == WM_COMMAND && m.hwnd == mainClient) commands.push_back(SHORT1FROMMP(m.mp1));
     DriverStopRecording();
     EXPECT_EQ(commands, (std::vector<ULONG>{211, 212}));
+    EXPECT_NE(out.find("DIALOG 6000 Select Files"), std::string::npos) << out;
+    EXPECT_NE(out.find("DIALOG 6010 Deselect Files"), std::string::npos) << out;
     EXPECT_FALSE(leftPane.quickSearchActive);
 }
 
@@ -297,6 +309,21 @@ TEST_F(PaneKeys, EnterOpensADirectoryAndDotDotGoesBack) {
     EXPECT_STREQ(leftView->path, "C:\\TOP");
     EXPECT_EQ(RowText(leftPane, leftView->cursor), "INNER");
     EXPECT_EQ(ListCursor(leftPane), leftView->cursor);
+}
+
+TEST_F(PaneKeys, RowsAreDrawnAgainAfterTheWindowIsResized) {
+    StartWithFiles(3);
+    Key("Down");
+    Key("Insert");
+    const LONG highlight = WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEBACKGROUND, 0);
+    for (LONG width : {900, 500, 700}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(DriverSizeClient(mainFrame, width, 450));
+        DriverRunUntilIdle();
+        SWP list = PosOf(leftPane.list);
+        EXPECT_EQ(DriverPixel(leftPane.list, list.cx / 2, RowY(leftPane, 1)), highlight);
+        EXPECT_NE(DriverPixel(leftPane.list, list.cx / 2, RowY(leftPane, 2)), highlight);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -518,6 +545,11 @@ TEST_F(TreeFollow, TheOtherPaneListsTheDirectoryTheSelectionRestsOn) {
         << "the other pane did not follow";
     EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
     EXPECT_STREQ(leftView->path, "C:\\BBB");
+    // Once: the timer is stopped, the other pane is not read again.
+    driveC.write("BBB/later.txt");
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("sleep 800\n", out));
+    EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
 }
 
 TEST_F(TreeFollow, TreeKeysMoveTheTreeCursorAndMarkNothing) {
