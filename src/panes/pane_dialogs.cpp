@@ -15,7 +15,6 @@ namespace {
 
 // Posted by the Filter dialog to itself once it stands.
 constexpr ULONG FILTER_MSG_FILL = WM_USER + 6;
-constexpr USHORT EN_CHANGE_CODE = 4;
 
 // The filter modes in the order of their radio buttons.
 constexpr USHORT FILTER_BUTTONS[] = {IDC_FILTER_ALL, IDC_FILTER_PROGRAMS, IDC_FILTER_CUSTOM};
@@ -85,10 +84,16 @@ MRESULT EXPENTRY FilterDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
         case FILTER_MSG_FILL:
             if (PANE* pane = DialogPane(hwnd)) FillFilterDialog(hwnd, pane);
             return MRFROMLONG(0);
-        case WM_CONTROL:
-            if (SHORT1FROMMP(mp1) == IDC_FILTER_PATTERN && SHORT2FROMMP(mp1) == EN_CHANGE_CODE)
-                CheckFilterMode(hwnd, FILTER_PATTERN);
+        case WM_CONTROL: {
+            const USHORT id = SHORT1FROMMP(mp1), code = SHORT2FROMMP(mp1);
+            if (id == IDC_FILTER_PATTERN && code == EN_CHANGE) CheckFilterMode(hwnd, FILTER_PATTERN);
+            // A radio button checked by message alone leaves the others
+            // checked: its click makes it the only one.
+            for (LONG i = 0; i <= FILTER_PATTERN; ++i)
+                if (id == FILTER_BUTTONS[i] && code == BN_CLICKED && WinQueryButtonCheckstate(hwnd, id) == 1)
+                    CheckFilterMode(hwnd, i);
             return MRFROMLONG(0);
+        }
         case WM_COMMAND:
             switch (SHORT1FROMMP(mp1)) {
                 case DID_OK:
