@@ -10,6 +10,7 @@
 #include "dirlist/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "fileops/fileops.h"
+#include "findfiles/findfiles.h"
 #include "help/help.h"
 #include "launch/launch.h"
 #include "panes/pane_dialogs.h"
@@ -410,10 +411,7 @@ void DispatchCommand(USHORT commandId, DIRVIEW* view) {
         case IDM_ABOUT:
             WinDlgBox(HWND_DESKTOP, mainClient, AboutDialogProc, NULLHANDLE, DLG_ABOUT, nullptr);
             break;
-        case IDM_FIND_FILES:
-            // The Find Files dialog opens here once it is part of the
-            // program.
-            break;
+        case IDM_FIND_FILES: FindFilesDialog(view); break;
 
         // File and Command commands.
         case IDM_VIEW:
