@@ -14,7 +14,7 @@
 #include "gpi/gpi.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
-#include "panes/selection_interim.h"
+#include "fileops/fileops.h"
 #include "resources/resources.h"
 #include "shell/config.h"
 #include "tree/tree.h"
@@ -112,6 +112,13 @@ void UpdateMark(DIRVIEW* view, FILEENTRY* entry, const OWNERITEM* item) {
     if (!entry->marked) SetMark(view, entry, 1);
 }
 
+// The row's PANE: its item handle, else the list window's pane (rows the
+// list box cannot address by index carry no handle).
+PANE* PaneOfItem(POWNERITEM item) {
+    auto* pane = reinterpret_cast<PANE*>(item->hItem);
+    return pane ? pane : PaneOfList(item->hwnd);
+}
+
 // The row's end: the list box neither inverts it nor needs to, and the marks
 // may have changed.
 MRESULT FinishRow(POWNERITEM item, PANE* pane) {
@@ -119,17 +126,6 @@ MRESULT FinishRow(POWNERITEM item, PANE* pane) {
     item->fsStateOld = 0;
     if (pane) PaneUpdateStatus(pane);
     return MRFROMLONG(1);
-}
-
-}  // namespace
-
-namespace {
-
-// The row's PANE: its item handle, else the list window's pane (rows the
-// list box cannot address by index carry no handle).
-PANE* PaneOfItem(POWNERITEM item) {
-    auto* pane = reinterpret_cast<PANE*>(item->hItem);
-    return pane ? pane : PaneOfList(item->hwnd);
 }
 
 }  // namespace
@@ -216,7 +212,7 @@ MRESULT PaintFileRow(POWNERITEM item) {
         if (EntryIsDirectory(entry))
             std::snprintf(text, sizeof text, "%s", textSubDir);
         else
-            FormatThousands(EntryByteSize(entry), text);
+            FormatThousands(EntryByteSize(entry), text, sizeof text);
         const LONG width = TextWidth(hps, text);
         if (sizeRight - width < sizeLeft) {
             sizeLeft = sizeRight - width;

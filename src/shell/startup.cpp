@@ -165,6 +165,7 @@ int ShellStartUp(int argc, char** argv) {
     SetFont(WinWindowFromID(mainFrame, FID_SYSMENU));
     SetFont(mainMenu);
     SetEntryFieldBackground(mainClient);
+    ApplyStartUpMenuStates();
 
     WinSetWindowPos(mainFrame, NULLHANDLE, configRecord.windowLeft, configRecord.windowBottom,
                     configRecord.windowRight - configRecord.windowLeft,

@@ -394,8 +394,10 @@ static void RelayoutViewer(HWND hwnd) {
     LONG cy = rect.yTop - rect.yBottom;
     WinSetWindowPos(hwndMle, NULLHANDLE, rect.xLeft, rect.yBottom, cx > 0 ? cx : 0, cy > 0 ? cy : 0,
                     SWP_MOVE | SWP_SIZE);
+    // The size is taken also without a file shown, so that the next file
+    // opened in this window fills it.
+    ComputeSurfaceSize();
     if (viewFile.open && viewFile.dataEnd > 0) {
-        ComputeSurfaceSize();
         ViewRequest(VIEW_REQUEST_RELAYOUT, 0);  // its redraw closes the batch
     } else if (batchOpen) {
         batchOpen = 0;

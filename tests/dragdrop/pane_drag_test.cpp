@@ -4,6 +4,7 @@
 // dropped from another application; each checked on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "panes/panes.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"
+#include "tree/tree.h"
 
 namespace {
 
@@ -112,6 +114,34 @@ TEST_F(PaneDrag, ShiftHeldMovesAcrossDrivesIntoThePanesDirectory) {
     EXPECT_EQ(IndexOf(leftView, "A.TXT"), -1) << "the source pane is read again";
     EXPECT_GE(IndexOf(rightView, "A.TXT"), 0) << "the target pane is read again";
     EXPECT_EQ(RowTexts(leftPane), (std::vector<std::string>{"..", "B.TXT"}));
+}
+
+TEST_F(PaneDrag, OntoATreeEntryOfTheOtherPane) {
+    Start();
+    // The right pane shows the tree of the current drive, D (where the
+    // pane went last): "\", "DST", "SUB".
+    rightView->mode = VIEW_TREE;
+    leftPane.summaryMode = 1;
+    ReadDirView(rightView);
+    PaneFillList(&rightPane);
+    WinStopTimer(anchorBlock, rightPane.client, TREE_FOLLOW_TIMER);
+    DriverRunUntilIdle(10000);
+    ASSERT_STREQ(leftView->path, "C:\\SRC");
+    const std::vector<std::string> rows = RowTexts(rightPane);
+    const LONG sub = static_cast<LONG>(std::find(rows.begin(), rows.end(), "SUB") - rows.begin());
+    ASSERT_LT(sub, static_cast<LONG>(rows.size())) << "SUB is not in the tree";
+    const LONG cursor = tree.cursor;
+    WinSetFocus(HWND_DESKTOP, leftPane.list);
+    DriverRunUntilIdle();
+    MarkWithInsert({"A.TXT"});
+    ASSERT_EQ(leftView->markedFiles, 1);
+    const POINTL from = RowPoint(leftPane, IndexOf(leftView, "A.TXT")), to = RowPoint(rightPane, sub);
+    ASSERT_TRUE(DriverDrag(mainClient, from.x, from.y, to.x, to.y, 2));
+    DriverRunUntilIdle(10000);
+    EXPECT_EQ(ReadHostFile(D("DST/SUB/A.TXT")), "alpha");
+    EXPECT_FALSE(Exists(D("DST/A.TXT")));
+    EXPECT_EQ(ReadHostFile(C("SRC/A.TXT")), "alpha") << "copied, not moved";
+    EXPECT_EQ(tree.cursor, cursor) << "the tree's cursor stays where it was";
 }
 
 TEST_F(PaneDrag, NothingMarkedDragsNothing) {

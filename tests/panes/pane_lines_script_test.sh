@@ -18,13 +18,13 @@ touch -d '2003-12-21 18:02' "$work/drive/WORK/BIG.BIN"
 chmod a-w "$work/drive/WORK/ONE.TXT"
 cat >"$work/script" <<SCRIPT
 wait
-text 258
+status
 key Down
 key Down
 key Insert
-text 258
+status
 key Insert
-text 258
+status
 dump
 shot $artefacts/panes_script.png
 exit
@@ -37,11 +37,13 @@ fail() {
   echo "$out" >&2
   exit 1
 }
-status=$(grep '^TEXT 258: ' <<<"$out" | sed 's/^TEXT 258: //')
-mapfile -t lines <<<"$status"
-[[ ${lines[0]} =~ ^[0-9]{1,3}(,[0-9]{3})*\ bytes\ free$ ]] || fail "free space: ${lines[0]}"
-[ "${lines[1]}" = "1,234,567 bytes in 1 file selected" ] || fail "one file marked: ${lines[1]}"
-[ "${lines[2]}" = "1,234,568 bytes in 2 files selected" ] || fail "two files marked: ${lines[2]}"
+mapfile -t lines < <(grep '^STATUS left ' <<<"$out")
+[[ ${lines[0]} =~ ^STATUS\ left\ drivebox=\"C:\\WORK\"\ status=\"[0-9]{1,3}(,[0-9]{3})*\ bytes\ free\"\ summary=\"\"$ ]] ||
+  fail "free space: ${lines[0]}"
+[ "${lines[1]}" = 'STATUS left drivebox="C:\WORK" status="1,234,567 bytes in 1 file selected" summary="1,234,568 bytes in 4 files"' ] ||
+  fail "one file marked: ${lines[1]}"
+[ "${lines[2]}" = 'STATUS left drivebox="C:\WORK" status="1,234,568 bytes in 2 files selected" summary="1,234,568 bytes in 4 files"' ] ||
+  fail "two files marked: ${lines[2]}"
 grep -q '^PANE left path=C:\\WORK mode=1 .* marked_files=2 marked_dirs=0 marked_bytes=1234568$' <<<"$out" ||
   fail "the left pane's marks"
 grep -Eq '^ENTRY [0-9]+ 1 1/05/93 9:05 r-- 1 ONE\.TXT$|^ENTRY [0-9]+ 1 1/05/93 9:05 r--a 1 ONE\.TXT$' <<<"$out" ||

@@ -23,6 +23,19 @@
 
 namespace {
 
+// Holds the main client's commands back while a test only checks that they
+// arrive: the commands themselves would open their (modal) dialogs.
+struct CommandsHeldBack {
+    static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg == WM_COMMAND) return MRFROMLONG(0);
+        return old(hwnd, msg, mp1, mp2);
+    }
+    static inline PFNWP old = nullptr;
+    explicit CommandsHeldBack(HWND client) : client(client) { old = WinSubclassWindow(client, Proc); }
+    ~CommandsHeldBack() { WinSubclassWindow(client, old); }
+    HWND client;
+};
+
 using panthel_test::ProgramFixture;
 
 SWP PosOf(HWND hwnd) {
@@ -98,6 +111,15 @@ TEST_F(MainLayout, ANarrowWindowShowsOnlyTheButtonsThatFit) {
             EXPECT_EQ(DriverIsVisible(button), i < c.shown) << c.width << " button " << i;
         }
     }
+    // The keys of the hidden buttons still work.
+    CommandsHeldBack held(mainClient);
+    DriverRecordMessages({mainClient});
+    Key("F8");
+    bool deleteCommand = false;
+    for (const DRIVERMSG& m : DriverTakeMessages())
+        deleteCommand |= m.msg == WM_COMMAND && SHORT1FROMMP(m.mp1) == 205;
+    DriverStopRecording();
+    EXPECT_TRUE(deleteCommand);
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 900)), "View");
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 904)), "Delete");
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 909)), "Filter");
@@ -236,13 +258,17 @@ TEST_F(PaneKeys, CtrlSlashMarksAllFilesAndCtrlBackslashUnmarks) {
 TEST_F(PaneKeys, GreyPlusAndMinusPostSelectAndDeselect) {
     StartWithFiles(2);
     DriverRecordMessages({mainClient});
-    Key("GreyPlus");
-    Key("GreyMinus");
+    // Each command opens its dialog, which the script cancels.
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("key GreyPlus\ndialog\nbutton 2\nkey GreyMinus\ndialog\nbutton 2\n", out))
+        << out;
     std::vector<ULONG> commands;
     for (const DRIVERMSG& m : DriverTakeMessages())
-        if (m.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(m.mp1));
+        if (m.msg == WM_COMMAND && m.hwnd == mainClient) commands.push_back(SHORT1FROMMP(m.mp1));
     DriverStopRecording();
     EXPECT_EQ(commands, (std::vector<ULONG>{211, 212}));
+    EXPECT_NE(out.find("DIALOG 6000 Select Files"), std::string::npos) << out;
+    EXPECT_NE(out.find("DIALOG 6010 Deselect Files"), std::string::npos) << out;
     EXPECT_FALSE(leftPane.quickSearchActive);
 }
 
@@ -297,6 +323,21 @@ TEST_F(PaneKeys, EnterOpensADirectoryAndDotDotGoesBack) {
     EXPECT_STREQ(leftView->path, "C:\\TOP");
     EXPECT_EQ(RowText(leftPane, leftView->cursor), "INNER");
     EXPECT_EQ(ListCursor(leftPane), leftView->cursor);
+}
+
+TEST_F(PaneKeys, RowsAreDrawnAgainAfterTheWindowIsResized) {
+    StartWithFiles(3);
+    Key("Down");
+    Key("Insert");
+    const LONG highlight = WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEBACKGROUND, 0);
+    for (LONG width : {900, 500, 700}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(DriverSizeClient(mainFrame, width, 450));
+        DriverRunUntilIdle();
+        SWP list = PosOf(leftPane.list);
+        EXPECT_EQ(DriverPixel(leftPane.list, list.cx / 2, RowY(leftPane, 1)), highlight);
+        EXPECT_NE(DriverPixel(leftPane.list, list.cx / 2, RowY(leftPane, 2)), highlight);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -518,6 +559,11 @@ TEST_F(TreeFollow, TheOtherPaneListsTheDirectoryTheSelectionRestsOn) {
         << "the other pane did not follow";
     EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
     EXPECT_STREQ(leftView->path, "C:\\BBB");
+    // Once: the timer is stopped, the other pane is not read again.
+    driveC.write("BBB/later.txt");
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("sleep 800\n", out));
+    EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
 }
 
 TEST_F(TreeFollow, TreeKeysMoveTheTreeCursorAndMarkNothing) {
@@ -678,6 +724,7 @@ TEST_F(DriverCommands, CommandMenuWindowsFocusStatusAndSize) {
 TEST_F(DriverCommands, FunctionKeysAndButtonsReachTheMainClient) {
     driveC.write("WORK/a.txt", "abc");
     StartProgram({"/F", "C:\\WORK"});
+    CommandsHeldBack held(mainClient);
     DriverRecordMessages({mainClient});
     Key("F5");
     HWND copy = WinWindowFromID(mainClient, 902);

@@ -157,6 +157,12 @@ TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
     HWND off = WinCreateWindow(c, WC_BUTTON, "Off", WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED, 150, 10, 60, 20,
                                c, HWND_TOP, 15, nullptr, nullptr);
     ASSERT_NE(off, NULLHANDLE);
+    // Each new window goes to the top: "One" starts the group, "Two" follows.
+    HWND radio2 = WinCreateWindow(c, WC_BUTTON, "Two", WS_VISIBLE | BS_AUTORADIOBUTTON, 80, 35, 60, 20, c,
+                                  HWND_TOP, 17, nullptr, nullptr);
+    HWND radio1 = WinCreateWindow(c, WC_BUTTON, "One", WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 10, 35, 60,
+                                  20, c, HWND_TOP, 16, nullptr, nullptr);
+    WinSendMsg(radio1, BM_SETCHECK, MPFROMSHORT(1), nullptr);
     for (const char* t : {"one", "two", "three"}) {
         WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(t));
         WinSendMsg(combo, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(t));
@@ -165,7 +171,7 @@ TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
     std::string out;
     ASSERT_TRUE(DriverRunScriptText(
         "settext 11 new text\ntext 11\nsettext 11\ntext 11\ncheck 12 1\nselect 13 2\nitems 13\n"
-        "select 14 1\nitems 14\nselect 13 9\nitems 99\ncheck 99 1\nbutton 15\nfocus\n",
+        "select 14 1\nitems 14\nselect 13 9\nitems 99\ncheck 99 1\nbutton 15\nfocus\ncheck 17 1\n",
         out));
     EXPECT_EQ(out,
               "TEXT 11: new text\n"
@@ -185,6 +191,9 @@ TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
     EXPECT_TRUE(heard(12, BN_CLICKED));
     EXPECT_TRUE(heard(13, LN_SELECT));
     EXPECT_TRUE(heard(14, CBN_ENTER));
+    EXPECT_TRUE(heard(17, BN_CLICKED));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(radio2, BM_QUERYCHECK, nullptr, nullptr)), 1);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(radio1, BM_QUERYCHECK, nullptr, nullptr)), 0);
     WinDestroyWindow(dlg.frame);
     made_.clear();
 }

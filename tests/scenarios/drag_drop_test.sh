@@ -40,4 +40,31 @@ grep -q '^TEXT 9001: Are you sure you want to copy the selected files to D:\\DST
 [ ! -e "$work/d/DST/C.TXT" ] || fail "C.TXT was not marked but was copied"
 [ -e "$work/c/SRC/A.TXT" ] && [ -e "$work/c/SRC/B.TXT" ] || fail "a copy removed its source"
 grep -q 'A\.TXT$' <(sed -n '/^PANE right/,$p' "$work/out.txt") || fail "the right pane does not list A.TXT"
+
+# Then, with Shift held across the drag, C.TXT (the row after B.TXT) is
+# moved: the question says so, and its source is gone once it arrived.
+cat >"$work/script.txt" <<'SCRIPT'
+wait
+key Down
+key Down
+key Down
+key Insert
+keydown Shift
+drag 150 200 450 200 2
+keyup Shift
+dialog
+text 9001
+button 6
+wait
+dump
+exit
+SCRIPT
+env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=offscreen \
+  PANTHEL_PROFILE="$work/home/user.ini" PANTHEL_DRIVES="C=$work/c;D=$work/d" \
+  PANTHEL_DRIVER="$work/script.txt" PANTHEL_DRIVER_OUT="$work/out.txt" timeout 60 "$prog" /F 'C:\SRC' >/dev/null 2>&1
+grep -q '^TEXT 9001: Are you sure you want to move the selected files to D:\\DST?$' "$work/out.txt" ||
+  fail "no move question with Shift held"
+[ "$(cat "$work/d/DST/C.TXT" 2>/dev/null)" = charlie ] || fail "C.TXT not moved"
+[ ! -e "$work/c/SRC/C.TXT" ] || fail "C.TXT still at its source after the move"
+[ -e "$work/c/SRC/A.TXT" ] || fail "an unmarked file moved"
 echo "drag and drop on the real program: ok"

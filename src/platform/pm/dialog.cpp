@@ -382,9 +382,15 @@ struct ModalLoop {
 ULONG ProcessDialog(HWND hwndDlg) {
     Dialog* d = Find(hwndDlg);
     if (d == nullptr) return DID_ERROR;
+    // A dialog procedure may end its dialog while it is being initialised
+    // (WinDismissDlg inside WM_INITDLG): the dialog is then never shown and
+    // the result is the one it gave.
+    if (d->dismissed) {
+        d->dismissed = false;
+        return d->result;
+    }
     ModalLoop counted;
     d->modal = true;
-    d->dismissed = false;
     HWND owner = WinQueryWindow(hwndDlg, QW_OWNER);
     HWND disabled = TopFrameOf(owner);
     if (disabled == hwndDlg || !WinIsWindowEnabled(disabled)) disabled = NULLHANDLE;
@@ -406,6 +412,7 @@ ULONG ProcessDialog(HWND hwndDlg) {
     if ((d = Find(hwndDlg)) != nullptr) {
         result = d->result;
         d->modal = false;
+        d->dismissed = false;  // a loaded dialog may be processed again
     }
     if (disabled) {
         WinEnableWindow(disabled, TRUE);
@@ -445,7 +452,10 @@ void RunCall(void* p) {
     switch (c->what) {
         case 0:
             c->hwnd = CreateDialog(c->parent, c->owner, c->proc, c->tmpl, c->params);
-            if (c->hwnd && !(c->tmpl->fsDlg & DLGF_HIDDEN)) ShowAndFocus(c->hwnd);
+            if (c->hwnd && !(c->tmpl->fsDlg & DLGF_HIDDEN)) {
+                const Dialog* d = Find(c->hwnd);
+                if (!d || !d->dismissed) ShowAndFocus(c->hwnd);
+            }
             break;
         case 1: c->result = ProcessDialog(c->hwnd); break;
         default: c->result = DialogBox(c->parent, c->owner, c->proc, c->tmpl, c->params); break;

@@ -230,8 +230,15 @@ bool RunCommand(const std::string& line, std::string& out) {
             out += std::string(h ? "ERROR not a check box " : "ERROR no control ") +
                    (w.size() > 1 ? w[1] : "") + "\n";
         } else {
-            WinSendMsg(h, BM_SETCHECK, MPFROMSHORT(static_cast<USHORT>(Num(w, 2))), nullptr);
-            NotifyOwner(h, BN_CLICKED);
+            const USHORT state = static_cast<USHORT>(Num(w, 2));
+            // An automatic radio button is clicked: the others of its group
+            // lose their check as they would under the user's click.
+            if ((WinQueryWindowULong(h, QWL_STYLE) & BS_PRIMARYSTYLES) == BS_AUTORADIOBUTTON && state == 1) {
+                WinSendMsg(h, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+            } else {
+                WinSendMsg(h, BM_SETCHECK, MPFROMSHORT(state), nullptr);
+                NotifyOwner(h, BN_CLICKED);
+            }
         }
     } else if (cmd == "select") {
         HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsListOrCombo) : 0;
