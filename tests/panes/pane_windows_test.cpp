@@ -23,6 +23,19 @@
 
 namespace {
 
+// Holds the main client's commands back while a test only checks that they
+// arrive: the commands themselves would open their (modal) dialogs.
+struct CommandsHeldBack {
+    static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg == WM_COMMAND) return MRFROMLONG(0);
+        return old(hwnd, msg, mp1, mp2);
+    }
+    static inline PFNWP old = nullptr;
+    explicit CommandsHeldBack(HWND client) : client(client) { old = WinSubclassWindow(client, Proc); }
+    ~CommandsHeldBack() { WinSubclassWindow(client, old); }
+    HWND client;
+};
+
 using panthel_test::ProgramFixture;
 
 SWP PosOf(HWND hwnd) {
@@ -99,6 +112,7 @@ TEST_F(MainLayout, ANarrowWindowShowsOnlyTheButtonsThatFit) {
         }
     }
     // The keys of the hidden buttons still work.
+    CommandsHeldBack held(mainClient);
     DriverRecordMessages({mainClient});
     Key("F8");
     bool deleteCommand = false;
@@ -673,6 +687,7 @@ class DriverCommands : public ProgramFixture {};
 TEST_F(DriverCommands, CommandMenuWindowsFocusStatusAndSize) {
     driveC.write("WORK/a.txt", "abc");
     StartProgram({"/F", "C:\\WORK"});
+    CommandsHeldBack held(mainClient);
     DriverRecordMessages({mainClient});
     WinSendMsg(mainMenu, MM_SETITEMATTR, MPFROM2SHORT(205, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
     std::string out;
@@ -710,6 +725,7 @@ TEST_F(DriverCommands, CommandMenuWindowsFocusStatusAndSize) {
 TEST_F(DriverCommands, FunctionKeysAndButtonsReachTheMainClient) {
     driveC.write("WORK/a.txt", "abc");
     StartProgram({"/F", "C:\\WORK"});
+    CommandsHeldBack held(mainClient);
     DriverRecordMessages({mainClient});
     Key("F5");
     HWND copy = WinWindowFromID(mainClient, 902);
