@@ -183,11 +183,12 @@ void UserMenuCommand() {
     RunProgramFile(path, 0, PROG_DEFAULT);
 }
 
-// The pane's Information dialog: an open one gets the focus back (the
-// control in it that had it last); otherwise a new one is loaded modeless,
+// The pane's Information dialog: an open one comes to the front with the
+// focus back (on the control in it that had it last); otherwise a new one is loaded modeless,
 // owned by the owner, and kept in the PANE.
 void ShowInformation(PANE* pane, HWND owner) {
     if (pane->infoDialog && WinIsWindow(anchorBlock, pane->infoDialog)) {
+        WinSetWindowPos(pane->infoDialog, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
         WinSetFocus(HWND_DESKTOP, pane->infoDialog);
         return;
     }

@@ -335,6 +335,7 @@ TEST_F(Dispatcher, EachCommandOpensItsDialogAndCancelChangesNothing) {
         {IDM_RIGHT_DETAILS, DLG_DETAILS},
         {IDM_TARGET_DETAILS, DLG_DETAILS},
         {IDM_CONFIGURE, DLG_CONFIGURATION},
+        {IDM_FONT, DLG_FONT},
         {IDM_ABOUT, DLG_ABOUT},
         {IDM_HELP_INDEX, 0},  // no help library beside the test
         {4711, 0},
