@@ -1,0 +1,41 @@
+# Shared by the scenario scripts: temporary drives C and D, a temporary
+# home and profile, and the real program run with a driver script.
+# Source it after `set -euo pipefail`; the program is "$prog".
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$work/c" "$work/d" "$work/home"
+out="$work/out.txt"
+
+# run_program SCRIPT-TEXT [ARGUMENTS...]: the program, started in "$work/d"
+# unless START names another directory, reads the script and writes the
+# driver's output to "$out". An `exit` ends every script.
+run_program() {
+  printf '%s\nexit\n' "$1" >"$work/script.txt"
+  shift
+  (cd "${START:-$work/d}" && env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" \
+    PANTHEL_DRIVES="C=$work/c;D=$work/d" PANTHEL_DRIVER="$work/script.txt" PANTHEL_DRIVER_OUT="$out" \
+    timeout 60 "$prog" "$@" >"$work/stdout.txt" 2>&1) || fail "the program ended with status $?"
+}
+
+fail() {
+  echo "FAIL: $1"
+  [ -f "$out" ] && cat "$out"
+  exit 1
+}
+
+# expect LINE WHY: the driver output holds exactly that line.
+expect() { grep -qxF -- "$1" "$out" || fail "$2 (no line: $1)"; }
+# expect_re REGEX WHY: some line of the output matches the extended regex.
+expect_re() { grep -qE -- "$1" "$out" || fail "$2 (no match: $1)"; }
+# file_is PATH TEXT WHY: the file holds exactly TEXT (and a line break).
+file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ] || fail "$3 ($1 holds '$(cat "$1" 2>/dev/null)')"; }
+gone() { [ ! -e "$1" ] || fail "$2 ($1 still exists)"; }
+# nth_block N PATTERN: the Nth output block that starts at a line matching
+# PATTERN and runs to the next PANE, STATUS, DIALOG or VIEWER line.
+nth_block() {
+  awk -v n="$1" -v p="$2" '
+    $0 ~ p { k++; on = (k == n); if (on) print; next }
+    on && /^(PANE|STATUS|DIALOG|VIEWER|TEXT|FOCUS|MENU|WINDOW|ITEM) / { on = 0 }
+    on { print }' "$out"
+}
