@@ -39,3 +39,26 @@ nth_block() {
     on && /^(PANE|STATUS|DIALOG|VIEWER|TEXT|FOCUS|MENU|WINDOW|ITEM) / { on = 0 }
     on { print }' "$out"
 }
+
+# set_record_word OFFSET VALUE: stores the 16-bit VALUE at OFFSET of the
+# configuration record in the profile (written before by Save
+# Configuration), as one line of hexadecimal bytes.
+set_record_word() {
+  local ini="$work/home/user.ini"
+  [ -f "$ini" ] || fail "no profile to change"
+  awk -v off="$1" -v val="$2" '
+    /^\[/ { app = $0 }
+    app == "[The Panthel]" && /^The Panthel=hex:/ { sub(/^The Panthel=hex:/, ""); data = $0; inrec = 1; next }
+    inrec && /^  / { sub(/^  /, ""); data = data $0; next }
+    { if (inrec) { flush(); inrec = 0 } print }
+    END { if (inrec) flush() }
+    function flush(   n, b, i, line) {
+      n = split(data, b, ",")
+      if (b[n] == "") n--
+      b[off + 1] = sprintf("%02x", val % 256)
+      b[off + 2] = sprintf("%02x", int(val / 256))
+      line = "The Panthel=hex:" b[1]
+      for (i = 2; i <= n; i++) line = line "," b[i]
+      print line
+    }' "$ini" >"$ini.new" && mv "$ini.new" "$ini"
+}
