@@ -31,11 +31,11 @@ expect_re() { grep -qE -- "$1" "$out" || fail "$2 (no match: $1)"; }
 # file_is PATH TEXT WHY: the file holds exactly TEXT (and a line break).
 file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ] || fail "$3 ($1 holds '$(cat "$1" 2>/dev/null)')"; }
 gone() { [ ! -e "$1" ] || fail "$2 ($1 still exists)"; }
-# nth_block N PATTERN: the Nth output block that starts at a line matching
-# PATTERN and runs to the next PANE, STATUS, DIALOG or VIEWER line.
+# nth_block N PREFIX: the Nth output block whose first line begins with
+# PREFIX (fixed text), to the next line of another kind of block.
 nth_block() {
-  awk -v n="$1" -v p="$2" '
-    $0 ~ p { k++; on = (k == n); if (on) print; next }
+  PREFIX=$2 awk -v n="$1" '
+    index($0, ENVIRON["PREFIX"]) == 1 { k++; on = (k == n); if (on) print; next }
     on && /^(PANE|STATUS|DIALOG|VIEWER|TEXT|FOCUS|MENU|WINDOW|ITEM) / { on = 0 }
     on { print }' "$out"
 }

@@ -50,7 +50,7 @@ dump" /F 'C:\SRC'
 # The viewer: the first view starts at the file's start, Page Down shows
 # later lines from a line start, Ctrl+Page Down the last line, Ctrl+Page Up
 # the start again.
-viewer_rows() { nth_block "$1" '^VIEWER '; }
+viewer_rows() { nth_block "$1" 'VIEWER '; }
 viewer_rows 1 | grep -qxF 'VIEWER "C:\SRC\LONG.TXT" top=0' || fail "F3 does not view LONG.TXT from its start"
 viewer_rows 1 | grep -qxF 'ROW 1 line 1 of the long file' || fail "the first row is not the file's first line"
 paged=$(viewer_rows 2)
@@ -66,12 +66,12 @@ expect 'FOCUS 257 #7' "the focus did not come back to the left pane"
 
 # The tree: C:\ with SRC, its OLD with DEEP, and SUB; the cursor starts on
 # SRC, two rows down is DEEP, and the right pane lists DEEP after the rest.
-tree=$(nth_block 1 '^PANE left .* mode=3 ')
+tree=$(nth_block 1 'PANE left path=C:\SRC mode=3 ')
 for row in 'TREE 0 0 \' 'TREE 1 1 SRC' 'TREE 2 2 OLD' 'TREE 3 3 DEEP' 'TREE 4 2 SUB'; do
   grep -qxF "$row" <<<"$tree" || fail "the tree has no row: $row"
 done
 expect_re '^PANE right path=C:\\SRC\\OLD\\DEEP mode=1 .*count=2 ' "the right pane does not follow the tree"
-grep -q ' Y\.TXT$' <(nth_block 1 '^PANE right path=C:\\SRC\\OLD\\DEEP ') || fail "the right pane does not list DEEP"
+grep -q ' Y\.TXT$' <(nth_block 1 'PANE right path=C:\SRC\OLD\DEEP ') || fail "the right pane does not list DEEP"
 expect_re '^PANE left path=C:\\SRC\\OLD\\DEEP mode=1 ' "Left, File List does not bring the file list back"
 
 # The drive box lists each drive with its current directory; choosing D:
@@ -79,5 +79,5 @@ expect_re '^PANE left path=C:\\SRC\\OLD\\DEEP mode=1 ' "Left, File List does not
 expect 'FOCUS 259 #2' "Alt+F1 does not focus the drive box"
 expect 'ITEM 1 0 D:\DST' "the drive box does not offer D: with its directory"
 [ "$(grep -c '^FOCUS 257 ' "$out")" -eq 2 ] || fail "the list did not get the focus back"
-grep -q ' Z\.TXT$' <(nth_block 1 '^PANE left path=D:\\DST mode=1 ') || fail "choosing D: does not list D:\\DST"
+grep -q ' Z\.TXT$' <(nth_block 1 'PANE left path=D:\DST mode=1 ') || fail "choosing D: does not list D:\\DST"
 echo "viewer, tree and drive box: ok"
