@@ -11,6 +11,7 @@
 #include "dos/dos_host.h"
 #include "dirlist/dirlist.h"
 #include "pm/pm.h"
+#include "shell/config.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"
@@ -139,6 +140,7 @@ void BenchViewerWindow(const std::string& dir) {
     CloseViewerWindow();
     std::remove(text.c_str());
 
+    configRecord.confirmExit = 0;  // no exit question to wait for an answer
     WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
     ShellMessageLoop();
     ShellShutDown();

@@ -17,7 +17,7 @@
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
-#include "panes/pane_paint.h"
+#include "pathutil/fit_path.h"
 #include "pathutil/pathutil.h"
 #include "pattern/pattern.h"
 #include "pm/pm.h"

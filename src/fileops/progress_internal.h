@@ -17,7 +17,3 @@ constexpr ULONG PROGRESS_REDRAW_MS = 100;
 // TRUE when a window whose lines were last written at *lastShown (0: never)
 // should write them now; then *lastShown is now.
 BOOL ProgressLinesDue(ULONG* lastShown);
-
-// Shortens a path to what the line window shows, replacing a leading part
-// of it by "\...". The result goes into a buffer of `size` bytes.
-void ShortenForLine(HWND line, PCSZ text, PSZ shortened, ULONG size);

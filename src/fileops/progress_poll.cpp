@@ -1,4 +1,4 @@
-// Cancel polling and line shortening of the progress windows.
+// Cancel polling of the progress windows.
 #include <cstring>
 
 #include "fileops/progress_internal.h"
@@ -29,43 +29,4 @@ BOOL ProgressLinesDue(ULONG* lastShown) {
     if (*lastShown != 0 && now - *lastShown < PROGRESS_REDRAW_MS) return FALSE;
     *lastShown = now;
     return TRUE;
-}
-
-void ShortenForLine(HWND line, PCSZ text, PSZ shortened, ULONG size) {
-    if (size == 0) return;
-    if (!text) text = "";
-    RECTL rect{};
-    LONG charWidth = 0;
-    LONG charHeight = 0;
-    PlatformDialogUnits("8.Helv", &charWidth, &charHeight);
-    ULONG fits = size - 1;
-    if (line && WinQueryWindowRect(line, &rect) && charWidth > 0 && rect.xRight > rect.xLeft) {
-        const LONG columns = (rect.xRight - rect.xLeft) / charWidth;
-        if (columns > 0 && static_cast<ULONG>(columns) < fits) fits = static_cast<ULONG>(columns);
-    }
-    const size_t length = std::strlen(text);
-    if (length <= fits) {
-        std::memcpy(shortened, text, length + 1);
-        return;
-    }
-    // Keep the drive and as much of the end as fits after "\...".
-    const size_t head = (length >= 2 && text[1] == ':') ? 2 : 0;
-    constexpr char ellipsis[] = "\\...";
-    const size_t ellipsisLength = sizeof ellipsis - 1;
-    if (fits <= head + ellipsisLength) {
-        const size_t keep = fits;
-        std::memcpy(shortened, text + length - keep, keep);
-        shortened[keep] = 0;
-        return;
-    }
-    size_t tail = fits - head - ellipsisLength;
-    const char* rest = text + length - tail;
-    // Begin the kept end at a separator where one is near.
-    if (const char* separator = std::strchr(rest, '\\')) {
-        tail = static_cast<size_t>(text + length - separator);
-        rest = separator;
-    }
-    std::memcpy(shortened, text, head);
-    std::memcpy(shortened + head, ellipsis, ellipsisLength);
-    std::memcpy(shortened + head + ellipsisLength, rest, tail + 1);
 }

@@ -4,6 +4,7 @@
 
 #include "dirlist/dirlist.h"
 #include "fileops/progress.h"
+#include "pathutil/fit_path.h"
 #include "fileops/progress_internal.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr ULONG TITLE_BYTES = 20;
-constexpr ULONG LINE_BYTES = 264;
 
 // The window goes at once; the slot says so to every later update.
 void CancelProgress(HWND hwnd) {
@@ -40,13 +40,10 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_PROGRESS_UPDATE: {
             // Both lines at every update: the window names the file being
             // worked on, also under the boxes raised for it.
-            char line[LINE_BYTES];
-            ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_FROM), static_cast<PCSZ>(PVOIDFROMMP(mp1)),
-                           line, sizeof line);
-            WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, line);
-            ShortenForLine(WinWindowFromID(hwnd, IDC_PROGRESS_TO), static_cast<PCSZ>(PVOIDFROMMP(mp2)), line,
-                           sizeof line);
-            WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, line);
+            WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM,
+                              FitPathToItem(hwnd, static_cast<PCSZ>(PVOIDFROMMP(mp1)), IDC_PROGRESS_FROM));
+            WinSetDlgItemText(hwnd, IDC_PROGRESS_TO,
+                              FitPathToItem(hwnd, static_cast<PCSZ>(PVOIDFROMMP(mp2)), IDC_PROGRESS_TO));
             if (PollForCancel(hwnd)) CancelProgress(hwnd);
             return MRFROMLONG(0);
         }

@@ -1,14 +1,13 @@
 // The Scanning window (dialog 9040) of the tree scans.
 #include "dirlist/dirlist.h"
 #include "fileops/progress.h"
+#include "pathutil/fit_path.h"
 #include "fileops/progress_internal.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 
 namespace {
-
-constexpr ULONG LINE_BYTES = 264;
 
 ULONG lineShownAt;  // 0: not yet since the window opened
 
@@ -22,10 +21,9 @@ MRESULT EXPENTRY ScanDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_INITDLG: WinSetDlgItemText(hwnd, IDC_PROGRESS_TITLE, "Scanning"); return MRFROMLONG(FALSE);
         case WM_PROGRESS_UPDATE:
             if (ProgressLinesDue(&lineShownAt)) {
-                char line[LINE_BYTES];
-                ShortenForLine(WinWindowFromID(hwnd, IDC_SCANNING_TEXT), static_cast<PCSZ>(PVOIDFROMMP(mp1)),
-                               line, sizeof line);
-                WinSetDlgItemText(hwnd, IDC_SCANNING_TEXT, line);
+                WinSetDlgItemText(
+                    hwnd, IDC_SCANNING_TEXT,
+                    FitPathToItem(hwnd, static_cast<PCSZ>(PVOIDFROMMP(mp1)), IDC_SCANNING_TEXT));
             }
             if (PollForCancel(hwnd)) CancelScan(hwnd);
             return MRFROMLONG(0);

@@ -4,7 +4,7 @@
 
 #include "fileops/fileops.h"
 #include "launch/launch.h"
-#include "panes/pane_paint.h"
+#include "pathutil/fit_path.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "session/session.h"

@@ -12,6 +12,8 @@
 #include "fileops/fileops.h"
 #include "help/help.h"
 #include "launch/launch.h"
+#include "panes/pane_dialogs.h"
+#include "panes/pane_paint.h"
 #include "panes/panes.h"
 #include "pathutil/pathutil.h"
 #include "pattern/pattern.h"
@@ -21,13 +23,11 @@
 #include "resources/resources.h"
 #include "session/session.h"
 #include "shell/config.h"
+#include "shell/config_dialogs.h"
+#include "shell/font_dialog.h"
 #include "msgbox/msgbox.h"
 #include "shell/shell.h"
 #include "viewer/viewer.h"
-
-namespace {
-
-constexpr char USER_MENU_PROGRAM[] = "menu.exe";
 
 // Menu item attributes on the main menu, submenus included. An id the
 // current menu does not hold is left alone by the menu itself.
@@ -35,6 +35,11 @@ void SetItemAttribute(USHORT id, USHORT attribute, BOOL on) {
     if (!mainMenu) return;
     WinSendMsg(mainMenu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(attribute, on ? attribute : 0));
 }
+
+namespace {
+
+constexpr char USER_MENU_PROGRAM[] = "menu.exe";
+
 void Check(USHORT id, BOOL on) {
     SetItemAttribute(id, MIA_CHECKED, on);
 }
@@ -44,11 +49,6 @@ void Enable(USHORT id, BOOL on) {
 void EnableRange(USHORT first, USHORT last, BOOL on) {
     for (USHORT id = first; id <= last; ++id) Enable(id, on);
 }
-// Checks the item of the order among four consecutive sort items.
-void CheckSortItem(USHORT first, LONG order) {
-    for (LONG i = 0; i < 4; ++i) Check(static_cast<USHORT>(first + i), i == order);
-}
-
 BOOL ShowsTree(const PANE* pane) {
     return pane->dirview && pane->dirview->mode == VIEW_TREE;
 }
@@ -183,11 +183,40 @@ void UserMenuCommand() {
 }
 
 // The pane's Information dialog: an open one gets the focus back (the
-// control in it that had it last); a new one is loaded modeless once the
-// dialog is part of the program.
-void ShowInformation(PANE* pane) {
-    if (pane->infoDialog && WinIsWindow(anchorBlock, pane->infoDialog))
+// control in it that had it last); otherwise a new one is loaded modeless,
+// owned by the owner, and kept in the PANE.
+void ShowInformation(PANE* pane, HWND owner) {
+    if (pane->infoDialog && WinIsWindow(anchorBlock, pane->infoDialog)) {
         WinSetFocus(HWND_DESKTOP, pane->infoDialog);
+        return;
+    }
+    pane->infoDialog = WinLoadDlg(HWND_DESKTOP, owner, InfoDialogProc, NULLHANDLE, DLG_INFORMATION, pane);
+}
+
+// The Filter dialog of a pane; on OK the pane is listed again and the
+// other pane's path display is brought back to its own path.
+void FilterCommand(PANE* pane, HWND owner) {
+    if (!WinDlgBox(HWND_DESKTOP, owner, FilterDialogProc, NULLHANDLE, DLG_FILTER, pane)) return;
+    ReadDirView(pane->dirview);
+    PaneFillList(pane);
+    PANE* other = pane->otherPane;
+    if (other && other->dirview) PaneShowPath(other, other->dirview->path);
+}
+
+// The File Details dialog of a pane; on OK the pane is filled again, and
+// with treeToo the tree pane beside it (whose pictures may follow).
+void DetailsCommand(PANE* pane, HWND owner, BOOL treeToo) {
+    if (!WinDlgBox(HWND_DESKTOP, owner, DetailsDialogProc, NULLHANDLE, DLG_DETAILS, pane)) return;
+    if (treeToo && pane->otherPane && ShowsTree(pane->otherPane)) PaneFillList(pane->otherPane);
+    PaneFillList(pane);
+}
+
+// The font of the main window: the font dialog on the configured font; a
+// new choice is set on every window of it.
+void FontCommand() {
+    char font[CONFIG_FONT_BYTES];
+    CopyText(font, configRecord.font, sizeof font);
+    if (ChooseFont(mainClient, font) && std::strcmp(font, configRecord.font) != 0) ChangeMainFont(font);
 }
 
 void SendHelp(ULONG message, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) {
@@ -195,6 +224,10 @@ void SendHelp(ULONG message, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) {
 }
 
 }  // namespace
+
+void CheckSortItem(USHORT first, LONG order) {
+    for (LONG i = 0; i < 4; ++i) Check(static_cast<USHORT>(first + i), i == order);
+}
 
 PANE* TargetPane() {
     if (configRecord.style != STYLE_SECOND) return activePane;
@@ -358,22 +391,27 @@ void DispatchCommand(USHORT commandId, DIRVIEW* view) {
         case IDM_RIGHT_CHANGE_DRIVE:
             if (!rightPane.summaryMode) FocusDriveBox(&rightPane);
             break;
-        case IDM_LEFT_DRIVE_INFO: ShowInformation(&leftPane); break;
-        case IDM_RIGHT_DRIVE_INFO: ShowInformation(&rightPane); break;
-        case IDM_TARGET_DRIVE_INFO: ShowInformation(TargetPane()); break;
-        case IDM_LEFT_FILTER:
-        case IDM_RIGHT_FILTER:
-        case IDM_LEFT_DETAILS:
-        case IDM_RIGHT_DETAILS:
+        case IDM_LEFT_DRIVE_INFO: ShowInformation(&leftPane, leftPane.client); break;
+        case IDM_RIGHT_DRIVE_INFO: ShowInformation(&rightPane, rightPane.client); break;
+        case IDM_TARGET_DRIVE_INFO: ShowInformation(TargetPane(), mainClient); break;
+        case IDM_LEFT_FILTER: FilterCommand(&leftPane, leftPane.client); break;
+        case IDM_RIGHT_FILTER: FilterCommand(&rightPane, rightPane.client); break;
         case IDM_TARGET_FILTER:
-        case IDM_FKEY_FILTER:
+        case IDM_FKEY_FILTER: FilterCommand(TargetPane(), mainClient); break;
+        case IDM_LEFT_DETAILS: DetailsCommand(&leftPane, leftPane.client, FALSE); break;
+        case IDM_RIGHT_DETAILS: DetailsCommand(&rightPane, rightPane.client, FALSE); break;
         case IDM_TARGET_DETAILS:
+            DetailsCommand(TargetPane(), mainClient, configRecord.style == STYLE_SECOND);
+            break;
         case IDM_CONFIGURE:
-        case IDM_FONT:
+            WinDlgBox(HWND_DESKTOP, mainClient, ConfigDialogProc, NULLHANDLE, DLG_CONFIGURATION, view);
+            break;
+        case IDM_FONT: FontCommand(); break;
         case IDM_ABOUT:
+            WinDlgBox(HWND_DESKTOP, mainClient, AboutDialogProc, NULLHANDLE, DLG_ABOUT, nullptr);
+            break;
         case IDM_FIND_FILES:
-            // The Filter, Details, Information, Configuration, Font, About
-            // and Find Files dialogs open here once they are part of the
+            // The Find Files dialog opens here once it is part of the
             // program.
             break;
 

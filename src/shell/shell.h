@@ -81,3 +81,9 @@ void StoreWindowPlacement();
 // A new font (a font text "8.Helv") for the main window, its menus and both
 // panes; the panes are laid out again.
 void ChangeMainFont(PCSZ font);
+// Turns a menu item attribute (MIA_CHECKED, MIA_DISABLED) of the main menu
+// on or off, submenus included; an id the menu does not hold is left alone.
+void SetItemAttribute(USHORT id, USHORT attribute, BOOL on);
+// Checks the item of the sort order among four consecutive sort items from
+// first and unchecks the other three.
+void CheckSortItem(USHORT first, LONG order);

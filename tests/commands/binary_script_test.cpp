@@ -61,13 +61,14 @@ protected:
             PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &record, sizeof record));
     }
 
-    // Runs the program with the script; its driver output.
-    std::string Run(const std::string& script) {
+    // Runs the program with the script; its driver output. extraDrives is
+    // appended to the drive table (";P=/dir").
+    std::string Run(const std::string& script, const std::string& extraDrives = "") {
         const std::string scriptPath = dir.path() + "/script.txt", outPath = dir.path() + "/out.txt";
         std::ofstream(scriptPath) << script << "exit\n";
         const std::string program = std::string(getenv("PANTHEL_BUILD_DIR")) + "/panthel";
         std::vector<std::string> env = {
-            "PANTHEL_DRIVES=C=" + c.path() + ";D=" + d.path(),
+            "PANTHEL_DRIVES=C=" + c.path() + ";D=" + d.path() + extraDrives,
             "PANTHEL_PROFILE=" + dir.path() + "/user.ini",
             "PANTHEL_DRIVER=" + scriptPath,
             "PANTHEL_DRIVER_OUT=" + outPath,
@@ -240,6 +241,23 @@ TEST_F(RealProgram, MenusAndAcceleratorsOfBothStyles) {
     }
     EXPECT_EQ(ReadHostFile(c / "SRC/A.TXT"), "alpha");
     EXPECT_FALSE(Exists(d / "A.TXT"));
+}
+
+// The Help menu on the real program with its help library beside it (the
+// build directory, mapped as a drive so that the program finds itself).
+TEST_F(RealProgram, HelpCommandsShowTheirPanels) {
+    StoreStyle(STYLE_FIRST);
+    const std::string out =
+        Run("command 604\nwindows\ncommand 605\nwindows\ncommand 603\nwindows\ncommand 602\nwindows\n",
+            ";P=" + std::string(getenv("PANTHEL_BUILD_DIR")));
+    size_t at = 0;
+    for (const char* title :
+         {"\"Help for The Panthel - Using Help\"", "\"Help for The Panthel - Keys help\"",
+          "\"Help for The Panthel - The Panthel\"", "\"Help for The Panthel - Help Index\""}) {
+        const size_t found = out.find(title, at);
+        EXPECT_NE(found, std::string::npos) << title << "\n" << out;
+        if (found != std::string::npos) at = found;
+    }
 }
 
 }  // namespace

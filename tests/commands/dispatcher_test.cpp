@@ -2,6 +2,8 @@
 // after switching panes, the tree and file-list switches, sorting in both
 // styles, Save Configuration, and the keys of both styles driven through a
 // driver script with the questions answered.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "support/temp_drives.h"
 #include "backend/backend.h"
 #include "testing/driver.h"
+#include "viewer/viewer.h"
 
 namespace commands_test {
 namespace {
@@ -159,11 +162,85 @@ TEST_F(Dispatcher, TheViewMenuSwitchesTheTreeBetweenThePanes) {
     EXPECT_TRUE(Disabled(IDM_TARGET_FILEPANE));
 }
 
-TEST_F(Dispatcher, ChangeDriveDoesNothingInSummaryLineMode) {
-    leftPane.summaryMode = 1;
-    const HWND before = WinQueryFocus(HWND_DESKTOP);
+TEST_F(Dispatcher, ChangeDriveFocusesTheDriveBoxUnlessTheSummaryLineStandsThere) {
+    ASSERT_NE(leftPane.driveBox, NULLHANDLE);
     DispatchCommand(IDM_LEFT_CHANGE_DRIVE, leftView);
-    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), before);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), leftPane.driveBox);
+    DispatchCommand(IDM_RIGHT_CHANGE_DRIVE, leftView);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), rightPane.driveBox);
+
+    // With the tree on the right the left pane shows its summary line:
+    // Alt+F1 does nothing, Alt+Up goes to the tree pane's drive box.
+    DispatchCommand(IDM_RIGHT_TREE, leftView);
+    ASSERT_EQ(leftPane.summaryMode, 1u);
+    WinSetFocus(HWND_DESKTOP, leftPane.list);
+    DispatchCommand(IDM_LEFT_CHANGE_DRIVE, leftView);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), leftPane.list);
+    DispatchCommand(IDM_ACTIVE_CHANGE_DRIVE, leftView);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), rightPane.driveBox);
+}
+
+// View shows the entry under the cursor in the one viewer window: nothing
+// for a directory, the same window with the new file the second time, and a
+// typed name joined to the pane's directory.
+TEST_F(Dispatcher, ViewUsesTheOneViewerWindow) {
+    PutCursor(leftView, "SUB");
+    DispatchCommand(IDM_VIEW, leftView);
+    EXPECT_EQ(viewerRecord.inUse, 0);
+
+    PutCursor(leftView, "A.TXT");
+    DispatchCommand(IDM_FKEY_VIEW, leftView);
+    ASSERT_EQ(viewerRecord.inUse, 1);
+    const HWND viewer = viewerRecord.hwnd;
+    EXPECT_EQ(DriverWindowText(viewer), "C:\\SRC\\A.TXT");
+
+    ModalScript script;
+    script.Then(DLG_VIEW_BY_NAME, [](HWND dialog) {
+        WinSetDlgItemText(dialog, IDC_NAME_FILE, "B.TXT");
+        ModalScript::Press(dialog, DID_OK);
+    });
+    DispatchCommand(IDM_VIEW_BY_NAME, leftView);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(viewerRecord.hwnd, viewer) << "one viewer window";
+    EXPECT_STREQ(viewerRecord.filePath, "C:\\SRC\\B.TXT");
+    EXPECT_EQ(DriverWindowText(viewer), "C:\\SRC\\B.TXT");
+    WinSendMsg(viewer, WM_CLOSE, MPVOID, MPVOID);
+    DriverRunUntilIdle();
+    EXPECT_EQ(viewerRecord.inUse, 0);
+}
+
+// Select and Deselect work on the file pane, also when the tree pane is
+// the active one.
+TEST_F(Dispatcher, SelectWorksOnTheFilePaneWhenTheTreeIsActive) {
+    DispatchCommand(IDM_LEFT_TREE, leftView);
+    ASSERT_EQ(activePane, &leftPane);
+    ModalScript script;
+    script.Then(DLG_SELECT, [](HWND dialog) {
+        EXPECT_EQ(ModalScript::Text(dialog, IDC_OP_DIRECTORY), "D:\\");
+        WinSetDlgItemText(dialog, IDC_SELECT_PATTERN, "*");
+        ModalScript::Press(dialog, DID_OK);
+    });
+    d.write("ONE.TXT", "1");
+    d.write("TWO.TXT", "2");
+    ReadDirView(rightView);
+    DispatchCommand(IDM_SELECT, leftView);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(rightView->markedFiles, 2);
+}
+
+// Deleting a read-only file asks twice, and the driver answers both.
+TEST_F(Dispatcher, DeletingAReadOnlyFileFromTheKeysAsksAgain) {
+    chmod(C("SRC/A.TXT").c_str(), 0444);
+    Reread();
+    PutCursor(leftView, "A.TXT");
+    const std::string out =
+        Script("key Delete\ndialog\nbutton 1\ntext 9001\nbutton 6\ntext 9001\nbutton 6\n");
+    EXPECT_NE(out.find("TEXT 9001: Are you sure you want to delete C:\\SRC\\A.TXT?"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("TEXT 9001: The file C:\\SRC\\A.TXT is read only.  Do you still want to delete it?"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(HostExists(C("SRC/A.TXT")));
 }
 
 TEST_F(Dispatcher, SaveConfigurationWritesTheRecordReadBackByTheNextStart) {

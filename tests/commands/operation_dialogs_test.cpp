@@ -279,6 +279,28 @@ TEST_F(OperationDialogs, MakeDirectoryAndTheNamesAFatDriveRefuses) {
     EXPECT_TRUE(HostExists(f / "SHORT.EXT"));
 }
 
+// A directory too wide for its line is shown shortened from the front:
+// the drive, "\..." and the end of the path.
+TEST_F(OperationDialogs, ALongDirectoryIsShortenedToItsLine) {
+    std::string rel = "SRC", dos = "C:\\SRC";
+    for (int i = 0; i < 8; ++i) {
+        rel += "/LEVEL" + std::to_string(i) + "WITHALONGNAME";
+        dos += "\\LEVEL" + std::to_string(i) + "WITHALONGNAME";
+    }
+    c.mkdir(rel);
+    std::strcpy(leftView->path, dos.c_str());
+    ReadDirView(leftView);
+    ASSERT_STREQ(leftView->path, dos.c_str());
+    ModalScript script;
+    script.Then(DLG_MAKE_DIRECTORY, [](HWND dialog) {
+        const std::string shown = FieldText(dialog, IDC_OP_DIRECTORY);
+        EXPECT_EQ(shown.rfind("C:\\...", 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 19), "LEVEL7WITHALONGNAME") << shown;
+        ModalScript::Press(dialog, DID_CANCEL);
+    });
+    RunCommand(IDM_MAKE_DIRECTORY, script);
+}
+
 TEST_F(OperationDialogs, BadTargetsAreRefusedBeforeAnythingIsCopied) {
     struct Case {
         std::string target;

@@ -90,7 +90,9 @@ TEST_F(Windows, LongPathsAreShortenedFromTheFront) {
     ProgressUpdate(path.c_str(), "D:\\");
     const std::string shown = ItemText(hwndProgressWindow, IDC_PROGRESS_FROM);
     EXPECT_LT(shown.size(), path.size());
-    EXPECT_EQ(shown.rfind("C:\\...\\", 0), 0u) << shown;
+    // The path shortening of the pane lines: the drive, "\..." and as much
+    // of the end as fits, cut where the width ends.
+    EXPECT_EQ(shown.rfind("C:\\...", 0), 0u) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 9), "\\LAST.TXT");
 }
 

@@ -302,6 +302,15 @@ void Show(Instance& inst, USHORT panel, bool remember) {
     WinInvalidateRect(inst.client, nullptr, FALSE);
 }
 
+// The application window the help is for: the active window, unless that
+// is the help window itself (help asked for from inside it), or none is
+// active; then the first window associated with the instance.
+HWND ApplicationWindow(const Instance& inst) {
+    HWND top = WinQueryActiveWindow(HWND_DESKTOP);
+    if ((!top || top == inst.frame) && !inst.associated.empty()) top = inst.associated.front();
+    return top;
+}
+
 // The top-level window that holds hwnd: a frame or a dialog on the desktop.
 HWND TopLevelOf(HWND hwnd) {
     HWND desktop = WinQueryDesktopWindow(NULLHANDLE, NULLHANDLE);
@@ -339,15 +348,13 @@ MRESULT EXPENTRY InstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case HM_HELP_INDEX:
         case HM_HELP_CONTENTS: Show(*inst, kIndexPanel, true); return nullptr;
         case HM_EXT_HELP: {
-            HWND top = WinQueryActiveWindow(HWND_DESKTOP);
-            if (!top && !inst->associated.empty()) top = inst->associated.front();
+            HWND top = ApplicationWindow(*inst);
             USHORT panel = PanelForWindow(*inst, top, 0);
             if (panel) Show(*inst, panel, true);
             return nullptr;
         }
         case HM_KEYS_HELP: {
-            HWND top = WinQueryActiveWindow(HWND_DESKTOP);
-            if (!top && !inst->associated.empty()) top = inst->associated.front();
+            HWND top = ApplicationWindow(*inst);
             HWND client = top ? WinWindowFromID(top, FID_CLIENT) : NULLHANDLE;
             USHORT panel =
                 SHORT1FROMMR(WinSendMsg(client ? client : top, HM_QUERY_KEYS_HELP, nullptr, nullptr));

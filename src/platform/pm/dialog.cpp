@@ -371,6 +371,14 @@ HWND TopFrameOf(HWND hwnd) {
     return NULLHANDLE;
 }
 
+int g_modalDepth = 0;  // main thread only
+
+// Counts a modal loop for as long as it runs.
+struct ModalLoop {
+    ModalLoop() { ++g_modalDepth; }
+    ~ModalLoop() { --g_modalDepth; }
+};
+
 ULONG ProcessDialog(HWND hwndDlg) {
     Dialog* d = Find(hwndDlg);
     if (d == nullptr) return DID_ERROR;
@@ -381,6 +389,7 @@ ULONG ProcessDialog(HWND hwndDlg) {
         d->dismissed = false;
         return d->result;
     }
+    ModalLoop counted;
     d->modal = true;
     HWND owner = WinQueryWindow(hwndDlg, QW_OWNER);
     HWND disabled = TopFrameOf(owner);
@@ -473,6 +482,10 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULONG idDlg,
                 PVOID pCreateParams) {
     return WinCreateDlg(hwndParent, hwndOwner, pfnDlgProc, TemplateOf(idDlg), pCreateParams);
+}
+
+int PmModalDepth() {
+    return g_modalDepth;
 }
 
 ULONG WinProcessDlg(HWND hwndDlg) {
