@@ -303,8 +303,8 @@ TEST_F(Dispatcher, F10ClosesTheProgramInTheFirstStyleOnly) {
 }
 
 // Every command that opens a dialog opens the right one; Cancel leaves the
-// records and the files as they were. The commands whose dialogs are not
-// part of the program yet open nothing and change nothing.
+// records and the files as they were (the modeless Information dialog has
+// tests of its own). Commands without a dialog open nothing.
 TEST_F(Dispatcher, EachCommandOpensItsDialogAndCancelChangesNothing) {
     struct Case {
         USHORT command;
@@ -328,11 +328,10 @@ TEST_F(Dispatcher, EachCommandOpensItsDialogAndCancelChangesNothing) {
         {IDM_RUN, DLG_RUN},
         {IDM_VIEW_BY_NAME, DLG_VIEW_BY_NAME},
         {IDM_EDIT_BY_NAME, DLG_EDIT_BY_NAME},
-        {IDM_LEFT_FILTER, 0},
-        {IDM_RIGHT_DETAILS, 0},
-        {IDM_TARGET_DRIVE_INFO, 0},
-        {IDM_CONFIGURE, 0},
-        {IDM_ABOUT, 0},
+        {IDM_LEFT_FILTER, DLG_FILTER},
+        {IDM_RIGHT_DETAILS, DLG_DETAILS},
+        {IDM_CONFIGURE, DLG_CONFIGURATION},
+        {IDM_ABOUT, DLG_ABOUT},
         {IDM_FIND_FILES, 0},
         {IDM_HELP_INDEX, 0},
         {4711, 0},
