@@ -2,7 +2,9 @@
 # The real program: F3 views a long file and Page Down, Ctrl+Page Down and
 # Ctrl+Page Up scroll it, Esc closes the viewer; the left pane switches to
 # the tree, the right pane follows the tree cursor once it rests, and back
-# to the file list; the drive box changes the pane's drive. Usage: <program>
+# to the file list; the drive box changes the pane's drive; Make Directory
+# in the tree pane makes the directory under the tree's cursor.
+# Usage: <program>
 set -euo pipefail
 prog=$1
 source "$(dirname "$0")/scenario_lib.sh"
@@ -80,4 +82,22 @@ expect 'FOCUS 259 #2' "Alt+F1 does not focus the drive box"
 expect 'ITEM 1 0 D:\DST' "the drive box does not offer D: with its directory"
 [ "$(grep -c '^FOCUS 257 ' "$out")" -eq 2 ] || fail "the list did not get the focus back"
 grep -q ' Z\.TXT$' <(nth_block 1 'PANE left path=D:\DST mode=1 ') || fail "choosing D: does not list D:\\DST"
+
+# Make Directory in the tree pane, at once after the tree cursor moved to
+# OLD: the dialog names OLD and the directory is made there.
+START="$work/d/DST" run_program "wait
+command 103
+wait
+key Down
+key F7
+dialog
+text 6024
+type NEWT
+button 1
+wait
+dump" /F 'C:\SRC'
+expect 'TEXT 6024: C:\SRC\OLD' "Make Directory does not name the tree's directory"
+[ -d "$work/c/SRC/OLD/NEWT" ] || fail "the new directory is not under the tree's directory"
+gone "$work/c/SRC/NEWT" "the new directory went to the process's current directory"
+grep -qE '^TREE [0-9]+ 3 NEWT$' <(nth_block 1 'PANE left ') || fail "the tree does not show the new directory"
 echo "viewer, tree and drive box: ok"
