@@ -2,7 +2,6 @@
 // detail column and the pictures on, through the program's row painter,
 // with the status lines painted and updated after every row.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,9 +27,7 @@ long rowsDrawn;
 MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_MEASUREITEM: return MRFROMSHORT(kRowHeight);
-        case WM_DRAWITEM:
-            ++rowsDrawn;
-            return PaintFileRow(static_cast<POWNERITEM>(PVOIDFROMMP(mp2)));
+        case WM_DRAWITEM: ++rowsDrawn; return PaintFileRow(static_cast<POWNERITEM>(PVOIDFROMMP(mp2)));
         case WM_PAINT: {
             RECTL r;
             HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &r);
@@ -92,8 +89,6 @@ void Drain(HAB hab) {
 }  // namespace
 
 int main() {
-    // headless: the painting itself is measured, not a display's
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     anchorBlock = WinInitialize(0);
     WinCreateMsgQueue(anchorBlock, 0);
     RegisterProgramResources();
@@ -152,8 +147,11 @@ int main() {
         WinInvalidateRect(client, nullptr, TRUE);
         WinUpdateWindow(client);
     });
-    if (rowsDrawn < 50 * 2 * kRows) std::printf("unexpected: only %ld rows drawn\n", rowsDrawn);
-    panthel_bench::ReportMs("paint 1920x1080 with two panes of 60 file rows, all details", frameTime);
+    const char* name = "paint 1920x1080 with two panes of 60 file rows, all details";
+    if (rowsDrawn >= 50 * 2 * kRows)
+        panthel_bench::ReportMs(name, frameTime);
+    else
+        panthel_bench::NotMeasured(name, "only " + std::to_string(rowsDrawn) + " rows were drawn");
 
     WinDestroyWindow(frame);
     return 0;

@@ -46,7 +46,6 @@ void FillView(DIRVIEW* view, LONG count) {
 }  // namespace
 
 int main() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::string drive = panthel_bench::MakeTempDir("panes");
     std::string profile = panthel_bench::MakeTempDir("panes-profile");
     setenv("PANTHEL_DRIVES", ("C=" + drive).c_str(), 1);
@@ -61,15 +60,37 @@ int main() {
     DriverRunUntilIdle();
 
     constexpr LONG kEntries = 65536;
+    // Each fill and each page is checked (after the timing of its sample):
+    // the list holds every entry; Page Down moves the cursor down.
+    int wrongFills = 0;
+    bool filled = false;
+    auto checkFill = [&] {
+        if (filled && LONGFROMMR(WinSendMsg(leftPane.list, LM_QUERYITEMCOUNT, MPVOID, MPVOID)) != kEntries)
+            ++wrongFills;
+    };
     double fill = panthel_bench::MedianSeconds(
         5,
         [&] {
             PaneFillList(&leftPane);
             WinUpdateWindow(leftPane.list);
         },
-        [&] { FillView(leftView, kEntries); });
-    panthel_bench::ReportMs("pane fill 65536 entries and show", fill);
+        [&] {
+            checkFill();
+            filled = true;
+            FillView(leftView, kEntries);
+            DriverRunUntilIdle();
+        });
+    checkFill();
+    if (wrongFills == 0)
+        panthel_bench::ReportMs("pane fill 65536 entries and show", fill);
+    else
+        panthel_bench::NotMeasured("pane fill 65536 entries and show", "the list does not hold every entry");
 
+    auto listCursor = [&] {
+        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(leftPane.list, LM_QUERYCURSOR, MPVOID, MPVOID)));
+    };
+    LONG before = -1;
+    int unmoved = 0;
     double page = panthel_bench::MedianSeconds(
         200,
         [&] {
@@ -78,11 +99,18 @@ int main() {
             WinUpdateWindow(leftPane.list);
         },
         [&] {
+            if (before >= 0 && listCursor() <= before) ++unmoved;
             if (leftView->cursor > kEntries - 2 * leftPane.visibleRows)
                 PaneSetCursor(leftPane.list, 0, &leftPane);
             DriverRunUntilIdle();
+            before = listCursor();
         });
-    panthel_bench::ReportMs("pane of 65536 entries Page Down", page);
+    if (listCursor() <= before) ++unmoved;
+    if (unmoved == 0)
+        panthel_bench::ReportMs("pane of 65536 entries Page Down", page);
+    else
+        panthel_bench::NotMeasured("pane of 65536 entries Page Down",
+                                   std::to_string(unmoved) + " presses did not move the cursor down");
 
     configRecord.confirmExit = 0;
     WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);

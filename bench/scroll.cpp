@@ -49,7 +49,6 @@ LONG Top(HWND list) {
 }  // namespace
 
 int main() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     HAB hab = WinInitialize(0);
     WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, "BenchOwner", OwnerProc, CS_SIZEREDRAW, 0);

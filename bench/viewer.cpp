@@ -11,6 +11,7 @@
 #include "dos/dos_host.h"
 #include "dirlist/dirlist.h"
 #include "pm/pm.h"
+#include "shell/config.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"
@@ -117,19 +118,29 @@ void BenchViewerWindow(const std::string& dir) {
     OpenViewerWindow("B:\\PAGES.TXT");
     constexpr int kPages = 200;
     int place = 0;
+    // Every Page Down of the batch must move the top row down (checked as
+    // it goes: reading a field costs nothing beside a page).
+    int unmoved = 0;
     double batch = MedianSeconds(
         5,
-        [] {
+        [&unmoved] {
             for (int i = 0; i < kPages; i++) {
+                const LONGLONG before = viewFile.top;
                 DriverKey("PageDown");
                 DriverRunUntilIdle();
+                if (viewFile.top <= before) ++unmoved;
             }
         },
         [&place] { ViewRequest(VIEW_REQUEST_GOTO, (100LL << 20) / 5 * place++); });
-    ReportMs("viewer_window_pagedown_100mib_per_page", batch / kPages);
+    if (unmoved == 0)
+        ReportMs("viewer_window_pagedown_100mib_per_page", batch / kPages);
+    else
+        NotMeasured("viewer_window_pagedown_100mib_per_page",
+                    std::to_string(unmoved) + " pages did not move the top row down");
     CloseViewerWindow();
     std::remove(text.c_str());
 
+    configRecord.confirmExit = 0;  // no exit question to wait for an answer
     WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
     ShellMessageLoop();
     ShellShutDown();

@@ -31,23 +31,6 @@ void FallBackToDriveC(DIRVIEW* view) {
     std::memcpy(view->path, path, sizeof path);
 }
 
-// The file-system driver's name of a drive ("C:"); the answer of the query.
-APIRET QueryFileSystemName(const char* device, char* name, size_t cb) {
-    alignas(FSQBUFFER2) BYTE buffer[261];
-    ULONG length = sizeof buffer;
-    auto* answer = reinterpret_cast<PFSQBUFFER2>(buffer);
-    APIRET rc = DosQueryFSAttach(device, 0, FSAIL_QUERYNAME, answer, &length);
-    if (rc != NO_ERROR) return rc;
-    // The driver's name follows the device name and its NUL.
-    const BYTE* driver = answer->szName + answer->cbName + 1;
-    const BYTE* end = buffer + sizeof buffer;
-    size_t n = 0;
-    while (n < cb - 1 && driver + n < end && driver[n] != 0) ++n;
-    std::memcpy(name, driver, n);
-    name[n] = '\0';
-    return NO_ERROR;
-}
-
 // One FILEENTRY from the find buffer.
 void AddEntry(DIRVIEW* view, FILEENTRY* entry, const FILEFINDBUF3& found, char* name) {
     entry->name = name;
@@ -68,6 +51,22 @@ void AddEntry(DIRVIEW* view, FILEENTRY* entry, const FILEFINDBUF3& found, char* 
 }
 
 }  // namespace
+
+APIRET QueryFileSystemName(const char* device, char* name, size_t cb) {
+    alignas(FSQBUFFER2) BYTE buffer[261];
+    ULONG length = sizeof buffer;
+    auto* answer = reinterpret_cast<PFSQBUFFER2>(buffer);
+    APIRET rc = DosQueryFSAttach(device, 0, FSAIL_QUERYNAME, answer, &length);
+    if (rc != NO_ERROR) return rc;
+    // The driver's name follows the device name and its NUL.
+    const BYTE* driver = answer->szName + answer->cbName + 1;
+    const BYTE* end = buffer + sizeof buffer;
+    size_t n = 0;
+    while (n < cb - 1 && driver + n < end && driver[n] != 0) ++n;
+    std::memcpy(name, driver, n);
+    name[n] = '\0';
+    return NO_ERROR;
+}
 
 char* HeapAppendName(DIRVIEW* view, const char* name) {
     size_t length = std::strlen(name);

@@ -251,6 +251,10 @@ void RereadDirView(DIRVIEW* view);
 void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view);
 // Fills file system, drive figures and volume label from the path's drive.
 void QueryDriveInfo(DIRVIEW* view);
+// The file-system driver's name ("FAT", "HPFS") of a drive ("C:") into a
+// buffer of cb bytes; the answer of the query (ERROR_INVALID_DRIVE for a
+// drive that does not exist).
+APIRET QueryFileSystemName(const char* device, char* name, size_t cb);
 // Winds up a running operation's display, ReadDirView, redisplays the pane.
 void RefreshView(DIRVIEW* view);
 // RefreshView for the left and then the right DIRVIEW, one wind-up.

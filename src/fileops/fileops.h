@@ -114,3 +114,40 @@ ULONG SetEntryAttributes(DIRVIEW* view, FILEENTRY* entry, ULONG attributes);
 // Sets and clears bits on every marked entry. 0, or the error box's answer
 // for the first failure (which ends the loop).
 ULONG SetMarkedAttributes(DIRVIEW* view, ULONG bitsToSet, ULONG bitsToClear);
+
+// ---------------------------------------------------------------------------
+// Operation dialogs and selection texts
+// ---------------------------------------------------------------------------
+
+// The value with the national thousands separator between groups of three
+// digits ("1,234,567"; 0 gives "0"), into text (cb bytes). Answers text.
+PSZ FormatThousands(ULONGLONG value, PSZ text, ULONG cb);
+// The marked entries of a file list in words, for the "Selected" dialogs.
+// Sets the typed-source flag to 0 first. At most one entry marked: its name
+// (then also its full path into the source text, typed-source flag 1), or with
+// nothing marked the name of the entry under the cursor (empty for an empty
+// list); answers 1 when that entry is a file, 0 for a directory. Otherwise
+// the counts, "3 files and 2 dirs " (the directories part only with
+// withDirs); answers 1 when no directory is marked.
+ULONG SelectionText(DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb);
+// The same words for a pane's status line, without touching the operation
+// request: the cursor entry's name when nothing is marked (or, without
+// directories, when no file is marked), else the counts.
+void StatusSelectionText(const DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb);
+
+// The dialogs, modal, owned by owner. Each answers 1 after OK, 0 after
+// Cancel; OK has written the operation request (or the selection pattern).
+// Select Files (6000) or, with deselect, Deselect Files (6010).
+ULONG SelectFilesDialog(HWND owner, DIRVIEW* view, ULONG deselect);
+// Copy, Move, Delete with a typed source (DLG_COPY, DLG_MOVE, DLG_DELETE),
+// or their Selected forms (DLG_COPY_SELECTED, DLG_MOVE_SELECTED,
+// DLG_DELETE_SELECTED), which also set the typed-source flag by the
+// selection text.
+ULONG OperationDialog(HWND owner, ULONG dialogId, DIRVIEW* view);
+// Make Directory (6050): the typed name goes into the source text.
+ULONG MakeDirectoryDialog(HWND owner, DIRVIEW* view);
+// File Attributes: several marked entries (9030, three-state boxes, then
+// SetMarkedAttributes), else the marked entry or the entry under the cursor
+// (8100, then SetEntryAttributes). Nothing for a tree pane; 0 at once for
+// "..". The dialogs do the work.
+ULONG AttributesDialog(HWND owner, DIRVIEW* view);

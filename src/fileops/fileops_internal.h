@@ -44,3 +44,8 @@ LONG SamePlace(PCSZ pathA, PCSZ pathB);
 // 1 when the first path is the second or lies below it (0 for a path too
 // long to be compared whole).
 ULONG PathInside(PCSZ inner, PCSZ outer);
+
+struct DIRVIEW;
+struct FILEENTRY;
+// The first marked entry of the view in display order, or null.
+FILEENTRY* SingleMarkedEntry(const DIRVIEW* view);

@@ -16,24 +16,18 @@ constexpr ULONG WM_PROGRESS_PERCENT = 0x1000 + 9;
 BOOL PollForCancel(HWND hwnd);
 // Updates come faster than anyone can read them, and every poll lets the
 // host deliver its input: a window sets its lines at every update but
-// repaints and polls for Cancel at most this often (and always at the first
-// update after it opened, and when it closes), a delay no user can tell
-// from an instant answer.
+// shortens them to its width, repaints and polls for Cancel at most this
+// often (and always at the first update after it opened, before a box is
+// raised over it and when it closes), a delay no user can tell from an
+// instant answer.
 constexpr ULONG PROGRESS_POLL_MS = 50;
 // TRUE when a window last refreshed at *lastAt (0: not since it opened) is
 // due again; then *lastAt is now.
 BOOL ProgressRefreshDue(ULONG* lastAt);
 // Lets the window's lines be set without painting them (its pixels stay
-// as they are) until the next refresh.
+// as they are) until it is shown again.
 void ProgressHoldPainting(HWND hwnd);
-// Paints what changed in the window now and polls for Cancel: TRUE when the
-// user pressed it.
+// Paints what changed in the window now.
+void ProgressShow(HWND hwnd);
+// ProgressShow, then a poll for Cancel: TRUE when the user pressed it.
 BOOL ProgressRefresh(HWND hwnd);
-
-// Shortens a path to a line of `columns` characters (0: any length),
-// replacing a leading part of it by "\...". The result goes into a buffer
-// of `size` bytes.
-void ShortenToColumns(ULONG columns, PCSZ text, PSZ shortened, ULONG size);
-// The characters a line window shows: measured once for a window that
-// shows many texts.
-ULONG LineColumns(HWND line);

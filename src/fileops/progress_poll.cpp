@@ -1,4 +1,4 @@
-// Cancel polling and line shortening of the progress windows.
+// Cancel polling of the progress windows.
 #include <cstring>
 
 #include "fileops/progress_internal.h"
@@ -35,50 +35,12 @@ void ProgressHoldPainting(HWND hwnd) {
     if (WinIsWindowVisible(hwnd)) WinEnableWindowUpdate(hwnd, FALSE);
 }
 
-BOOL ProgressRefresh(HWND hwnd) {
+void ProgressShow(HWND hwnd) {
     WinEnableWindowUpdate(hwnd, TRUE);
     WinUpdateWindow(hwnd);
+}
+
+BOOL ProgressRefresh(HWND hwnd) {
+    ProgressShow(hwnd);
     return PollForCancel(hwnd);
-}
-
-ULONG LineColumns(HWND line) {
-    RECTL rect{};
-    LONG charWidth = 0;
-    LONG charHeight = 0;
-    PlatformDialogUnits("8.Helv", &charWidth, &charHeight);
-    if (!line || !WinQueryWindowRect(line, &rect) || charWidth <= 0 || rect.xRight <= rect.xLeft) return 0;
-    const LONG columns = (rect.xRight - rect.xLeft) / charWidth;
-    return columns > 0 ? static_cast<ULONG>(columns) : 0;
-}
-
-void ShortenToColumns(ULONG columns, PCSZ text, PSZ shortened, ULONG size) {
-    if (size == 0) return;
-    if (!text) text = "";
-    ULONG fits = size - 1;
-    if (columns > 0 && columns < fits) fits = columns;
-    const size_t length = std::strlen(text);
-    if (length <= fits) {
-        std::memcpy(shortened, text, length + 1);
-        return;
-    }
-    // Keep the drive and as much of the end as fits after "\...".
-    const size_t head = (length >= 2 && text[1] == ':') ? 2 : 0;
-    constexpr char ellipsis[] = "\\...";
-    const size_t ellipsisLength = sizeof ellipsis - 1;
-    if (fits <= head + ellipsisLength) {
-        const size_t keep = fits;
-        std::memcpy(shortened, text + length - keep, keep);
-        shortened[keep] = 0;
-        return;
-    }
-    size_t tail = fits - head - ellipsisLength;
-    const char* rest = text + length - tail;
-    // Begin the kept end at a separator where one is near.
-    if (const char* separator = std::strchr(rest, '\\')) {
-        tail = static_cast<size_t>(text + length - separator);
-        rest = separator;
-    }
-    std::memcpy(shortened, text, head);
-    std::memcpy(shortened + head, ellipsis, ellipsisLength);
-    std::memcpy(shortened + head + ellipsisLength, rest, tail + 1);
 }

@@ -6,6 +6,7 @@
 
 #include "dirlist/dirlist.h"
 #include "fileops/progress.h"
+#include "pathutil/fit_path.h"
 #include "fileops/progress_internal.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
@@ -15,17 +16,36 @@
 namespace {
 
 constexpr ULONG TITLE_BYTES = 20;
-constexpr ULONG LINE_BYTES = 264;
 
-ULONG refreshedAt;  // 0: not yet since the window opened
-ULONG fromColumns;  // the lines' widths, measured at the first update
-ULONG toColumns;
-std::string fromText;  // the last from text, whole
+ULONG refreshedAt;     // 0: not yet since the window opened
+std::string fromName;  // the from text of the last update
+std::string fromLine;  // what the lines say, whole
+std::string toLine;
 
 // The window goes at once; the slot says so to every later update.
 void CancelProgress(HWND hwnd) {
     if (hwndProgressWindow == hwnd) hwndProgressWindow = NULLHANDLE;
     WinDestroyWindow(hwnd);
+}
+
+// The lines shortened to their widths, and the window painted.
+void ShowLines(HWND hwnd) {
+    WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, FitPathToItem(hwnd, fromLine.c_str(), IDC_PROGRESS_FROM));
+    WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, FitPathToItem(hwnd, toLine.c_str(), IDC_PROGRESS_TO));
+    ProgressShow(hwnd);
+}
+
+// Puts the lines in the window: between refreshes whole, without painting;
+// at a refresh shortened and painted, and Cancel polled.
+void SetLines(HWND hwnd) {
+    if (!ProgressRefreshDue(&refreshedAt)) {
+        ProgressHoldPainting(hwnd);
+        WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, fromLine.c_str());
+        WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, toLine.c_str());
+        return;
+    }
+    ShowLines(hwnd);
+    if (PollForCancel(hwnd)) CancelProgress(hwnd);
 }
 
 MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -44,43 +64,26 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return MRFROMLONG(FALSE);
         }
-        case WM_PROGRESS_UPDATE: {
+        case WM_PROGRESS_UPDATE:
             // Both lines at every update: the window names the file being
             // worked on, also under the boxes raised for it.
-            char line[LINE_BYTES];
-            const bool first = refreshedAt == 0;
-            const bool due = ProgressRefreshDue(&refreshedAt);
-            if (!due) ProgressHoldPainting(hwnd);
-            if (first) {
-                fromColumns = LineColumns(WinWindowFromID(hwnd, IDC_PROGRESS_FROM));
-                toColumns = LineColumns(WinWindowFromID(hwnd, IDC_PROGRESS_TO));
-            }
-            fromText = static_cast<PCSZ>(PVOIDFROMMP(mp1));
-            ShortenToColumns(fromColumns, fromText.c_str(), line, sizeof line);
-            WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, line);
-            ShortenToColumns(toColumns, static_cast<PCSZ>(PVOIDFROMMP(mp2)), line, sizeof line);
-            WinSetDlgItemText(hwnd, IDC_PROGRESS_TO, line);
-            if (due && ProgressRefresh(hwnd)) CancelProgress(hwnd);
+            fromName = static_cast<PCSZ>(PVOIDFROMMP(mp1));
+            fromLine = fromName;
+            toLine = static_cast<PCSZ>(PVOIDFROMMP(mp2));
+            SetLines(hwnd);
             return MRFROMLONG(0);
-        }
         case WM_PROGRESS_PERCENT: {
-            const LONG percent = LONGFROMMP(mp1);
-            const bool due = ProgressRefreshDue(&refreshedAt);
-            if (!due) ProgressHoldPainting(hwnd);
+            // The share follows the name; shortening keeps a path's end.
+            const LONG percent = static_cast<LONG>(LONGFROMMP(mp1));
             if (percent >= 0) {
-                // The name, shortened to leave room for the share after it.
                 char share[8];
                 std::snprintf(share, sizeof share, " %d%%", static_cast<int>(percent > 100 ? 100 : percent));
-                const ULONG shareLength = static_cast<ULONG>(std::strlen(share));
-                char line[LINE_BYTES + sizeof share];
-                ShortenToColumns(fromColumns > shareLength ? fromColumns - shareLength : fromColumns,
-                                 fromText.c_str(), line, LINE_BYTES);
-                std::strcat(line, share);
-                WinSetDlgItemText(hwnd, IDC_PROGRESS_FROM, line);
+                fromLine = fromName + share;
             }
-            if (due && ProgressRefresh(hwnd)) CancelProgress(hwnd);
+            SetLines(hwnd);
             return MRFROMLONG(0);
         }
+        case WM_PROGRESS_SHOW: ShowLines(hwnd); return MRFROMLONG(0);
         case WM_COMMAND:
             if (SHORT1FROMMP(mp1) == DID_CANCEL) CancelProgress(hwnd);
             return MRFROMLONG(0);
@@ -94,6 +97,9 @@ MRESULT EXPENTRY ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void ProgressOpen(LONG kind) {
     if (hwndProgressWindow) WinDestroyWindow(hwndProgressWindow);
     refreshedAt = 0;
+    fromName.clear();
+    fromLine.clear();
+    toLine.clear();
     hwndProgressWindow = WinLoadDlg(HWND_DESKTOP, mainFrame, ProgressDlgProc, NULLHANDLE, DLG_PROGRESS,
                                     reinterpret_cast<PVOID>(static_cast<intptr_t>(kind)));
 }
@@ -114,7 +120,7 @@ ULONG ProgressFilePercent(LONG percent) {
 
 void ProgressClose() {
     // The last item is shown before the window goes.
-    if (hwndProgressWindow) ProgressRefresh(hwndProgressWindow);
+    if (hwndProgressWindow) WinSendMsg(hwndProgressWindow, WM_PROGRESS_SHOW, nullptr, nullptr);
     if (hwndProgressWindow) WinSendMsg(hwndProgressWindow, WM_CLOSE, nullptr, nullptr);
     hwndProgressWindow = NULLHANDLE;
     // The file commands (Copy, Move or Rename, Delete ...) are open again.

@@ -1,6 +1,9 @@
 // The Scanning window (dialog 9040) of the tree scans.
+#include <string>
+
 #include "dirlist/dirlist.h"
 #include "fileops/progress.h"
+#include "pathutil/fit_path.h"
 #include "fileops/progress_internal.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
@@ -8,10 +11,14 @@
 
 namespace {
 
-constexpr ULONG LINE_BYTES = 264;
+ULONG refreshedAt;     // 0: not yet since the window opened
+std::string lineText;  // what the line says, whole
 
-ULONG refreshedAt;  // 0: not yet since the window opened
-ULONG lineColumns;  // measured at the first update
+// The line shortened to its width, and the window painted.
+void ShowLine(HWND hwnd) {
+    WinSetDlgItemText(hwnd, IDC_SCANNING_TEXT, FitPathToItem(hwnd, lineText.c_str(), IDC_SCANNING_TEXT));
+    ProgressShow(hwnd);
+}
 
 void CancelScan(HWND hwnd) {
     if (hwndScanWindow == hwnd) hwndScanWindow = NULLHANDLE;
@@ -21,17 +28,18 @@ void CancelScan(HWND hwnd) {
 MRESULT EXPENTRY ScanDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG: WinSetDlgItemText(hwnd, IDC_PROGRESS_TITLE, "Scanning"); return MRFROMLONG(FALSE);
-        case WM_PROGRESS_UPDATE: {
-            char line[LINE_BYTES];
-            const bool first = refreshedAt == 0;
-            const bool due = ProgressRefreshDue(&refreshedAt);
-            if (!due) ProgressHoldPainting(hwnd);
-            if (first) lineColumns = LineColumns(WinWindowFromID(hwnd, IDC_SCANNING_TEXT));
-            ShortenToColumns(lineColumns, static_cast<PCSZ>(PVOIDFROMMP(mp1)), line, sizeof line);
-            WinSetDlgItemText(hwnd, IDC_SCANNING_TEXT, line);
-            if (due && ProgressRefresh(hwnd)) CancelScan(hwnd);
+        case WM_PROGRESS_UPDATE:
+            lineText = static_cast<PCSZ>(PVOIDFROMMP(mp1));
+            if (!ProgressRefreshDue(&refreshedAt)) {
+                // Set whole, shortened when the window is next shown.
+                ProgressHoldPainting(hwnd);
+                WinSetDlgItemText(hwnd, IDC_SCANNING_TEXT, lineText.c_str());
+                return MRFROMLONG(0);
+            }
+            ShowLine(hwnd);
+            if (PollForCancel(hwnd)) CancelScan(hwnd);
             return MRFROMLONG(0);
-        }
+        case WM_PROGRESS_SHOW: ShowLine(hwnd); return MRFROMLONG(0);
         case WM_COMMAND:
             if (SHORT1FROMMP(mp1) == DID_CANCEL) CancelScan(hwnd);
             return MRFROMLONG(0);
@@ -45,6 +53,7 @@ MRESULT EXPENTRY ScanDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void ScanOpen() {
     if (hwndScanWindow) WinDestroyWindow(hwndScanWindow);
     refreshedAt = 0;
+    lineText.clear();
     hwndScanWindow = WinLoadDlg(HWND_DESKTOP, mainFrame, ScanDlgProc, NULLHANDLE, DLG_SCANNING, nullptr);
 }
 
@@ -56,7 +65,7 @@ ULONG ScanUpdate(PCSZ text) {
 
 void ScanClose() {
     // The last directory is shown before the window goes.
-    if (hwndScanWindow) ProgressRefresh(hwndScanWindow);
+    if (hwndScanWindow) WinSendMsg(hwndScanWindow, WM_PROGRESS_SHOW, nullptr, nullptr);
     if (hwndScanWindow) WinSendMsg(hwndScanWindow, WM_CLOSE, nullptr, nullptr);
     hwndScanWindow = NULLHANDLE;
 }

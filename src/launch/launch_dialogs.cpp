@@ -4,6 +4,7 @@
 
 #include "fileops/fileops.h"
 #include "launch/launch.h"
+#include "pathutil/fit_path.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "session/session.h"
@@ -87,9 +88,11 @@ MRESULT EXPENTRY NameDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG: {
             const auto* view = static_cast<const DIRVIEW*>(PVOIDFROMMP(mp2));
-            // The directory line shows the pane's path as it stands; it is
-            // not shortened to the field's width.
-            if (view) WinSetDlgItemText(hwnd, IDC_NAME_DIRECTORY, view->path);
+            // The directory line shows the pane's path, shortened with
+            // "\..." to the line's width.
+            if (view)
+                WinSetDlgItemText(hwnd, IDC_NAME_DIRECTORY,
+                                  FitPathToItem(hwnd, view->path, IDC_NAME_DIRECTORY));
             HWND entry = WinWindowFromID(hwnd, IDC_NAME_FILE);
             WinSendMsg(entry, EM_SETTEXTLIMIT, MPFROMSHORT(COMMAND_TEXT_LIMIT), MPVOID);
             WinSetWindowText(entry, operationRequest.sourceText);

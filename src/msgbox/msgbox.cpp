@@ -80,10 +80,8 @@ void PaintBoxFrame(HWND hwnd, LONG iconId) {
 void ShowOwnerUpToDate(HWND owner) {
     // A progress window paints only now and then: the item a box is about
     // is shown under it first.
-    if (owner && (owner == hwndProgressWindow || owner == hwndScanWindow)) {
-        WinEnableWindowUpdate(owner, TRUE);
-        WinUpdateWindow(owner);
-    }
+    if (owner && (owner == hwndProgressWindow || owner == hwndScanWindow))
+        WinSendMsg(owner, WM_PROGRESS_SHOW, nullptr, nullptr);
 }
 
 HWND MessageBoxOwner() {

@@ -36,9 +36,11 @@ ULONG InfoBox(HWND owner, ULONG messageId);
 
 // The owner an automatic box gets at this moment.
 HWND MessageBoxOwner();
-// Brings a box's owner up to date on the screen before the box shows (the
-// progress windows paint only now and then).
+// Brings a box's owner up to date on the screen before the box shows: a
+// progress window, which paints only now and then, is sent
+// WM_PROGRESS_SHOW and shortens and paints its lines at once.
 void ShowOwnerUpToDate(HWND owner);
+constexpr ULONG WM_PROGRESS_SHOW = 0x1000 + 10;  // WM_USER + 10
 // The last link of the owner chain: a function answering the client of the
 // active pane (0 when there is none). The panes hand it over at start-up;
 // until then an automatic box without a progress window has no owner.

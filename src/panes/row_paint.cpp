@@ -14,7 +14,7 @@
 #include "gpi/gpi.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
-#include "panes/selection_interim.h"
+#include "fileops/fileops.h"
 #include "resources/resources.h"
 #include "shell/config.h"
 #include "tree/tree.h"
@@ -75,10 +75,11 @@ LONG TextWidth(HPS hps, const char* text) {
 // after 1999 in a font whose digits are wider than its average character)
 // starts at the column's left edge and reaches into the gap after it, so
 // that neither its first digits nor the gap before it are lost.
+// A width the caller measured already is passed on (-1: not measured).
 void DrawColumn(HPS hps, const char* text, LONG left, LONG right, LONG rowRight, LONG bottom, LONG top,
-                LONG fore, LONG back, ULONG flags) {
+                LONG fore, LONG back, ULONG flags, LONG width = -1) {
     if (flags & DT_RIGHT) {
-        const LONG width = TextWidth(hps, text);
+        if (width < 0) width = TextWidth(hps, text);
         left = std::max(left, right - width);
         right = left + width;
         flags = (flags & ~DT_RIGHT) | DT_LEFT;
@@ -112,6 +113,13 @@ void UpdateMark(DIRVIEW* view, FILEENTRY* entry, const OWNERITEM* item) {
     if (!entry->marked) SetMark(view, entry, 1);
 }
 
+// The row's PANE: its item handle, else the list window's pane (rows the
+// list box cannot address by index carry no handle).
+PANE* PaneOfItem(POWNERITEM item) {
+    auto* pane = reinterpret_cast<PANE*>(item->hItem);
+    return pane ? pane : PaneOfList(item->hwnd);
+}
+
 // The row's end: the list box neither inverts it nor needs to, and the marks
 // may have changed.
 MRESULT FinishRow(POWNERITEM item, PANE* pane) {
@@ -119,17 +127,6 @@ MRESULT FinishRow(POWNERITEM item, PANE* pane) {
     item->fsStateOld = 0;
     if (pane) PaneUpdateStatus(pane);
     return MRFROMLONG(1);
-}
-
-}  // namespace
-
-namespace {
-
-// The row's PANE: its item handle, else the list window's pane (rows the
-// list box cannot address by index carry no handle).
-PANE* PaneOfItem(POWNERITEM item) {
-    auto* pane = reinterpret_cast<PANE*>(item->hItem);
-    return pane ? pane : PaneOfList(item->hwnd);
 }
 
 }  // namespace
@@ -212,20 +209,22 @@ MRESULT PaintFileRow(POWNERITEM item) {
     LONG nameEnd = L + p;
     LONG sizeLeft = L + sizeX;
     const LONG sizeRight = L + sizeX + kSizeChars * a;
+    LONG sizeWidth = 0;
     if (details & DETAIL_SIZE) {
         if (EntryIsDirectory(entry))
             std::snprintf(text, sizeof text, "%s", textSubDir);
         else
-            FormatThousands(EntryByteSize(entry), text);
-        const LONG width = TextWidth(hps, text);
-        if (sizeRight - width < sizeLeft) {
-            sizeLeft = sizeRight - width;
+            FormatThousands(EntryByteSize(entry), text, sizeof text);
+        sizeWidth = TextWidth(hps, text);
+        if (sizeRight - sizeWidth < sizeLeft) {
+            sizeLeft = sizeRight - sizeWidth;
             const LONG nameStart = L + nameBase + a;
             if (nameEnd > sizeLeft - a / 2) nameEnd = std::max(sizeLeft - a / 2, nameStart);
         }
     }
     DrawColumn(hps, entry->name, L + nameBase + a, nameEnd, right, B, T, fore, back, DT_LEFT | DT_TOP);
-    if (details & DETAIL_SIZE) DrawColumn(hps, text, sizeLeft, sizeRight, right, B, T, fore, back, DT_RIGHT);
+    if (details & DETAIL_SIZE)
+        DrawColumn(hps, text, sizeLeft, sizeRight, right, B, T, fore, back, DT_RIGHT, sizeWidth);
     if (details & DETAIL_DATE) {
         FormatEntryDate(entry, text, sizeof text);
         DrawColumn(hps, text, L + dateX, L + dateX + kDateChars * a, right, B, T, fore, back, DT_RIGHT);

@@ -7,7 +7,7 @@
 
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
-#include "panes/selection_interim.h"
+#include "fileops/fileops.h"
 #include "resources/resources.h"
 #include "shell/config.h"
 
@@ -57,19 +57,19 @@ void SetItemLine(HWND hwndDlg, USHORT id, const char* text) {
 // A template with one number.
 void NumberText(char* dest, ULONG cb, const char* templ, ULONGLONG value) {
     char number[kNumberBytes];
-    FormatThousands(value, number);
+    FormatThousands(value, number, sizeof number);
     ExpandText(dest, cb, templ, number);
 }
 
 // "%s bytes in %s files", or "%s bytes in 1 file" for a single entry.
 void TotalsText(char* dest, ULONG cb, const DIRVIEW* view) {
     char bytes[kNumberBytes], count[kNumberBytes];
-    FormatThousands(view->totalBytes, bytes);
+    FormatThousands(view->totalBytes, bytes, sizeof bytes);
     if (view->count == 1) {
         ExpandText(dest, cb, textBytesInOneFile, bytes);
         return;
     }
-    FormatThousands(static_cast<ULONGLONG>(view->count > 0 ? view->count : 0), count);
+    FormatThousands(static_cast<ULONGLONG>(view->count > 0 ? view->count : 0), count, sizeof count);
     ExpandText(dest, cb, textBytesInFiles, bytes, count);
 }
 
@@ -180,12 +180,12 @@ void PaneUpdateStatus(PANE* pane) {
     // "12,345 bytes in 3 files and 1 dir selected"; in the first style the
     // byte figure is left out when directories are marked.
     char words[CURSOR_NAME_BYTES];
-    StatusSelectionText(view, TRUE, words);
+    StatusSelectionText(view, TRUE, words, sizeof words);
     if (firstStyle && view->markedDirs > 0) {
         std::snprintf(line, sizeof line, "%s%s", words, textSelected);
     } else {
         char bytes[kNumberBytes];
-        FormatThousands(view->markedBytes, bytes);
+        FormatThousands(view->markedBytes, bytes, sizeof bytes);
         std::snprintf(line, sizeof line, "%s%s%s%s", bytes, textBytesIn, words, textSelected);
     }
     if (firstStyle) {
@@ -214,8 +214,8 @@ void InfoLinesUpdate(HWND hwndDlg, DIRVIEW* view) {
     // A tree pane counts the files of the list beside it.
     const DIRVIEW* counted = view->mode == VIEW_TREE && view->otherView ? view->otherView : view;
     char count[kNumberBytes], bytes[kNumberBytes];
-    FormatThousands(static_cast<ULONGLONG>(counted->count > 0 ? counted->count : 0), count);
-    FormatThousands(counted->totalBytes, bytes);
+    FormatThousands(static_cast<ULONGLONG>(counted->count > 0 ? counted->count : 0), count, sizeof count);
+    FormatThousands(counted->totalBytes, bytes, sizeof bytes);
     ExpandText(line, sizeof line, textFilesUseBytes, count, bytes);
     SetItemLine(hwndDlg, IDC_INFO_LINE6, line);
     PSZ fitted = FitPathToItem(hwndDlg, view->path, IDC_INFO_LINE7);

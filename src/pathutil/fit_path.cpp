@@ -89,10 +89,18 @@ void FitPath(HWND hwnd, PCSZ path, PSZ dest) {
 
 PSZ FitPathToItem(HWND hwndDlg, PCSZ path, ULONG idItem) {
     if (!hwndDlg || !path) return fitPathBuffer;
-    size_t n = std::strlen(path);
-    if (n > FIT_PATH_BYTES - FIT_PATH_GROWTH - 1) n = FIT_PATH_BYTES - FIT_PATH_GROWTH - 1;
-    std::memmove(fitPathBuffer, path, n);
-    fitPathBuffer[n] = '\0';
+    // A path longer than the buffer keeps its first two characters and its
+    // end: the end names what is being worked on, and the shortening that
+    // follows drops the middle anyway.
+    const size_t n = std::strlen(path), room = FIT_PATH_BYTES - FIT_PATH_GROWTH - 1;
+    if (n > room) {
+        fitPathBuffer[0] = path[0];
+        fitPathBuffer[1] = path[1];
+        std::memmove(fitPathBuffer + 2, path + n - (room - 2), room - 2);
+        fitPathBuffer[room] = '\0';
+    } else {
+        std::memmove(fitPathBuffer, path, n + 1);
+    }
     HWND item = WinWindowFromID(hwndDlg, idItem);
     if (!item) return fitPathBuffer;
     HPS hps = WinGetPS(hwndDlg);

@@ -20,5 +20,5 @@ void FitPath(HWND hwnd, PCSZ path, PSZ dest);
 // The path shortened to the width of item idItem of the dialog, measured in
 // the dialog's font, in one shared buffer that the next call overwrites.
 // With no dialog (0) the buffer is answered as it stands. A path longer
-// than the buffer is cut to fit first.
+// than the buffer keeps its first two characters and its end.
 PSZ FitPathToItem(HWND hwndDlg, PCSZ path, ULONG idItem);

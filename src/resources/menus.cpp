@@ -1,9 +1,8 @@
 // Menus 1 (first style), 2 (second style) and 3 (the viewer), and the
 // accelerator tables 1, 2 and 5 that go with them. The text after a tab is
 // the key shown right-aligned; the accelerator tables give those keys their
-// meaning. The initial check marks and disabled items are the states of a
-// window whose two panes list files sorted by name (the second style's
-// left pane shows the tree); the program sets the states it needs.
+// meaning. The menus carry no check marks and no disabled items: the
+// program sets them at start-up from the panes' modes and sort orders.
 #include <iterator>
 
 #include "pm/menu_template.h"
@@ -18,10 +17,10 @@ const MTITEM kSeparator = {0, nullptr, MIS_SEPARATOR};
 // --- Menu 1 -----------------------------------------------------------------
 
 const MTITEM kLeftItems[] = {
-    {IDM_LEFT_FILELIST, "~File List", MIS_TEXT, MIA_DISABLED},
+    {IDM_LEFT_FILELIST, "~File List", MIS_TEXT, 0},
     {IDM_LEFT_TREE, "~Tree"},
     {IDM_LEFT_DRIVE_INFO, "Drive ~Info..."},
-    {IDM_LEFT_SORT_NAME, "Sort by ~Name", MIS_TEXT, MIA_CHECKED},
+    {IDM_LEFT_SORT_NAME, "Sort by ~Name", MIS_TEXT, 0},
     {IDM_LEFT_SORT_EXT, "Sort by ~Ext"},
     {IDM_LEFT_SORT_DATE, "Sort by ~Date"},
     {IDM_LEFT_SORT_SIZE, "Sort by ~Size"},
@@ -65,10 +64,10 @@ const MTITEM kOptionsItems[] = {
 const MENUTEMPLATE kOptionsMenu = {0, kOptionsItems, std::size(kOptionsItems)};
 
 const MTITEM kRightItems[] = {
-    {IDM_RIGHT_FILELIST, "~File List", MIS_TEXT, MIA_DISABLED},
+    {IDM_RIGHT_FILELIST, "~File List", MIS_TEXT, 0},
     {IDM_RIGHT_TREE, "~Tree"},
     {IDM_RIGHT_DRIVE_INFO, "Drive ~Info..."},
-    {IDM_RIGHT_SORT_NAME, "Sort by ~Name", MIS_TEXT, MIA_CHECKED},
+    {IDM_RIGHT_SORT_NAME, "Sort by ~Name", MIS_TEXT, 0},
     {IDM_RIGHT_SORT_EXT, "Sort by ~Ext"},
     {IDM_RIGHT_SORT_DATE, "Sort by ~Date"},
     {IDM_RIGHT_SORT_SIZE, "Sort by ~Size"},
@@ -128,13 +127,13 @@ const MENUTEMPLATE kFile2Menu = {0, kFile2Items, std::size(kFile2Items)};
 
 const MTITEM kViewItems[] = {
     {IDM_TARGET_FILEPANE, "~File Pane"},
-    {IDM_TARGET_TREEPANE, "~Tree Pane", MIS_TEXT, MIA_DISABLED},
+    {IDM_TARGET_TREEPANE, "~Tree Pane", MIS_TEXT, 0},
     {IDM_TARGET_DRIVE_INFO, "Drive ~Info...\tCtrl+L"},
     {IDM_TARGET_REFRESH, "~Refresh"},
     {IDM_TARGET_FILTER, "Fi~lter..."},
     {IDM_TARGET_DETAILS, "Det~ails..."},
     kSeparator,
-    {IDM_TARGET_SORT_NAME, "Sort by ~Name", MIS_TEXT, MIA_CHECKED},
+    {IDM_TARGET_SORT_NAME, "Sort by ~Name", MIS_TEXT, 0},
     {IDM_TARGET_SORT_EXT, "Sort by ~Ext"},
     {IDM_TARGET_SORT_DATE, "Sort by ~Date"},
     {IDM_TARGET_SORT_SIZE, "Sort by ~Size"},

@@ -34,18 +34,6 @@ BOOL dividerDragging = FALSE;
 RECTL trackingRect;
 BOOL trackingShown = FALSE;
 
-// The frame's placement goes into the record unless it is minimised or
-// maximised at the moment.
-void StorePlacement() {
-    SWP swp;
-    if (!mainFrame || !WinQueryWindowPos(mainFrame, &swp)) return;
-    if (swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) return;
-    configRecord.windowLeft = swp.x;
-    configRecord.windowBottom = swp.y;
-    configRecord.windowRight = swp.x + swp.cx;
-    configRecord.windowTop = swp.y + swp.cy;
-}
-
 LONG AverageCharWidth(HWND hwnd) {
     FONTMETRICS fm{};
     HPS hps = WinGetPS(hwnd);
@@ -275,10 +263,10 @@ MRESULT EXPENTRY MainClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             break;
         case HM_QUERY_KEYS_HELP: return MRFROMLONG(KEYS_HELP_PANEL);
-        case WM_SAVEAPPLICATION: StorePlacement(); break;
+        case WM_SAVEAPPLICATION: StoreWindowPlacement(); break;
         case WM_CLOSE:
             if (ConfirmExit() != 6) return MRFROMLONG(1);
-            StorePlacement();
+            StoreWindowPlacement();
             break;
         case WM_PAINT: {
             RECTL update;

@@ -3,6 +3,9 @@
 #include "dirlist/dirlist.h"
 #include "os2def.h"
 
+struct PANE;
+struct DIRVIEW;
+
 // Runs the program: start-up, the message loop, shutdown. Answers the exit
 // code: 0 after a normal end, 1 when start-up failed.
 int ShellMain(int argc, char** argv);
@@ -50,8 +53,37 @@ RECTL DividerRect();
 // While set, the layouts leave window updating off and windows unshown.
 extern BOOL layoutSuspended;
 
-// Carries out a command (menu, accelerator, button) for the current view.
-void DispatchCommand(USHORT command, DIRVIEW* view);
-
 // The message queue of the main thread while the program runs.
 extern HMQ mainQueue;
+
+// ---------------------------------------------------------------------------
+// The command dispatcher
+
+// Performs a command (menu item, accelerator, function-key button) for the
+// current view, the active pane's DIRVIEW. Unknown ids do nothing.
+void DispatchCommand(USHORT commandId, DIRVIEW* view);
+// The pane the View menu of the second style acts on: the active pane, or
+// the inactive one when the active pane shows the tree (second style only).
+PANE* TargetPane();
+// Makes treePane show the tree and filePane a file list.
+void ShowTreeIn(PANE* treePane, PANE* filePane);
+// Makes both panes show file lists.
+void ShowFileLists();
+// The menu's disabled items for a pane that shows a file list / the tree.
+void SetFileListMenuState(PANE* pane);
+void SetTreeMenuState(PANE* pane);
+// The menu states at start-up: each pane's by its mode, the View menu's
+// item of the left pane's view disabled, the three "Sort by Name" checked.
+void ApplyStartUpMenuStates();
+// The main frame's placement into the configuration record, unless it is
+// minimised or maximised.
+void StoreWindowPlacement();
+// A new font (a font text "8.Helv") for the main window, its menus and both
+// panes; the panes are laid out again.
+void ChangeMainFont(PCSZ font);
+// Turns a menu item attribute (MIA_CHECKED, MIA_DISABLED) of the main menu
+// on or off, submenus included; an id the menu does not hold is left alone.
+void SetItemAttribute(USHORT id, USHORT attribute, BOOL on);
+// Checks the item of the sort order among four consecutive sort items from
+// first and unchecks the other three.
+void CheckSortItem(USHORT first, LONG order);

@@ -4,6 +4,7 @@
 
 #include "dirlist/dirlist.h"
 #include "dos/dos.h"
+#include "findfiles/findfiles.h"
 #include "panes/panes.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
@@ -103,6 +104,7 @@ int ShellStartUp(int argc, char** argv) {
         return 1;
     }
     RegisterProgramResources();
+    StartFindThread();
     MessageBoxSetPaneOwner(ActivePaneClient);
     TreeStartUpkeep();
 
@@ -115,6 +117,7 @@ int ShellStartUp(int argc, char** argv) {
 
     if (SetUpMemoryPool() != NO_ERROR) {
         ErrorBox(IDMSG_FATAL);
+        StopFindThread();
         WinDestroyMsgQueue(mainQueue);
         WinTerminate(anchorBlock);
         return 1;
@@ -143,6 +146,7 @@ int ShellStartUp(int argc, char** argv) {
                                    &mainClient);
     if (!mainFrame) {
         ErrorBox(IDMSG_NO_MAIN_WINDOW);
+        StopFindThread();
         WinDestroyMsgQueue(mainQueue);
         WinTerminate(anchorBlock);
         return 1;
@@ -161,6 +165,7 @@ int ShellStartUp(int argc, char** argv) {
     SetFont(WinWindowFromID(mainFrame, FID_SYSMENU));
     SetFont(mainMenu);
     SetEntryFieldBackground(mainClient);
+    ApplyStartUpMenuStates();
 
     WinSetWindowPos(mainFrame, NULLHANDLE, configRecord.windowLeft, configRecord.windowBottom,
                     configRecord.windowRight - configRecord.windowLeft,
@@ -186,6 +191,7 @@ void ShellMessageLoop() {
 }
 
 int ShellShutDown() {
+    StopFindThread();
     WinDestroyWindow(mainFrame);
     mainFrame = mainClient = mainMenu = NULLHANDLE;
     leftPane.frame = leftPane.client = rightPane.frame = rightPane.client = NULLHANDLE;

@@ -228,12 +228,14 @@ struct ROWSURFACE {
     void (*scrollUp)(LONG k);    // drop the first k rows; the last k become empty
     void (*scrollDown)(LONG k);  // drop the last k rows; k empty rows at the top
     // Replace row r with the text: length bytes, the last of them a line
-    // feed. The text may hold any byte value, NUL included; bytes from 0x80
-    // are code page 850 characters (0xB3 parts the hexadecimal columns).
+    // feed. The text may hold any byte value, NUL included; a valid UTF-8
+    // sequence is one character, every other byte from 0x80 a code page 850
+    // character (0xB3 parts the hexadecimal columns).
     void (*write)(LONG row, PCSZ text, LONG length);
-    void (*beginBatch)();                      // suspend repainting
-    void (*endBatch)();                        // resume; update the scroll bar from top and data end
-    void (*select)(LONG column, LONG length);  // select characters of row 1
+    void (*beginBatch)();  // suspend repainting
+    void (*endBatch)();    // resume; update the scroll bar from top and data end
+    // Select the bytes of row 1's text from byte `column` on.
+    void (*select)(LONG column, LONG length);
 };
 // The surface in use (null: none; every call then does nothing and the
 // surface has 0 rows and columns).

@@ -226,6 +226,46 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscCancels) {
     }
 }
 
+MRESULT EXPENTRY EndsAtOnceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_INITDLG) {
+        WinDismissDlg(hwnd, 55);
+        return MRFROMLONG(FALSE);
+    }
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+// A dialog procedure that ends its dialog while it is being initialised:
+// the dialog is never shown, its result is the one given, and its owner is
+// usable at once.
+TEST_F(DialogTest, ADialogEndedDuringItsInitialisationIsNeverShown) {
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, win->client(), EndsAtOnceDlgProc, NULLHANDLE, kDialogId, nullptr), 55u);
+    EXPECT_TRUE(WinIsWindowEnabled(win->frame()));
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, win->client(), EndsAtOnceDlgProc, NULLHANDLE, kDialogId, nullptr);
+    ASSERT_NE(dlg, NULLHANDLE);
+    EXPECT_FALSE(WinIsWindowVisible(dlg));
+    EXPECT_EQ(WinProcessDlg(dlg), 55u);
+    // Processed again it runs as any loaded dialog does.
+    WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+    EXPECT_EQ(WinProcessDlg(dlg), static_cast<ULONG>(DID_CANCEL));
+    WinDestroyWindow(dlg);
+}
+
+// Giving the focus to a frame hands it to the control that had it last,
+// or to the first tab stop of a dialog that never had it.
+TEST_F(DialogTest, FocusGivenToAFrameReachesItsLastFocusedControl) {
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, win->client(), TestDlgProc, NULLHANDLE, kDialogId, nullptr);
+    ASSERT_NE(dlg, NULLHANDLE);
+    WinSetFocus(HWND_DESKTOP, win->client());
+    EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, dlg));
+    EXPECT_EQ(FocusId(), 101) << "the first tab stop";
+    HWND later = WinWindowFromID(dlg, DID_CANCEL);
+    WinSetFocus(HWND_DESKTOP, later);
+    WinSetFocus(HWND_DESKTOP, win->client());
+    EXPECT_TRUE(WinFocusChange(HWND_DESKTOP, dlg, 0));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), later);
+    WinDestroyWindow(dlg);
+}
+
 TEST_F(DialogTest, AModalDialogDisablesItsOwnerUntilItEnds) {
     g_seen.owner = win->frame();
     g_seen.postOnInit = 77;

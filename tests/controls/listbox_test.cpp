@@ -81,6 +81,26 @@ protected:
     HWND list = NULLHANDLE;
 };
 
+// LM_QUERYSELECTION with LIT_CURSOR answers the cursor row, selected or
+// not; the selection queries are unchanged by it.
+TEST_F(ListBoxTest, QuerySelectionWithLitCursorAnswersTheCursorRow) {
+    EXPECT_EQ(static_cast<SHORT>(SHORT1FROMMR(
+                  WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_CURSOR)), MPVOID))),
+              LIT_NONE)
+        << "an empty list has no cursor row";
+    Fill(6);
+    Select(1, true);
+    Select(4, true);  // the cursor follows the last selected row
+    Select(4, false);
+    const auto cursorRow = [&] {
+        return static_cast<SHORT>(SHORT1FROMMR(
+            WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_CURSOR)), MPVOID)));
+    };
+    EXPECT_EQ(cursorRow(), Cursor());
+    EXPECT_EQ(cursorRow(), 4);
+    EXPECT_EQ(Selection(), std::vector<LONG>{1});
+}
+
 TEST_F(ListBoxTest, ClickOnUnselectedRowDrawsItSelectedThenTellsTheOwner) {
     Fill(20);
     ctltest::Click(list, 50, RowY(2));

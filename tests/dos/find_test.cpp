@@ -161,6 +161,9 @@ TEST_F(Find, EntryFieldsAttributesAndLinks) {
     }
     DosFindClose(h);
     EXPECT_EQ(seen.count("back\\slash"), 0u);  // cannot appear in a DOS path
+    // Must have the directory bit: the directories and the link to one.
+    EXPECT_EQ(Sorted(List("C:\\DIR\\*", 0x37 | MUST_HAVE_DIRECTORY)),
+              (std::vector<std::string>{".", "..", "sub", "sub.d", "tosub"}));
     for (const Want& w : wants) {
         ASSERT_TRUE(seen.count(w.name)) << w.name;
         EXPECT_EQ(seen[w.name].attrFile, w.attr) << w.name;

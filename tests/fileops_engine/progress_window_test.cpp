@@ -113,9 +113,15 @@ TEST_F(Windows, TheShareOfALargeFileFollowsItsName) {
     for (int i = 0; i < 30; ++i) path += "\\DIRECTORY" + std::to_string(i);
     path += "\\LAST.DAT";
     ProgressUpdate(path.c_str(), "D:\\");
-    ProgressFilePercent(7);
-    const std::string shown = ItemText(window, IDC_PROGRESS_FROM);
-    EXPECT_EQ(shown.rfind("C:\\...\\", 0), 0u) << shown;
+    // Between refreshes the line holds the text whole; the next refresh
+    // shortens it.
+    std::string shown;
+    const ULONG start = WinGetCurrentTime(anchorBlock);
+    do {
+        ProgressFilePercent(7);
+        shown = ItemText(window, IDC_PROGRESS_FROM);
+    } while (shown.size() > path.size() && WinGetCurrentTime(anchorBlock) - start < 20000);
+    EXPECT_EQ(shown.rfind("C:\\...", 0), 0u) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 12), "\\LAST.DAT 7%") << shown;
     ProgressClose();
     EXPECT_EQ(ProgressFilePercent(50), 0u) << "after the window went";
@@ -152,7 +158,9 @@ TEST_F(Windows, LongPathsAreShortenedFromTheFront) {
     ProgressUpdate(path.c_str(), "D:\\");
     const std::string shown = ItemText(hwndProgressWindow, IDC_PROGRESS_FROM);
     EXPECT_LT(shown.size(), path.size());
-    EXPECT_EQ(shown.rfind("C:\\...\\", 0), 0u) << shown;
+    // The path shortening of the pane lines: the drive, "\..." and as much
+    // of the end as fits, cut where the width ends.
+    EXPECT_EQ(shown.rfind("C:\\...", 0), 0u) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 9), "\\LAST.TXT");
 }
 

@@ -2,6 +2,8 @@
 // created from a library on a drive, the index, panels and F1.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstdlib>
 
 #include "dos/dos_host.h"
@@ -137,6 +139,17 @@ TEST_F(HelpInstance, IndexPanelsAndF1) {
     WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(200), MPFROMLONG(HM_RESOURCEID));
     ASSERT_TRUE(help::QueryInstance(h, st));
     EXPECT_EQ(st.shownPanel, 200);
+
+    // Both parameters 0: help on using help, a panel of the help manager's
+    // own that no library holds and the index does not list.
+    WinSendMsg(h, HM_DISPLAY_HELP, MPVOID, MPVOID);
+    ASSERT_TRUE(help::QueryInstance(h, st));
+    EXPECT_NE(st.shownPanel, 0);
+    EXPECT_EQ(st.library->panels.count(st.shownPanel), 0u);
+    char title[128] = "";
+    WinQueryWindowText(st.helpFrame, sizeof title, title);
+    EXPECT_NE(std::string(title).find("Using Help"), std::string::npos) << title;
+    EXPECT_EQ(st.library->panels.size(), 3u);
 
     // F1 on an item of a frame with id 1 associated with the instance.
     ULONG fcf = FCF_TITLEBAR;

@@ -23,6 +23,19 @@
 
 namespace {
 
+// Holds the main client's commands back while a test only checks that they
+// arrive: the commands themselves would open their (modal) dialogs.
+struct CommandsHeldBack {
+    static MRESULT EXPENTRY Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg == WM_COMMAND) return MRFROMLONG(0);
+        return old(hwnd, msg, mp1, mp2);
+    }
+    static inline PFNWP old = nullptr;
+    explicit CommandsHeldBack(HWND client) : client(client) { old = WinSubclassWindow(client, Proc); }
+    ~CommandsHeldBack() { WinSubclassWindow(client, old); }
+    HWND client;
+};
+
 using panthel_test::ProgramFixture;
 
 SWP PosOf(HWND hwnd) {
@@ -99,6 +112,7 @@ TEST_F(MainLayout, ANarrowWindowShowsOnlyTheButtonsThatFit) {
         }
     }
     // The keys of the hidden buttons still work.
+    CommandsHeldBack held(mainClient);
     DriverRecordMessages({mainClient});
     Key("F8");
     bool deleteCommand = false;
@@ -244,13 +258,17 @@ TEST_F(PaneKeys, CtrlSlashMarksAllFilesAndCtrlBackslashUnmarks) {
 TEST_F(PaneKeys, GreyPlusAndMinusPostSelectAndDeselect) {
     StartWithFiles(2);
     DriverRecordMessages({mainClient});
-    Key("GreyPlus");
-    Key("GreyMinus");
+    // Each command opens its dialog, which the script cancels.
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("key GreyPlus\ndialog\nbutton 2\nkey GreyMinus\ndialog\nbutton 2\n", out))
+        << out;
     std::vector<ULONG> commands;
     for (const DRIVERMSG& m : DriverTakeMessages())
-        if (m.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(m.mp1));
+        if (m.msg == WM_COMMAND && m.hwnd == mainClient) commands.push_back(SHORT1FROMMP(m.mp1));
     DriverStopRecording();
     EXPECT_EQ(commands, (std::vector<ULONG>{211, 212}));
+    EXPECT_NE(out.find("DIALOG 6000 Select Files"), std::string::npos) << out;
+    EXPECT_NE(out.find("DIALOG 6010 Deselect Files"), std::string::npos) << out;
     EXPECT_FALSE(leftPane.quickSearchActive);
 }
 
@@ -669,6 +687,7 @@ class DriverCommands : public ProgramFixture {};
 TEST_F(DriverCommands, CommandMenuWindowsFocusStatusAndSize) {
     driveC.write("WORK/a.txt", "abc");
     StartProgram({"/F", "C:\\WORK"});
+    CommandsHeldBack held(mainClient);  // 402 would open the font dialog
     DriverRecordMessages({mainClient});
     WinSendMsg(mainMenu, MM_SETITEMATTR, MPFROM2SHORT(205, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
     std::string out;
@@ -706,6 +725,7 @@ TEST_F(DriverCommands, CommandMenuWindowsFocusStatusAndSize) {
 TEST_F(DriverCommands, FunctionKeysAndButtonsReachTheMainClient) {
     driveC.write("WORK/a.txt", "abc");
     StartProgram({"/F", "C:\\WORK"});
+    CommandsHeldBack held(mainClient);
     DriverRecordMessages({mainClient});
     Key("F5");
     HWND copy = WinWindowFromID(mainClient, 902);

@@ -246,6 +246,41 @@ TEST_F(ScriptTest, SleepRunsTimersAndWaitTakesMessagesFromOtherThreads) {
     poster.join();
 }
 
+// A box that a thread at work asks for while "wait" runs: the thread waits
+// for the main thread's answer, the box for the user. The wait ends, and
+// the script's next commands run inside the box's loop.
+MRESULT EXPENTRY BoxOnRequestClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_USER + 41) {
+        static const DLGTEMPLATE box = {78, "Box", 10, 10, 120, 40, nullptr, 0};
+        HWND dlg = WinCreateDlg(HWND_DESKTOP, hwnd, WinDefDlgProc, &box, nullptr);
+        return MRFROMLONG(WinProcessDlg(dlg));
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ScriptTest, WaitEndsWhenAThreadAtWorkOpensABoxThroughTheMainThread) {
+    g_clientBehaviour = BoxOnRequestClient;
+    Frame main = Make(10, 10, 200, 100);
+    std::atomic<bool> go{false};
+    std::atomic<LONG> answer{0};
+    std::thread sender([&, hwnd = main.client] {
+        HAB hab = WinInitialize(0);
+        HMQ queue = WinCreateMsgQueue(hab, 0);
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // At work for a while, so that the box opens while "wait" runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        answer = LONGFROMMR(WinSendMsg(hwnd, WM_USER + 41, nullptr, nullptr));
+        WinDestroyMsgQueue(queue);
+        WinTerminate(hab);
+    });
+    go = true;
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("wait\ndialog\nkey Esc\nwait\ndialog\n", out));
+    sender.join();
+    EXPECT_EQ(out, "DIALOG 78 Box\nDIALOG none\n");
+    EXPECT_EQ(answer.load(), static_cast<LONG>(DID_CANCEL));
+}
+
 TEST_F(ScriptTest, SizeWindowsAndViewer) {
     Frame main = Make(10, 10, 400, 300, FCF_TITLEBAR | FCF_SIZEBORDER);
     WinSetWindowText(main.frame, "Main");

@@ -9,12 +9,15 @@
 #include "dirlist/dirlist.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
+#include "fscalls/fs_layer.h"
+#include "msgbox/msgbox.h"
 #include "pm/pm.h"
 #include "shell/config.h"
 #include "shell/shell.h"
 #include "profile/prf.h"
 #include "support/temp_drives.h"
 #include "testing/driver.h"
+#include "tree/tree.h"
 
 namespace {
 
@@ -66,6 +69,21 @@ TEST(StartUp, MainFrameBothPanesAndShutdown) {
     EXPECT_STREQ(rightView->path, "C:\\");
     EXPECT_STREQ(leftView->indexArray[0]->name, "..");
     EXPECT_STREQ(rightView->indexArray[0]->name, "root.txt");
+
+    // What the start-up hands to the ground floor: the active pane owns the
+    // boxes, and a directory made through the file-system calls enters the
+    // tree of its drive.
+    EXPECT_EQ(MessageBoxOwner(), leftPane.client);
+    DIRVIEW scratch = *rightView;
+    std::strcpy(scratch.path, "D:\\");
+    ASSERT_EQ(DosSetDefaultDisk(4), NO_ERROR);
+    // The tree of D, large enough to be kept in its cache file.
+    for (const char* dir : {"T1", "T2", "T3", "T4", "T5"}) driveD.mkdir(dir);
+    ASSERT_EQ(TreeShowDrive(&scratch, 1), 1);
+    EXPECT_EQ(FsMakeDir("D:\\LEFT\\MADE"), NO_ERROR);
+    char made[] = "LEFT\\MADE";
+    EXPECT_GE(tree.variant == TREE_VARIANT_HPFS ? HpfsTreeFindPath(made) : TreeFindPath(made), 0)
+        << "the file-system calls did not tell the tree";
 
     // A driver script's dump prints both panes.
     std::string out;

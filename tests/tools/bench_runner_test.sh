@@ -10,9 +10,11 @@ printf '#!/bin/sh\necho "BENCH first: 1.000 ms"\n' >"$work/first"
 printf '#!/bin/sh\necho "BENCH broken: not measured: wrong count"\nexit 3\n' >"$work/broken"
 printf '#!/bin/sh\nkill -SEGV $$\n' >"$work/crash"
 printf '#!/bin/sh\necho "nothing"\n' >"$work/silent"
+printf '#!/bin/sh\necho "BENCH waits: 1.000 ms"\nexec sleep 600\n' >"$work/waits"
 printf '#!/bin/sh\necho "BENCH last: ours 1.0 s, reference 1.0 s, ratio 1.000"\n' >"$work/last"
 chmod +x "$work"/*
-out=$("$runner" "$work/first" "$work/broken" "$work/crash" "$work/silent" "$work/last" 2>&1)
+out=$(PANTHEL_BENCH_TIMEOUT=2 "$runner" "$work/first" "$work/broken" "$work/crash" "$work/silent" "$work/waits" \
+  "$work/last" 2>&1)
 rc=$?
 failures=0
 expect() {
@@ -24,6 +26,7 @@ expect "BENCH last: ours 1.0 s"
 expect "broken (exit 3)"
 expect "crash (exit"
 expect "silent (no BENCH line)"
+expect "waits (no end within 2 s)"
 expect "1 BENCH line(s) not measured"
 grep -q "first (" <<<"$out" && { echo "FAIL: first named as failed"; failures=$((failures + 1)); }
 out=$("$runner" "$work/first" "$work/last" 2>&1) || { echo "FAIL: passing programs fail: $out"; failures=$((failures + 1)); }

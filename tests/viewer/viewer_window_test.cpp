@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "dirlist/dirlist.h"
-#include "dos/dos_host.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "shell/config.h"
-#include "shell/shell.h"
-#include "support/temp_drives.h"
+#include "support/program_fixture.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"
 
@@ -26,6 +24,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Drive C of the program the test runs.
 panthel_test::TempDir* drive = nullptr;
 
 struct SHOWN {
@@ -100,37 +99,19 @@ void Keys(const std::string& names) {
     ASSERT_TRUE(DriverRunUntilIdle());
 }
 
-class ViewerWindow : public ::testing::Test {
+class ViewerWindow : public panthel_test::ProgramFixture {
 protected:
-    static void SetUpTestSuite() {
-        drive = new panthel_test::TempDir;
-        profile = new panthel_test::TempDir;
-        setenv("PANTHEL_DRIVES", ("C=" + drive->path()).c_str(), 1);
-        setenv("PANTHEL_PROFILE", (profile->path() + "/user.ini").c_str(), 1);
-        DosHostReset();
-        std::vector<std::string> args = {"panthel"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        ASSERT_EQ(ShellStartUp(static_cast<int>(argv.size()), argv.data()), 0);
-        ASSERT_TRUE(DriverRunUntilIdle());
-    }
-    static void TearDownTestSuite() {
-        if (viewerRecord.hwnd) WinSendMsg(viewerRecord.hwnd, WM_CLOSE, MPVOID, MPVOID);
-        configRecord.confirmExit = 0;
-        WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
-        ShellMessageLoop();
-        ShellShutDown();
-        delete drive;
-        delete profile;
-        drive = profile = nullptr;
-    }
     void SetUp() override {
+        StartProgram();
+        drive = &driveC;
         configRecord.viewerWordWrap = 0;
         viewerRecord.searchText[0] = 0;
     }
     void TearDown() override {
         if (viewerRecord.hwnd) WinSendMsg(viewerRecord.hwnd, WM_CLOSE, MPVOID, MPVOID);
         DriverRunUntilIdle();
+        drive = nullptr;
+        ProgramFixture::TearDown();
     }
 
     // Opens the viewer on a file of drive C and sizes its window so that
@@ -145,6 +126,21 @@ protected:
         ASSERT_NE(viewerRecord.hwnd, NULLHANDLE);
         ResizeToRows(rows);
     }
+    // Sizes the window for about that many rows while no file is shown.
+    static void ResizeToRowsWithoutFile(LONG rows) {
+        HWND mle = Mle();
+        HPS hps = WinGetPS(mle);
+        FONTMETRICS metrics;
+        GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
+        WinReleasePS(hps);
+        SWP window, field;
+        WinQueryWindowPos(viewerRecord.hwnd, &window);
+        WinQueryWindowPos(mle, &field);
+        LONG height = metrics.lMaxAscender + metrics.lMaxDescender;
+        LONG cy = window.cy - field.cy + (rows + 2) * height + height / 2;
+        WinSetWindowPos(viewerRecord.hwnd, NULLHANDLE, 0, 0, window.cx, cy, SWP_SIZE);
+        ASSERT_TRUE(DriverRunUntilIdle());
+    }
     // Grows or shrinks the window until the surface has that many rows.
     static void ResizeToRows(LONG rows) {
         for (int attempt = 0; attempt < 40 && viewFile.rows != rows; attempt++) {
@@ -157,10 +153,7 @@ protected:
         }
         ASSERT_EQ(viewFile.rows, rows) << "the window could not be sized to that many rows";
     }
-
-    static panthel_test::TempDir* profile;
 };
-panthel_test::TempDir* ViewerWindow::profile = nullptr;
 
 }  // namespace
 
@@ -176,6 +169,10 @@ TEST_F(ViewerWindow, OpensOnAFileAndClosesWithEsc) {
     EXPECT_EQ(ViewerRecordOf(mainFrame), -1);
     EXPECT_EQ(DriverFocus(), Mle());
     EXPECT_FALSE(Checked(IDM_VIEWER_WRAP));
+    // Enter and the main window's keys of the viewer's table change nothing.
+    Keys("Enter Ctrl+R F8");
+    EXPECT_EQ(viewerRecord.inUse, 1);
+    EXPECT_EQ(Shown().rows, Numbers(1, 8));
 
     Keys("Esc");
     EXPECT_EQ(viewerRecord.inUse, 0);
@@ -425,6 +422,16 @@ TEST_F(ViewerWindow, AFileThatCannotBeOpenedLeavesTheWindowEmpty) {
     for (const std::string& row : shown.rows) EXPECT_EQ(row, "");
     Keys("PageDown Down F4");
     EXPECT_EQ(viewFile.open, 0);
+    // Resized while empty, the window is filled by the next file.
+    Keys("F4");
+    const LONG before = viewFile.rows;
+    ASSERT_GT(before, 6);
+    ResizeToRowsWithoutFile(4);
+    drive->write("found.txt", Numbered(60));
+    OpenViewer(HWND_DESKTOP, "C:\\found.txt");
+    ASSERT_TRUE(DriverRunUntilIdle());
+    EXPECT_LT(viewFile.rows, before);
+    EXPECT_EQ(Shown().rows, Numbers(1, viewFile.rows));
 }
 
 // Down to the end and back up over lines of 10,000 bytes and more, with the
@@ -516,4 +523,27 @@ TEST_F(ViewerWindow, Utf8TextShowsAndSelectsWholeCharacters) {
     Keys("Home Right Right Right Right Right Shift+Right Shift+Left Shift+Left");
     Command(IDM_VIEWER_COPY);
     EXPECT_EQ(clipboard(), " ");
+}
+
+// A viewer owned by another window (the Find Files dialog) goes with it;
+// the record is freed and the file closed, so the viewer opens again.
+TEST_F(ViewerWindow, AViewerThatGoesWithItsOwnerFreesTheRecord) {
+    drive->write("owned.txt", "owned file\n");
+    drive->write("next.txt", "next file\n");
+    ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
+    HWND client = NULLHANDLE;
+    HWND owner =
+        WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_STATIC, "Owner", 0, NULLHANDLE, 0, &client);
+    ASSERT_NE(owner, NULLHANDLE);
+    OpenViewer(owner, "C:\\owned.txt");
+    ASSERT_TRUE(DriverRunUntilIdle());
+    ASSERT_EQ(Shown().rows[0], "owned file");
+    EXPECT_EQ(WinQueryWindow(viewerRecord.hwnd, QW_OWNER), owner);
+    WinDestroyWindow(owner);
+    ASSERT_TRUE(DriverRunUntilIdle());
+    EXPECT_EQ(viewerRecord.inUse, 0);
+    EXPECT_EQ(viewFile.open, 0);
+    EXPECT_EQ(RunScript("viewer\n"), "ERROR no viewer\n");
+    ViewFileShown("next.txt", 4);
+    EXPECT_EQ(Shown().rows[0], "next file");
 }

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QExposeEvent>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QIcon>
 #include <QPixmap>
 #include <QKeyEvent>
@@ -254,6 +255,15 @@ bool BackendStart() {
     // The window class and the desktop entry the host groups our windows by.
     QGuiApplication::setApplicationName(QStringLiteral("panthel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("panthel"));
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop session asks its programs to save their state before it
+    // ends; the window system hands that on as WM_SAVEAPPLICATION.
+    QObject::connect(g_app, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
+        HostEvent ev{};
+        ev.kind = HostEventKind::SessionEnd;
+        Push(ev);
+    });
+#endif
     g_mainThread = QThread::currentThread();
     g_waitTimer = new QTimer();
     g_waitTimer->setSingleShot(true);

@@ -36,9 +36,10 @@ enum class HostEventKind {
     MouseMove,   // x, y inside the host
     ButtonDown,  // button 1, 2, 3; x, y inside the host
     ButtonUp,
-    Wheel,   // state: notches, positive away from the user; x, y inside the host
-    Key,     // PM's key fields
-    Expose,  // the host needs the pixels again (nothing to repaint: the image has them)
+    Wheel,       // state: notches, positive away from the user; x, y inside the host
+    Key,         // PM's key fields
+    Expose,      // the host needs the pixels again (nothing to repaint: the image has them)
+    SessionEnd,  // the desktop session is ending: programs save their state (no host, no owner)
 };
 
 struct HostEvent {

@@ -414,6 +414,10 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         const char* nm = d.name;
         if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
         if (d.type == DT_DIR && !(s.mask & FILE_DIRECTORY)) continue;
+        // A search for directories only passes over what the listing
+        // already shows to be something else (a link may lead to one).
+        if ((s.mask & MUST_HAVE_DIRECTORY) && d.type != DT_DIR && d.type != DT_LNK && d.type != DT_UNKNOWN)
+            continue;
         if (s.large && !s.probed && index >= kProbeEntries) {
             s.probed = true;
             if (s.misses > kProbeEntries / 2)

@@ -19,6 +19,9 @@ namespace {
 constexpr PCSZ kInstanceClass = "#HelpInstance";
 constexpr PCSZ kClientClass = "#HelpClient";
 constexpr USHORT kIndexPanel = 0;  // the generated index is shown as panel 0
+// Help on using help belongs to the help manager, not to a library: every
+// instance carries it under an id no library panel uses.
+constexpr USHORT kUsingHelpPanel = 0xFFFE;
 constexpr LONG kMargin = 8;
 
 // One laid-out word of a panel: where it stands and where it leads.
@@ -61,9 +64,30 @@ Instance* FindByClient(HWND client) {
     return nullptr;
 }
 
+const Panel& UsingHelpPanel();
+
 const Panel* PanelOf(const Instance& inst, USHORT id) {
+    if (id == kUsingHelpPanel) return &UsingHelpPanel();
     auto it = inst.library.panels.find(id);
     return it == inst.library.panels.end() ? nullptr : &it->second;
+}
+
+// Help on using help, the same for every instance.
+const Panel& UsingHelpPanel() {
+    static const Panel panel = [] {
+        Panel p;
+        p.id = kUsingHelpPanel;
+        p.title = "Using Help";
+        const char* const paragraphs[] = {
+            "The help window shows one topic at a time. Words in blue lead to other topics: click one, or "
+            "move to it with Tab and press Enter.",
+            "Backspace or Esc goes back to the topic shown before. The index lists every topic by its title.",
+            "F1 in a window or dialog shows the help for what has the focus; Close ends the help window.",
+        };
+        for (const char* text : paragraphs) p.paragraphs.push_back({Run{text, 0}});
+        return p;
+    }();
+    return panel;
 }
 
 // The index: every panel, by title.
@@ -278,6 +302,15 @@ void Show(Instance& inst, USHORT panel, bool remember) {
     WinInvalidateRect(inst.client, nullptr, FALSE);
 }
 
+// The application window the help is for: the active window, unless that
+// is the help window itself (help asked for from inside it), or none is
+// active; then the first window associated with the instance.
+HWND ApplicationWindow(const Instance& inst) {
+    HWND top = WinQueryActiveWindow(HWND_DESKTOP);
+    if ((!top || top == inst.frame) && !inst.associated.empty()) top = inst.associated.front();
+    return top;
+}
+
 // The top-level window that holds hwnd: a frame or a dialog on the desktop.
 HWND TopLevelOf(HWND hwnd) {
     HWND desktop = WinQueryDesktopWindow(NULLHANDLE, NULLHANDLE);
@@ -306,20 +339,22 @@ MRESULT EXPENTRY InstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!inst) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
         case HM_DISPLAY_HELP:
-            if (LONGFROMMP(mp2) == HM_RESOURCEID) Show(*inst, SHORT1FROMMP(mp1), true);
+            // Both parameters 0 ask for help on using help.
+            if (!mp1 && !mp2)
+                Show(*inst, kUsingHelpPanel, true);
+            else if (LONGFROMMP(mp2) == HM_RESOURCEID)
+                Show(*inst, SHORT1FROMMP(mp1), true);
             return nullptr;
         case HM_HELP_INDEX:
         case HM_HELP_CONTENTS: Show(*inst, kIndexPanel, true); return nullptr;
         case HM_EXT_HELP: {
-            HWND top = WinQueryActiveWindow(HWND_DESKTOP);
-            if (!top && !inst->associated.empty()) top = inst->associated.front();
+            HWND top = ApplicationWindow(*inst);
             USHORT panel = PanelForWindow(*inst, top, 0);
             if (panel) Show(*inst, panel, true);
             return nullptr;
         }
         case HM_KEYS_HELP: {
-            HWND top = WinQueryActiveWindow(HWND_DESKTOP);
-            if (!top && !inst->associated.empty()) top = inst->associated.front();
+            HWND top = ApplicationWindow(*inst);
             HWND client = top ? WinWindowFromID(top, FID_CLIENT) : NULLHANDLE;
             USHORT panel =
                 SHORT1FROMMR(WinSendMsg(client ? client : top, HM_QUERY_KEYS_HELP, nullptr, nullptr));

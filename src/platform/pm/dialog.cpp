@@ -371,11 +371,26 @@ HWND TopFrameOf(HWND hwnd) {
     return NULLHANDLE;
 }
 
+int g_modalDepth = 0;  // main thread only
+
+// Counts a modal loop for as long as it runs.
+struct ModalLoop {
+    ModalLoop() { ++g_modalDepth; }
+    ~ModalLoop() { --g_modalDepth; }
+};
+
 ULONG ProcessDialog(HWND hwndDlg) {
     Dialog* d = Find(hwndDlg);
     if (d == nullptr) return DID_ERROR;
+    // A dialog procedure may end its dialog while it is being initialised
+    // (WinDismissDlg inside WM_INITDLG): the dialog is then never shown and
+    // the result is the one it gave.
+    if (d->dismissed) {
+        d->dismissed = false;
+        return d->result;
+    }
+    ModalLoop counted;
     d->modal = true;
-    d->dismissed = false;
     HWND owner = WinQueryWindow(hwndDlg, QW_OWNER);
     HWND disabled = TopFrameOf(owner);
     if (disabled == hwndDlg || !WinIsWindowEnabled(disabled)) disabled = NULLHANDLE;
@@ -397,6 +412,7 @@ ULONG ProcessDialog(HWND hwndDlg) {
     if ((d = Find(hwndDlg)) != nullptr) {
         result = d->result;
         d->modal = false;
+        d->dismissed = false;  // a loaded dialog may be processed again
     }
     if (disabled) {
         WinEnableWindow(disabled, TRUE);
@@ -436,7 +452,10 @@ void RunCall(void* p) {
     switch (c->what) {
         case 0:
             c->hwnd = CreateDialog(c->parent, c->owner, c->proc, c->tmpl, c->params);
-            if (c->hwnd && !(c->tmpl->fsDlg & DLGF_HIDDEN)) ShowAndFocus(c->hwnd);
+            if (c->hwnd && !(c->tmpl->fsDlg & DLGF_HIDDEN)) {
+                const Dialog* d = Find(c->hwnd);
+                if (!d || !d->dismissed) ShowAndFocus(c->hwnd);
+            }
             break;
         case 1: c->result = ProcessDialog(c->hwnd); break;
         default: c->result = DialogBox(c->parent, c->owner, c->proc, c->tmpl, c->params); break;
@@ -463,6 +482,10 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULONG idDlg,
                 PVOID pCreateParams) {
     return WinCreateDlg(hwndParent, hwndOwner, pfnDlgProc, TemplateOf(idDlg), pCreateParams);
+}
+
+int PmModalDepth() {
+    return g_modalDepth;
 }
 
 ULONG WinProcessDlg(HWND hwndDlg) {

@@ -218,6 +218,19 @@ void HandleKey(const HostEvent& ev) {
                MPFROM2SHORT(ev.ch, ev.vk));
 }
 
+// The desktop session ends: every top-level frame hears WM_SAVEAPPLICATION
+// (its frame procedure hands it to the client), as at a shutdown of the
+// desktop.
+void SaveApplications() {
+    std::vector<HWND> frames;
+    HENUM e = WinBeginEnumWindows(HWND_DESKTOP);
+    for (HWND h; (h = WinGetNextWindow(e)) != NULLHANDLE;)
+        if (WND* w = WndOf(h); w && w->isFrame) frames.push_back(h);
+    WinEndEnumWindows(e);
+    for (HWND h : frames)
+        if (WndOf(h)) WinSendMsg(h, WM_SAVEAPPLICATION, MPVOID, MPVOID);
+}
+
 }  // namespace
 
 bool HostEventsPending() {
@@ -232,6 +245,10 @@ void ProcessHostEvents() {
         if (ev.owner) top = WndOf(reinterpret_cast<HWND>(ev.owner));
         if (ev.kind == HostEventKind::Key) {
             HandleKey(ev);
+            continue;
+        }
+        if (ev.kind == HostEventKind::SessionEnd) {
+            SaveApplications();
             continue;
         }
         if (!top) continue;
@@ -270,9 +287,28 @@ void ProcessHostEvents() {
 // ---------------------------------------------------------------------------
 // Focus and activation
 
+namespace {
+
+// The window that takes the focus when a frame is given it: the control
+// that had it when the frame last lost it, else the client, else the
+// frame's first tab stop (a dialog), else the frame itself.
+HWND FrameFocusTarget(WND* frame) {
+    const HWND saved = frame->focusSave;
+    if (saved && WndOf(saved) && WinIsChild(saved, frame->hwnd) && WinIsWindowVisible(saved) &&
+        WinIsWindowEnabled(saved))
+        return saved;
+    if (HWND client = WinWindowFromID(frame->hwnd, FID_CLIENT)) return client;
+    HWND first = WinEnumDlgItem(frame->hwnd, NULLHANDLE, EDI_FIRSTTABITEM);
+    if (first && WinIsWindowVisible(first) && WinIsWindowEnabled(first)) return first;
+    return frame->hwnd;
+}
+
+}  // namespace
+
 BOOL WinFocusChange(HWND, HWND hwndNew, ULONG fl) {
     if (hwndNew == HWND_DESKTOP) hwndNew = 0;
     if (hwndNew && !WndOf(hwndNew)) return FALSE;
+    if (hwndNew && WndOf(hwndNew)->isFrame) hwndNew = FrameFocusTarget(WndOf(hwndNew));
     HWND old = g_focus && WndOf(g_focus) ? g_focus : 0;
     if (old == hwndNew) return TRUE;
     const USHORT ffl = static_cast<USHORT>(fl);
@@ -328,15 +364,8 @@ BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd) {
     if (!w) return FALSE;
     if (g_focus && WinIsChild(g_focus, w->hwnd) && (w->parent != HWND_DESKTOP || g_active == w->hwnd))
         return TRUE;
-    HWND target = 0;
-    if (w->focusSave && WndOf(w->focusSave) && WinIsChild(w->focusSave, w->hwnd) &&
-        WinIsWindowVisible(w->focusSave) && WinIsWindowEnabled(w->focusSave)) {
-        target = w->focusSave;
-    }
-    if (!target) target = WinWindowFromID(w->hwnd, FID_CLIENT);
-    if (!target) target = w->hwnd;
     if (w->parent == HWND_DESKTOP) g_active = w->hwnd;
-    return WinFocusChange(hwndDesktop, target, 0);
+    return WinFocusChange(hwndDesktop, w->isFrame ? FrameFocusTarget(w) : w->hwnd, 0);
 }
 
 HWND WinQueryActiveWindow(HWND hwndParent) {

@@ -138,6 +138,8 @@ bool PmAllIdle();
 // Every thread but the main one that has a queue waits for a message in
 // WinGetMsg: none of them is busy with work that may end in a message.
 bool PmOtherThreadsWaiting();
+// How many modal dialog loops run on the main thread at this moment.
+int PmModalDepth();
 std::vector<HWND> PmTopLevelWindows();
 std::vector<HWND> PmAllWindows();
 void PmHostGeometry(WND* w, LONG x, LONG y, LONG cx, LONG cy);

@@ -55,6 +55,9 @@ bool HandleSent(QUEUE* q) {
             std::lock_guard<std::mutex> lock(g_queueLock);
             s->result = r;
             s->done = true;
+            // The sender is at work again from this moment, not only once
+            // it has woken.
+            if (sender) sender->waiting = false;
         }
         WakeQueue(sender);
     }
@@ -231,6 +234,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     // Senders waiting on this queue get 0.
     for (SENTMSG* s : q->sent) {
         s->done = true;
+        if (s->sender) s->sender->waiting = false;
         WakeQueue(s->sender);
     }
     if (t_queue == q) t_queue = nullptr;
@@ -314,7 +318,13 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         HandleSent(self);
         std::unique_lock<std::mutex> lock(g_queueLock);
         if (s.done) break;
+        // A thread waiting for its answer is at rest, as in WinGetMsg: the
+        // message is either still queued for the target (whose queue is
+        // then not empty) or being handled there, perhaps in a modal loop
+        // that waits for the user.
+        self->waiting = !self->main;
         self->cv.wait(lock, [&] { return s.done || !self->sent.empty(); });
+        self->waiting = false;
         if (s.done) break;
     }
     return s.result;

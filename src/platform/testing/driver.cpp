@@ -38,10 +38,35 @@ void Hook(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     g_recorded.push_back(DRIVERMSG{hwnd, msg, mp1, mp2});
 }
 
+// Shift, Ctrl and Alt as the driver holds them with keydown/keyup. A key
+// given with a modifier of its own ("Shift+F7", a capital letter) holds that
+// modifier only while the key is down: its release reports the modifiers
+// held, so that nothing stays pressed afterwards.
+USHORT g_heldModifiers = 0;
+constexpr USHORT kModifierFlags = KC_SHIFT | KC_CTRL | KC_ALT;
+
+USHORT ModifierOfKey(USHORT vk) {
+    switch (vk) {
+        case VK_SHIFT: return KC_SHIFT;
+        case VK_CTRL: return KC_CTRL;
+        case VK_ALT:
+        case VK_ALTGRAF: return KC_ALT;
+        default: return 0;
+    }
+}
+
 bool InjectKey(const PMKEY& k) {
     HostEvent ev{};
     ev.kind = HostEventKind::Key;
     ev.fs = k.fs;
+    const bool up = (k.fs & KC_KEYUP) != 0;
+    if (const USHORT modifier = (k.fs & KC_VIRTUALKEY) ? ModifierOfKey(k.vk) : 0) {
+        g_heldModifiers = up ? static_cast<USHORT>(g_heldModifiers & ~modifier)
+                             : static_cast<USHORT>(g_heldModifiers | modifier);
+        if (up) ev.fs = static_cast<USHORT>((ev.fs & ~kModifierFlags) | g_heldModifiers);
+    } else if (up) {
+        ev.fs = static_cast<USHORT>((ev.fs & ~kModifierFlags) | g_heldModifiers);
+    }
     ev.scan = k.scan;
     ev.ch = k.ch;
     ev.vk = k.vk;

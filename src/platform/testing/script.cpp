@@ -114,24 +114,45 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// Runs the program for ms milliseconds, timers and other threads included.
+// Set while "sleep" or "wait" runs the program: no command runs meanwhile,
+// unless a modal loop opened since (a box a thread at work asked for), which
+// waits for the user: the next commands run inside it.
 bool g_sleeping = false;
+int g_sleepDepth = 0;  // the modal loops that ran when the sleep began
+
+struct Sleeping {
+    bool savedSleeping = g_sleeping;
+    int savedDepth = g_sleepDepth;
+    Sleeping() {
+        g_sleeping = true;
+        g_sleepDepth = PmModalDepth();
+    }
+    ~Sleeping() {
+        g_sleeping = savedSleeping;
+        g_sleepDepth = savedDepth;
+    }
+};
+
+bool SleepHoldsCommands() {
+    return g_sleeping && PmModalDepth() <= g_sleepDepth;
+}
+
+// Runs the program for ms milliseconds, timers and other threads included.
 void RunFor(int ms) {
-    g_sleeping = true;
+    Sleeping sleeping;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         DriverRunUntilIdle(10);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     DriverRunUntilIdle();
-    g_sleeping = false;
 }
 
 // Until idle, messages that other threads send or post included: every
 // queue empty, nothing to paint, and every other thread with a queue
 // waiting for a message (one at work may still post); at most 30 s.
 bool WaitSettled() {
-    g_sleeping = true;
+    Sleeping sleeping;
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int quiet = 0;
     while (quiet < 3 && std::chrono::steady_clock::now() < cap) {
@@ -139,7 +160,6 @@ bool WaitSettled() {
         quiet = PmAllIdle() && PmOtherThreadsWaiting() ? quiet + 1 : 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    g_sleeping = false;
     return quiet >= 3;
 }
 
@@ -400,7 +420,7 @@ bool Pending() {
 bool DriverScriptIdle() {
     // The steps of a drag come first; no command runs between them.
     if (DriverFeedPacedInput() || DriverPacedInputPending()) return true;
-    if (g_sleeping || !Pending()) return false;
+    if (SleepHoldsCommands() || !Pending()) return false;
     // Host input of the last command is still on its way: wait for it.
     if (!PmAllIdle()) return true;
     while (Pending()) {

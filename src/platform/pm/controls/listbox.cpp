@@ -644,6 +644,10 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case LM_QUERYSELECTION: {
+            // LIT_CURSOR asks for the cursor row, selected or not.
+            if (static_cast<SHORT>(SHORT1FROMMP(mp1)) == LIT_CURSOR)
+                return MRFROMSHORT(
+                    static_cast<USHORT>(lb->cursor >= 0 && lb->cursor < Count(lb) ? lb->cursor : LIT_NONE));
             LONG start = IndexOf(SHORT1FROMMP(mp1));
             LONG from = start < 0 ? 0 : start + 1;
             for (LONG i = from; i < Count(lb); ++i)
