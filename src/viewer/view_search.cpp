@@ -4,7 +4,7 @@
 // visible line on. For plain text and a search text without spaces or
 // control bytes, every character of a match in a display line comes from
 // the same byte of the file, one after the other; so the file's bytes are
-// scanned first, block by block, and only a line that holds such a run of
+// scanned first, in large chunks, and only a line that holds such a run of
 // bytes is built and searched. Lines between two physical line ends are
 // built the same way from wherever the reading started, so the line is
 // built from the nearest line end before the run.
@@ -18,7 +18,6 @@
 // the reading; it is asked when the percentage changes and at least this
 // often.
 constexpr LONG LINES_PER_PROGRESS = 1024;
-constexpr LONG BLOCKS_PER_PROGRESS = 256;
 // How far back the line end before a run of matching bytes is looked for;
 // without one there, lines are built from the last line start known.
 constexpr LONG LINE_END_LOOKBACK = VIEW_BLOCK_BYTES;
@@ -82,16 +81,6 @@ LONG SearchLines(SEARCH& s, LONGLONG* lineStart, LONG* column) {
     }
 }
 
-// Whether the file's bytes from offset on spell the text (any case).
-bool BytesMatchAt(const SEARCH& s, LONGLONG offset) {
-    ViewSeek(offset);
-    for (LONG k = 0; k < s.length; k++) {
-        LONG b = ViewNextDataByte();
-        if (b < 0 || s.upper[b] != static_cast<BYTE>(s.pattern[k])) return false;
-    }
-    return true;
-}
-
 // The bytes that can stand at one place of a match: b fits when
 // (b | fold) == value (one byte, or a letter in both cases).
 struct BYTECLASS {
@@ -134,57 +123,74 @@ bool MatchesHere(const SEARCH& s, const BYTE* at) {
     return true;
 }
 
+// The sifting reads the file in chunks of its own, many blocks in one read
+// of the host; the block buffer stays as it was for the lines built after.
+// A chunk is about a hundredth of the data (so that the percentage moves
+// at every one), between one block and this many bytes.
+constexpr LONG SIFT_CHUNK_BYTES = 1 << 20;
+constexpr LONG CHUNKS_PER_PROGRESS = 64;
+
+// Reads up to `wanted` bytes at offset into buf: the bytes delivered, or -1.
+// The viewer's idea of the file pointer follows.
+LONG ReadChunkAt(LONGLONG offset, BYTE* buf, LONG wanted) {
+    VIEWFILE& v = viewFile;
+    DosError(FERR_DISABLEHARDERR);
+    APIRET rc = NO_ERROR;
+    if (v.filePointer != offset) {
+        LONGLONG actual = 0;
+        rc = DosSetFilePtr(v.file, offset, FILE_BEGIN, &actual);
+        v.filePointer = rc == NO_ERROR ? actual : -1;
+    }
+    ULONG got = 0;
+    if (rc == NO_ERROR) rc = DosRead(v.file, buf, static_cast<ULONG>(wanted), &got);
+    DosError(FERR_ENABLEHARDERR);
+    if (rc != NO_ERROR) {
+        v.filePointer = -1;
+        return -1;
+    }
+    v.filePointer = offset + got;
+    return static_cast<LONG>(got);
+}
+
 // The first offset at or after `from` where the file's bytes spell the text:
 // -1 when there is none before the data end, -2 when cancelled. Places are
 // sifted sixteen at a time by the text's first and last characters.
 LONGLONG NextByteMatch(SEARCH& s, LONGLONG from, BYTECLASS first, BYTECLASS last) {
+    static BYTE* const chunk = new BYTE[SIFT_CHUNK_BYTES];
     const BYTES16 firstFold = Splat(first.fold), firstValue = Splat(first.value);
     const BYTES16 lastFold = Splat(last.fold), lastValue = Splat(last.value);
     const LONG lastPlace = s.length - 1;
-    VIEWFILE& v = viewFile;
-    ViewSeek(from);
+    const LONGLONG dataEnd = viewFile.dataEnd;
+    LONGLONG chunkBytes = dataEnd / 100 / VIEW_BLOCK_BYTES * VIEW_BLOCK_BYTES;
+    if (chunkBytes < VIEW_BLOCK_BYTES) chunkBytes = VIEW_BLOCK_BYTES;
+    if (chunkBytes > SIFT_CHUNK_BYTES) chunkBytes = SIFT_CHUNK_BYTES;
+    LONGLONG chunkStart = from;
     for (;;) {
-        if (v.index >= v.valid) {
-            if (ViewNextDataByte() < 0) return -1;  // loads the next block
-            v.index--;
-        }
-        const LONGLONG blockStart = v.blockNumber * VIEW_BLOCK_BYTES;
-        LONG limit = v.valid;
-        if (v.dataEnd - blockStart < limit) limit = static_cast<LONG>(v.dataEnd - blockStart);
-        if (v.index >= limit) return -1;
-        if (!Report(s, blockStart + v.index, BLOCKS_PER_PROGRESS)) return -2;
-
-        const BYTE* block = v.block;
-        const LONG inside = limit - s.length;  // the last start whose match lies inside the block
-        LONG at = v.index;
+        if (chunkStart + s.length > dataEnd) return -1;
+        if (!Report(s, chunkStart, CHUNKS_PER_PROGRESS)) return -2;
+        LONGLONG wanted = dataEnd - chunkStart;
+        if (wanted > chunkBytes) wanted = chunkBytes;
+        const LONG got = ReadChunkAt(chunkStart, chunk, static_cast<LONG>(wanted));
+        if (got < s.length) return -1;
+        const LONG inside = got - s.length;  // the last start whose match lies inside the chunk
+        LONG at = 0;
         for (; at + 15 <= inside; at += 16) {
             BYTES16 a, b;
-            std::memcpy(&a, block + at, 16);
-            std::memcpy(&b, block + at + lastPlace, 16);
+            std::memcpy(&a, chunk + at, 16);
+            std::memcpy(&b, chunk + at + lastPlace, 16);
             BYTES16 fits = (BYTES16)(((a | firstFold) == firstValue) & ((b | lastFold) == lastValue));
             uint64_t halves[2];
             std::memcpy(halves, &fits, 16);
             if ((halves[0] | halves[1]) == 0) continue;
             for (LONG j = 0; j < 16; j++)
-                if (fits[j] && MatchesHere(s, block + at + j)) return blockStart + at + j;
+                if (fits[j] && MatchesHere(s, chunk + at + j)) return chunkStart + at + j;
         }
         for (; at <= inside; at++)
-            if (MatchesHere(s, block + at)) return blockStart + at;
-        // A match that would go on into the next block.
-        bool blockLeft = false;
-        for (; at < limit; at++) {
-            if ((block[at] | first.fold) != first.value) continue;
-            if (blockStart + at + s.length > v.dataEnd) return -1;
-            if (BytesMatchAt(s, blockStart + at)) return blockStart + at;
-            ViewSeek(blockStart + at + 1);
-            if (v.blockNumber * VIEW_BLOCK_BYTES != blockStart) {
-                blockLeft = true;  // that was the block's last byte
-                break;
-            }
-        }
-        if (blockLeft) continue;
-        if (limit < v.valid) return -1;  // the data end lies in this block
-        ViewSeek(blockStart + limit);
+            if (MatchesHere(s, chunk + at)) return chunkStart + at;
+        // A short read is the end of the file; otherwise the next chunk
+        // begins at the first place not yet tried.
+        if (got < wanted) return -1;
+        chunkStart += inside + 1;
     }
 }
 

@@ -340,6 +340,34 @@ TEST_F(ViewerTest, AMatchNeverSpansTwoDisplayLines) {
     EXPECT_EQ(MemoryRowsState()->selectColumn, 2);
 }
 
+TEST_F(ViewerTest, AMatchIsFoundWhereverItLiesAgainstTheReadsOfTheSearch) {
+    // The file is sifted in reads of several blocks that overlap by the
+    // text's length less one: a match just before, across and just after
+    // the places where one read ends and the next begins is found at its
+    // line. Lines of 64 bytes; the search starts at the second line (byte
+    // 64) and this file is read a block at a time: every start from a
+    // little before the end of the first and second reads (less the
+    // overlap) to a little after a whole block's is tried.
+    const std::string needle = "Needle";
+    const long step = 4096 - static_cast<long>(needle.size()) + 1;
+    std::vector<long> starts;
+    for (long n = 1; n <= 2; ++n)
+        for (long start = 64 + n * step - 8; start <= 64 + n * 4096 + 2; ++start) starts.push_back(start);
+    for (long start : starts) {
+        std::string data;
+        while (data.size() < (64u << 10)) data += std::string(63, 'x') + "\n";
+        data.replace(static_cast<size_t>(start), needle.size(), needle);
+        Open(data, 3, 80);
+        snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "nEEDLE");
+        ViewCommand(VIEW_FIND);
+        const size_t lineStart = data.rfind('\n', static_cast<size_t>(start)) + 1;
+        const size_t lineEnd = data.find('\n', static_cast<size_t>(start));
+        ASSERT_EQ(Row(1), data.substr(lineStart, lineEnd - lineStart)) << "a match at byte " << start;
+        ASSERT_TRUE(viewer_fakes::messages.empty()) << "a match at byte " << start;
+        viewer_fakes::Reset();
+    }
+}
+
 TEST_F(ViewerTest, FindInHexModeSearchesTheHexText) {
     Open("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, 80);
     ViewCommand(VIEW_TOGGLE_HEX);
