@@ -39,22 +39,6 @@ void MakeTargetDirectory(PCSZ target) {
     if (directory[0]) FsMakePath(directory);
 }
 
-// Carries the source's dates, times and attributes over to a fresh copy
-// (a read-only source gives a read-only copy).
-void CopyPathInfo(PCSZ source, PCSZ target) {
-    char sourceCopy[PATH_BUFFER_BYTES];
-    char targetCopy[PATH_BUFFER_BYTES];
-    char fullSource[PATH_BUFFER_BYTES];
-    char fullTarget[PATH_BUFFER_BYTES];
-    if (!CopyPath(sourceCopy, source) || !CopyPath(targetCopy, target)) return;
-    if (PathMakeFull(fullSource, sourceCopy) < 0 || PathMakeFull(fullTarget, targetCopy) < 0) return;
-    FILESTATUS3 status{};
-    HardErrorsOff();
-    if (DosQueryPathInfo(fullSource, FIL_STANDARD, &status, sizeof status) == NO_ERROR) {
-        DosSetPathInfo(fullTarget, FIL_STANDARD, &status, sizeof status, 0);
-    }
-}
-
 struct FSERRORROW {
     APIRET rc;
     ULONG messageId;
@@ -210,7 +194,6 @@ APIRET FsCopyFile(PCSZ source, PCSZ target, ULONG option) {
         HardErrorsOff();
         rc = DosCopy(source, target, option);
     }
-    if (rc == NO_ERROR) CopyPathInfo(source, target);
     HardErrorsOn();
     return rc;
 }

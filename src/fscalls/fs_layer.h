@@ -52,8 +52,9 @@ LONG FsWriteFile(HFILE file, const void* buffer, ULONG length);
 APIRET FsSetAttributes(PCSZ path, ULONG attributes);
 // Copies a file (option 0: fail when the target exists; DCPY_EXISTING:
 // replace it). A missing target directory chain is made and the copy tried
-// once more; a copy that succeeded gets the source's dates and attributes.
-// Answers the code of the (last) copy.
+// once more. The copy has the source's dates and attributes (the platform's
+// copy sets them on the open target before it takes its name). Answers the
+// code of the (last) copy.
 APIRET FsCopyFile(PCSZ source, PCSZ target, ULONG option);
 // Moves within a drive, making a missing target directory chain as the
 // copy does. Answers the code of the (last) move.
