@@ -393,9 +393,12 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         if (!(s.mask & FILE_DIRECTORY)) continue;
         if (!MatchDosPattern(s.pattern, name)) continue;
         const std::string& h = dot ? s.hostDir : s.hostParent;
+        // A directory found as itself (not through a link) has its parent
+        // one step up from its own descriptor: no walk along the path.
         if (dot && s.dotKnown) {
             sx = s.dotStat;
-        } else if (statx(AT_FDCWD, h.c_str(), 0, kStatxMask, &sx) != 0) {
+        } else if (!dot && s.dotKnown ? statx(s.dfd, "..", 0, kStatxMask, &sx) != 0
+                                      : statx(AT_FDCWD, h.c_str(), 0, kStatxMask, &sx) != 0) {
             continue;
         }
         ULONG attr = AttributesFrom(sx.stx_mode, false, name, 0);
