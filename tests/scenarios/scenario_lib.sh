@@ -1,6 +1,7 @@
 # Shared by the scenario scripts: temporary drives C and D, a temporary
 # home and profile, and the real program run with a driver script.
 # Source it after `set -euo pipefail`; the program is "$prog".
+prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")  # the runs change directory
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/c" "$work/d" "$work/home"

@@ -3,7 +3,7 @@
 # Ctrl+Page Up scroll it, Esc closes the viewer; the left pane switches to
 # the tree, the right pane follows the tree cursor once it rests, and back
 # to the file list; the drive box changes the pane's drive; Make Directory
-# in the tree pane makes the directory under the tree's cursor.
+# and a typed Delete in the tree pane take names from the tree's cursor.
 # Usage: <program>
 set -euo pipefail
 prog=$1
@@ -12,6 +12,8 @@ mkdir -p "$work/c/SRC/OLD/DEEP" "$work/c/SRC/SUB" "$work/d/DST/IN"
 seq -f 'line %g of the long file' 1 300 >"$work/c/SRC/LONG.TXT"
 echo y >"$work/c/SRC/OLD/DEEP/Y.TXT"
 echo z >"$work/d/DST/Z.TXT"
+echo top >"$work/c/SRC/K.TXT"
+echo inold >"$work/c/SRC/OLD/K.TXT"
 
 START="$work/d/DST" run_program "wait
 key End
@@ -83,8 +85,9 @@ expect 'ITEM 1 0 D:\DST' "the drive box does not offer D: with its directory"
 [ "$(grep -c '^FOCUS 257 ' "$out")" -eq 2 ] || fail "the list did not get the focus back"
 grep -q ' Z\.TXT$' <(nth_block 1 'PANE left path=D:\DST mode=1 ') || fail "choosing D: does not list D:\\DST"
 
-# Make Directory in the tree pane, at once after the tree cursor moved to
-# OLD: the dialog names OLD and the directory is made there.
+# Make Directory and a typed Delete in the tree pane, at once after the
+# tree cursor moved to OLD: the dialogs name OLD and the names typed are
+# taken from there.
 START="$work/d/DST" run_program "wait
 command 103
 wait
@@ -95,9 +98,21 @@ text 6024
 type NEWT
 button 1
 wait
-dump" /F 'C:\SRC'
+dump
+key Shift+Delete
+dialog
+text 6024
+settext 6021 K.TXT
+button 1
+dialog
+text 9001
+button 6
+wait" /F 'C:\SRC'
 expect 'TEXT 6024: C:\SRC\OLD' "Make Directory does not name the tree's directory"
 [ -d "$work/c/SRC/OLD/NEWT" ] || fail "the new directory is not under the tree's directory"
 gone "$work/c/SRC/NEWT" "the new directory went to the process's current directory"
 grep -qE '^TREE [0-9]+ 3 NEWT$' <(nth_block 1 'PANE left ') || fail "the tree does not show the new directory"
+expect 'TEXT 9001: Are you sure you want to delete C:\SRC\OLD\K.TXT?' "the typed delete does not name OLD's file"
+gone "$work/c/SRC/OLD/K.TXT" "the typed delete did not delete OLD's file"
+file_is "$work/c/SRC/K.TXT" top "the typed delete deleted a file of another directory"
 echo "viewer, tree and drive box: ok"
