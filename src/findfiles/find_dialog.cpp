@@ -95,15 +95,16 @@ PANE* GoToPane() {
     return pane;
 }
 
-void FillDriveList(HWND hwnd) {
+// The drives a search can go through, the drive of the view's path chosen.
+void FillDriveList(HWND hwnd, const DIRVIEW* view) {
     HWND drives = WinWindowFromID(hwnd, IDC_FF_DRIVE);
     for (ULONG i = 0; i < DRIVE_COUNT; ++i) {
         if (driveTable[i] != DRIVE_EXCLUDED && driveTable[i] != DRIVE_PRESENT) continue;
         const char entry[4] = {static_cast<char>('A' + i), ':', '\\', '\0'};
         WinSendMsg(drives, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(entry));
     }
-    if (!activePane || !activePane->dirview || !activePane->dirview->path[0]) return;
-    const char prefix[3] = {activePane->dirview->path[0], ':', '\0'};
+    if (!view || !view->path[0]) return;
+    const char prefix[3] = {view->path[0], ':', '\0'};
     const SHORT found = SHORT1FROMMR(WinSendMsg(
         drives, LM_SEARCHSTRING, MPFROM2SHORT(LSS_PREFIX, static_cast<USHORT>(LIT_FIRST)), MPFROMP(prefix)));
     if (found >= 0)
@@ -162,9 +163,11 @@ MRESULT AddLine(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         static_cast<LONG>(LONGFROMMR(WinSendMsg(findList, LM_QUERYITEMCOUNT, nullptr, nullptr)));
     if (count >= FIND_MAX_LINES) return MRFROMLONG(FIND_LIST_FULL);
     insertingKind = msg == FindAddDir ? 1 : 0;
-    const LONG at =
+    const USHORT at =
         SHORT1FROMMR(WinSendMsg(findList, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(count)), mp1));
-    WinSendMsg(findList, LM_SETITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(at)),
+    // LIT_MEMERROR or LIT_ERROR: the list takes no more lines.
+    if (at >= 0xFFF0) return MRFROMLONG(FIND_LIST_FULL);
+    WinSendMsg(findList, LM_SETITEMHANDLE, MPFROMSHORT(at),
                MPFROMP(reinterpret_cast<PVOID>(msg == FindAddDir ? LINE_HEADING : LINE_FILE)));
     // Hits may arrive faster than the queue empties: a press on Close that
     // waits in the queue is acted on now.
@@ -277,7 +280,8 @@ MRESULT EXPENTRY FindFilesDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
             findList = WinWindowFromID(hwnd, IDC_FF_LIST);
             WinSendDlgItemMsg(hwnd, IDC_FF_PATTERN, EM_SETTEXTLIMIT, MPFROMSHORT(FIND_PATTERN_CHARS),
                               nullptr);
-            FillDriveList(hwnd);
+            FillDriveList(hwnd, mp2 ? static_cast<const DIRVIEW*>(PVOIDFROMMP(mp2))
+                                    : (activePane ? activePane->dirview : nullptr));
             WinPostMsg(hwnd, WM_FIND_START, nullptr, nullptr);
             findCancelled.store(0);
             findSearching.store(0);
@@ -313,10 +317,10 @@ MRESULT EXPENTRY FindFilesDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-void FindFilesDialog(DIRVIEW*) {
+void FindFilesDialog(DIRVIEW* view) {
     if (const HWND open = findDialog.load()) {
         WinFocusChange(HWND_DESKTOP, open, 0);
         return;
     }
-    WinLoadDlg(HWND_DESKTOP, mainFrame, FindFilesDlgProc, NULLHANDLE, DLG_FINDFILES, nullptr);
+    WinLoadDlg(HWND_DESKTOP, mainFrame, FindFilesDlgProc, NULLHANDLE, DLG_FINDFILES, view);
 }

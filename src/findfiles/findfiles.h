@@ -66,7 +66,8 @@ void StopFindThread();
 extern TID findThreadId;
 
 // Opens the Find Files dialog 9060, owned by the main window, or brings it
-// to the front when it is already open. `view` is the active pane's DIRVIEW.
+// to the front when it is already open. `view` is the active pane's DIRVIEW:
+// the drive list starts on its drive.
 void FindFilesDialog(DIRVIEW* view);
 // Its dialog procedure.
 MRESULT EXPENTRY FindFilesDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -10,6 +10,7 @@
 #include "dirlist/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "fileops/fileops.h"
+#include "findfiles/findfiles.h"
 #include "help/help.h"
 #include "launch/launch.h"
 #include "panes/pane_dialogs.h"
@@ -182,11 +183,12 @@ void UserMenuCommand() {
     RunProgramFile(path, 0, PROG_DEFAULT);
 }
 
-// The pane's Information dialog: an open one gets the focus back (the
-// control in it that had it last); otherwise a new one is loaded modeless,
+// The pane's Information dialog: an open one comes to the front with the
+// focus back (on the control in it that had it last); otherwise a new one is loaded modeless,
 // owned by the owner, and kept in the PANE.
 void ShowInformation(PANE* pane, HWND owner) {
     if (pane->infoDialog && WinIsWindow(anchorBlock, pane->infoDialog)) {
+        WinSetWindowPos(pane->infoDialog, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
         WinSetFocus(HWND_DESKTOP, pane->infoDialog);
         return;
     }
@@ -410,10 +412,7 @@ void DispatchCommand(USHORT commandId, DIRVIEW* view) {
         case IDM_ABOUT:
             WinDlgBox(HWND_DESKTOP, mainClient, AboutDialogProc, NULLHANDLE, DLG_ABOUT, nullptr);
             break;
-        case IDM_FIND_FILES:
-            // The Find Files dialog opens here once it is part of the
-            // program.
-            break;
+        case IDM_FIND_FILES: FindFilesDialog(view); break;
 
         // File and Command commands.
         case IDM_VIEW:

@@ -302,9 +302,8 @@ TEST_F(Dispatcher, F10ClosesTheProgramInTheFirstStyleOnly) {
     }
 }
 
-// Every command that opens a dialog opens the right one; Cancel leaves the
-// records and the files as they were (the modeless Information dialog has
-// tests of its own). Commands without a dialog open nothing.
+// Every command that opens a modal dialog opens the right one; Cancel
+// leaves the records and the files as they were. Unknown ids do nothing.
 TEST_F(Dispatcher, EachCommandOpensItsDialogAndCancelChangesNothing) {
     struct Case {
         USHORT command;
@@ -329,11 +328,16 @@ TEST_F(Dispatcher, EachCommandOpensItsDialogAndCancelChangesNothing) {
         {IDM_VIEW_BY_NAME, DLG_VIEW_BY_NAME},
         {IDM_EDIT_BY_NAME, DLG_EDIT_BY_NAME},
         {IDM_LEFT_FILTER, DLG_FILTER},
+        {IDM_RIGHT_FILTER, DLG_FILTER},
+        {IDM_TARGET_FILTER, DLG_FILTER},
+        {IDM_FKEY_FILTER, DLG_FILTER},
+        {IDM_LEFT_DETAILS, DLG_DETAILS},
         {IDM_RIGHT_DETAILS, DLG_DETAILS},
+        {IDM_TARGET_DETAILS, DLG_DETAILS},
         {IDM_CONFIGURE, DLG_CONFIGURATION},
+        {IDM_FONT, DLG_FONT},
         {IDM_ABOUT, DLG_ABOUT},
-        {IDM_FIND_FILES, 0},
-        {IDM_HELP_INDEX, 0},
+        {IDM_HELP_INDEX, 0},  // no help library beside the test
         {4711, 0},
     };
     PutCursor(leftView, "A.TXT");
@@ -351,6 +355,37 @@ TEST_F(Dispatcher, EachCommandOpensItsDialogAndCancelChangesNothing) {
     EXPECT_EQ(ReadHostFile(C("SRC/A.TXT")), "alpha");
     EXPECT_EQ(ReadHostFile(C("SRC/B.TXT")), "bravo!");
     EXPECT_FALSE(HostExists(D("A.TXT")));
+}
+
+// The modeless Information and Find Files dialogs open once: the command
+// given again brings the open dialog back with the focus where it was.
+TEST_F(Dispatcher, ModelessDialogsOpenOnceAndTheCommandRefocusesThem) {
+    DispatchCommand(IDM_LEFT_DRIVE_INFO, leftView);
+    const HWND info = leftPane.infoDialog;
+    ASSERT_NE(info, NULLHANDLE);
+    EXPECT_EQ(WinQueryDialogTemplateId(info), DLG_INFORMATION);
+    const HWND inside = WinQueryFocus(HWND_DESKTOP);
+    ASSERT_TRUE(WinIsChild(inside, info));
+    WinSetFocus(HWND_DESKTOP, leftPane.list);
+    DispatchCommand(IDM_LEFT_DRIVE_INFO, leftView);
+    EXPECT_EQ(leftPane.infoDialog, info) << "the same dialog";
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), inside);
+    WinSendMsg(info, WM_CLOSE, MPVOID, MPVOID);
+    DriverRunUntilIdle();
+    EXPECT_EQ(leftPane.infoDialog, NULLHANDLE);
+
+    DispatchCommand(IDM_FIND_FILES, leftView);
+    DriverRunUntilIdle();
+    const HWND find = DriverTopmostDialog();
+    ASSERT_NE(find, NULLHANDLE);
+    EXPECT_EQ(WinQueryDialogTemplateId(find), DLG_FINDFILES);
+    WinSetFocus(HWND_DESKTOP, leftPane.list);
+    DispatchCommand(IDM_FIND_FILES, leftView);
+    DriverRunUntilIdle();
+    EXPECT_EQ(DriverTopmostDialog(), find);
+    EXPECT_TRUE(WinIsChild(WinQueryFocus(HWND_DESKTOP), find));
+    WinSendMsg(find, WM_CLOSE, MPVOID, MPVOID);
+    DriverRunUntilIdle();
 }
 
 // Copy on a file with nothing marked names that file and copies it through

@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "dirlist/dirlist.h"
+#include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "findfiles/findfiles.h"
@@ -32,11 +34,18 @@ using panthel_test::TempDir;
 
 namespace {
 
-std::vector<std::string> boxesSeen;  // the text of every completion box
+std::vector<std::string> boxesSeen;   // the text of every completion box
+std::vector<std::string> errorsSeen;  // and of every error box
 
 MRESULT EXPENTRY BoxWatcherProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_TIMER) {
         HWND top = DriverTopmostDialog();
+        if (top && WinQueryDialogTemplateId(top) == DLG_ERRORBOX_OKCANCEL && DriverIsVisible(top)) {
+            char text[200] = "";
+            WinQueryWindowText(WinWindowFromID(top, IDC_BOX_TEXT), sizeof text, text);
+            errorsSeen.push_back(text);
+            WinDismissDlg(top, DID_OK);
+        }
         if (top && WinQueryDialogTemplateId(top) == DLG_INFOBOX && DriverIsVisible(top)) {
             char text[200] = "";
             WinQueryWindowText(WinWindowFromID(top, IDC_BOX_TEXT), sizeof text, text);
@@ -71,6 +80,7 @@ protected:
         setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
         DosHostReset();
         boxesSeen.clear();
+        errorsSeen.clear();
     }
     void TearDown() override {
         if (started) Shutdown();
@@ -267,12 +277,26 @@ TEST_F(FindFiles, SearchListsHeadingsAndFilesAndGoToShowsThemInThePane) {
     EXPECT_EQ(leftView->cursor, 0);
     EXPECT_NE(CursorRow(leftPane).find(".."), std::string::npos) << CursorRow(leftPane);
 
+    // A heading whose directory and its parent are gone: the pane stays,
+    // the user is told, the dialog closes all the same. (A heading whose
+    // parent is still there takes the pane to the parent.)
+    ASSERT_EQ(GoToPath(leftView, "C:\\"), NO_ERROR);
+    SearchToTheEnd("report");
+    const LONG gone = IndexOf("C:\\WORK\\SUB");
+    ASSERT_GE(gone, 0);
+    std::filesystem::remove_all(c / "WORK");
+    Select(gone);
+    Press(IDC_FF_GOTO);
+    ASSERT_TRUE(PumpUntil([&] { return Dialog() == NULLHANDLE && !errorsSeen.empty(); }));
+    EXPECT_EQ(errorsSeen.size(), 1u);
+    EXPECT_STREQ(leftView->path, "C:\\");
+
     // Another drive, and a search that finds nothing still ends with the box.
     FindFilesDialog(leftView);
     WinSendMsg(Item(IDC_FF_DRIVE), LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
     SearchToTheEnd("NOTHERE");
     EXPECT_EQ(LineCount(), 0);
-    EXPECT_EQ(boxesSeen.size(), 3u);
+    EXPECT_EQ(boxesSeen.size(), 4u);
     SearchToTheEnd("x.exe");
     ASSERT_EQ(LineCount(), 2);
     EXPECT_EQ(Line(0), "D:\\TOOLS");

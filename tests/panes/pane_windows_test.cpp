@@ -718,7 +718,7 @@ class DriverCommands : public ProgramFixture {};
 TEST_F(DriverCommands, CommandMenuWindowsFocusStatusAndSize) {
     driveC.write("WORK/a.txt", "abc");
     StartProgram({"/F", "C:\\WORK"});
-    CommandsHeldBack held(mainClient);
+    CommandsHeldBack held(mainClient);  // 402 would open the font dialog
     DriverRecordMessages({mainClient});
     WinSendMsg(mainMenu, MM_SETITEMATTR, MPFROM2SHORT(205, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
     std::string out;

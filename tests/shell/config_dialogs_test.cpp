@@ -233,6 +233,19 @@ TEST_F(ConfigDialog, SwitchesToTheSecondStyleAndBack) {
     EXPECT_EQ(Divider(), ClientWidth() / 2);
 }
 
+TEST_F(ConfigDialog, TheSecondStyleMovesATreeOnTheRightToTheLeft) {
+    rightView->mode = VIEW_TREE;
+    leftPane.summaryMode = 1;
+    ReadDirView(rightView);
+    PaneFillList(&rightPane);
+    ChooseStyle(IDC_CFG_STYLE_SORVANE);
+    EXPECT_EQ(leftView->mode, VIEW_TREE);
+    EXPECT_EQ(rightView->mode, VIEW_FILES);
+    EXPECT_EQ(leftPane.summaryMode, 0u);
+    EXPECT_EQ(rightPane.summaryMode, 1u);
+    EXPECT_EQ(Rows(rightPane), rightView->count) << "the right pane lists its files";
+}
+
 TEST_F(ConfigDialog, OkWithTheStyleAsItIsKeepsThePanes) {
     rightView->mode = VIEW_TREE;
     ReadDirView(rightView);

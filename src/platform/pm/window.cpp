@@ -746,7 +746,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     if (geometry || (fl & SWP_ZORDER)) {
         if (showing && w->parent != HWND_DESKTOP && !(fl & SWP_NOREDRAW)) InvalidateAreaInParent(w);
     }
-    if ((fl & SWP_ZORDER) && w->host && hwndInsertBehind == HWND_TOP) BackendRaise(w->host);
+    if ((fl & SWP_ZORDER) && w->host && hwndInsertBehind == HWND_TOP) {
+        BackendRaise(w->host);
+        PmNoteDialogShown(w);  // a dialog brought to the front is the topmost one
+    }
     if (fl & SWP_ZORDER) {
         std::lock_guard<std::recursive_mutex> lock(g_wndLock);
         WND* p = WndOf(w->parent);
