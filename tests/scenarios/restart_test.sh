@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the user set survives a restart of the real program: with Save
 # Configuration on Exit checked in the Configuration dialog, the program
-# closed with the exit question answered Yes starts again with the left
+# closed with the exit question answered Yes (not under an open dialog)
+# starts again with the left
 # pane on the directory it showed and the right pane as the tree; sort
 # orders are not kept. Without the switch nothing is written. Usage: <program>
 set -euo pipefail
@@ -10,14 +11,23 @@ source "$(dirname "$0")/scenario_lib.sh"
 mkdir -p "$work/c/SRC/IN" "$work/d/DST/SUB"
 echo a >"$work/c/SRC/IN/A.TXT"
 
+# While a dialog is open the main window cannot be closed; once it is
+# closed, the exit question comes.
 START="$work/d/DST" run_program "wait
 key Down
 key Enter
 wait
+key F5
+quit
+dialog
+button 2
 quit
 dialog
 button 6
 wait" /F 'C:\SRC'
+expect 'ERROR disabled main window' "the main window was closed under the Copy dialog"
+[ "$(grep -c '^DIALOG ' "$out")" -eq 2 ] && [ "$(sed -n 2p "$out")" = 'DIALOG 6020 Copy' ] &&
+  [ "$(sed -n 3p "$out")" = 'DIALOG 9010 Warning' ] || fail "the exit question did not wait for the dialog"
 [ ! -e "$work/home/user.ini" ] || fail "the profile was written without Save Configuration on Exit"
 
 START="$work/d/DST" run_program "wait
