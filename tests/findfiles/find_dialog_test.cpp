@@ -396,6 +396,12 @@ TEST_F(FindFiles, StopInTheMiddleOfALargeTreeThenCloseAndShutDownLeaveNoThread) 
     Press(IDC_FF_FIND);
     ASSERT_TRUE(PumpUntil([&] { return LineCount() >= 40; }));
     EXPECT_EQ(ItemText(IDC_FF_FIND), "Stop");
+    // The program stays usable while hits arrive: the pane's cursor moves.
+    WinSetFocus(HWND_DESKTOP, leftPane.list);
+    const LONG cursorBefore = leftView->cursor;
+    DriverKey("Down");
+    ASSERT_TRUE(PumpUntil([&] { return leftView->cursor == cursorBefore + 1; }));
+    EXPECT_EQ(findSearching.load(), 1) << "the search ended before the key was taken";
 
     // Find again stops it: the button reads "Find" at once.
     Press(IDC_FF_FIND);
