@@ -3,7 +3,8 @@
 # Ctrl+Page Up scroll it, Esc closes the viewer; the left pane switches to
 # the tree, the right pane follows the tree cursor once it rests, and back
 # to the file list; the drive box changes the pane's drive; Make Directory
-# and a typed Delete in the tree pane take names from the tree's cursor.
+# and a typed Delete in the tree pane take names from the tree's cursor,
+# and F8 there removes the tree's directory.
 # Usage: <program>
 set -euo pipefail
 prog=$1
@@ -115,4 +116,29 @@ grep -qE '^TREE [0-9]+ 3 NEWT$' <(nth_block 1 'PANE left ') || fail "the tree do
 expect 'TEXT 9001: Are you sure you want to delete C:\SRC\OLD\K.TXT?' "the typed delete does not name OLD's file"
 gone "$work/c/SRC/OLD/K.TXT" "the typed delete did not delete OLD's file"
 file_is "$work/c/SRC/K.TXT" top "the typed delete deleted a file of another directory"
+
+# F8 on OLD in the tree pane removes it with all below it, and leaves both
+# panes in its parent.
+START="$work/d/DST" run_program "wait
+command 103
+wait
+key Down
+key F8
+dialog
+text 7403
+check 6023 1
+button 1
+dialog
+button 9003
+dialog
+button 9003
+wait
+dialog
+dump" /F 'C:\SRC'
+expect 'TEXT 7403: 1 dir' "the tree's Delete Selected does not name one directory"
+gone "$work/c/SRC/OLD" "F8 in the tree pane did not remove the directory"
+[ -d "$work/c/SRC/SUB" ] || fail "F8 in the tree pane removed another directory"
+expect_re '^PANE left path=C:\\SRC mode=3 ' "the tree pane is not left in the parent"
+expect_re '^PANE right path=C:\\SRC mode=1 ' "the file pane is not left in the parent"
+expect 'DIALOG none' "a question is left open"
 echo "viewer, tree and drive box: ok"
