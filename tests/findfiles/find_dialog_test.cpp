@@ -469,3 +469,27 @@ TEST_F(FindFiles, LinesOfAnOldSearchAreDroppedTheListStopsAtItsLimitCloseIsSeenB
 }
 
 }  // namespace
+
+namespace {
+
+// Closing the main window asks the search thread to end at once, before
+// the program shuts down: its object window gets the close request.
+TEST_F(FindFiles, ClosingTheMainWindowTellsTheSearchThreadToEnd) {
+    Start();
+    const HWND object = findObjectWindow.load();
+    ASSERT_NE(object, NULLHANDLE);
+    DriverRecordMessages({object});
+    configRecord.confirmExit = 0;
+    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
+    ShellMessageLoop();
+    bool closed = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const DRIVERMSG& m : DriverTakeMessages()) closed |= m.hwnd == object && m.msg == WM_CLOSE;
+        return closed;
+    }));
+    DriverStopRecording();
+    Shutdown();
+    EXPECT_EQ(findThreadId, 0u);
+}
+
+}  // namespace
