@@ -173,18 +173,7 @@ APIRET GoToPath(DIRVIEW* view, PCSZ path) {
 
 void MakeDirectoryCommand(DIRVIEW* view, PSZ typedName) {
     StripQuotes(typedName);
-    // A relative name is made under the directory the pane shows, which the
-    // dialog names. In a tree pane that is the tree's cursor, which the
-    // process's current directory only follows once the cursor has rested.
-    char target[PATH_BUFFER_BYTES];
-    CopyText(target, typedName, sizeof target);
-    const bool onDrive = typedName[0] != '\0' && typedName[1] == ':';
-    if (!onDrive && !PathIsRooted(typedName) && view->path[0] != '\0') {
-        char base[PATH_BUFFER_BYTES];
-        CopyText(base, view->path, sizeof base);
-        if (PathJoin(base, target) == 0) CopyText(target, base, sizeof target);
-    }
-    const APIRET rc = FsMakePath(target);
+    const APIRET rc = FsMakePath(typedName);
     if (rc != NO_ERROR) {
         ShowFsError(rc);
         return;

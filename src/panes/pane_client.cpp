@@ -112,6 +112,10 @@ void ListControl(HWND client, PANE* pane, USHORT code) {
         if (row == static_cast<USHORT>(LIT_NONE)) return;
         tree.cursor = row;
         TreePathOf(view->path);
+        // The active pane's path is the process's current directory, as
+        // activation makes it: names typed into the dialogs, which show
+        // this path, are taken from here before the other pane follows.
+        if (pane == activePane) MakeCurrent(view->path);
         PaneShowPath(pane, view->path);
     } else if (configRecord.extendedSelection && !PaneFilling()) {
         PaneSyncMarks(pane);

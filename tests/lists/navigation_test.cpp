@@ -226,33 +226,6 @@ TEST_F(Navigation, MakeDirectoryOfAChainAndOfABareName) {
     EXPECT_EQ(calls.fills[&leftPane], fills);
 }
 
-// A relative name goes under the directory the view shows, also while the
-// process's current directory is elsewhere (a tree pane whose cursor has
-// just moved); a name with a drive or a root is taken as it is.
-TEST_F(Navigation, MakeDirectoryUnderTheViewsOwnDirectory) {
-    leftView->mode = VIEW_TREE;
-    std::strcpy(leftView->path, "C:\\A\\B");  // the current directory stays the root
-    struct Case {
-        const char* typed;
-        const char* made;     // under drive C
-        const char* notMade;  // under drive C
-    };
-    const Case cases[] = {
-        {"NEWT", "A/B/NEWT", "NEWT"},         {"X\\Y", "A/B/X/Y", "X"},           {"..\\UP", "A/UP", "UP"},
-        {"\\ROOTED", "ROOTED", "A/B/ROOTED"}, {"C:\\A\\FULL", "A/FULL", "A/B/A"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.typed);
-        char name[CCHMAXPATH];
-        std::strcpy(name, k.typed);
-        MakeDirectoryCommand(leftView, name);
-        EXPECT_TRUE(fs::is_directory(c / k.made));
-        EXPECT_FALSE(fs::exists(c / k.notMade));
-    }
-    EXPECT_TRUE(calls.boxes.empty());
-    EXPECT_TRUE(calls.ownCursor.empty());  // a tree pane's list cursor is not moved
-}
-
 TEST_F(Navigation, MakeDirectoryRefreshesTheOtherPaneOnTheSameDirectory) {
     Show(rightView, "C:\\");
     const int rightFills = calls.fills[&rightPane];

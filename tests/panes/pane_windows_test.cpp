@@ -566,6 +566,37 @@ TEST_F(TreeFollow, TheOtherPaneListsTheDirectoryTheSelectionRestsOn) {
     EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
 }
 
+// The process's current directory is the tree cursor's at once, before the
+// other pane follows: a name typed into a dialog that names the tree's
+// directory (Make Directory, a typed Copy or Delete) is taken from there.
+TEST_F(TreeFollow, TheCurrentDirectoryIsTheTreeCursorsAtOnce) {
+    driveC.mkdir("AAA");
+    driveC.mkdir("BBB");
+    StartProgram({"/F", "C:\\"});
+    leftView->mode = VIEW_TREE;
+    rightPane.summaryMode = 1;
+    ReadDirView(leftView);
+    PaneFillList(&leftPane);
+    DriverRunUntilIdle();
+    std::vector<std::string> rows = RowTexts(leftPane);
+    const LONG bbb = static_cast<LONG>(std::find(rows.begin(), rows.end(), "BBB") - rows.begin());
+    ASSERT_GE(bbb, 1) << "BBB is not in the tree";
+    PaneSetCursor(leftPane.list, bbb - 1, &leftPane);
+    WinStopTimer(anchorBlock, leftPane.client, TREE_FOLLOW_TIMER);
+    DriverRunUntilIdle();
+    DriverKey("Down");
+    WinStopTimer(anchorBlock, leftPane.client, TREE_FOLLOW_TIMER);  // the other pane does not follow
+    DriverRunUntilIdle();
+    ASSERT_EQ(tree.cursor, bbb) << rows.size();
+    char dir[300] = "";
+    ULONG cb = sizeof dir, disk = 0, map = 0;
+    DosQueryCurrentDisk(&disk, &map);
+    DosQueryCurrentDir(0, reinterpret_cast<PBYTE>(dir), &cb);
+    EXPECT_EQ(disk, 3u);
+    EXPECT_STREQ(dir, "BBB");
+    EXPECT_STREQ(leftView->path, "C:\\BBB");
+}
+
 TEST_F(TreeFollow, TreeKeysMoveTheTreeCursorAndMarkNothing) {
     for (const char* d : {"A1", "A2", "A3", "A4", "A5"}) driveC.mkdir(d);
     StartProgram({"/F", "C:\\"});

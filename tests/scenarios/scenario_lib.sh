@@ -1,6 +1,7 @@
 # Shared by the scenario scripts: temporary drives C and D, a temporary
 # home and profile, and the real program run with a driver script.
 # Source it after `set -euo pipefail`; the program is "$prog".
+prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")  # the runs change directory
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/c" "$work/d" "$work/home"
@@ -14,7 +15,7 @@ run_program() {
   shift
   (cd "${START:-$work/d}" && env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" \
-    PANTHEL_DRIVES="C=$work/c;D=$work/d" PANTHEL_DRIVER="$work/script.txt" PANTHEL_DRIVER_OUT="$out" \
+    PANTHEL_DRIVES="C=$work/c;D=$work/d${EXTRA_DRIVES:-}" PANTHEL_DRIVER="$work/script.txt" PANTHEL_DRIVER_OUT="$out" \
     timeout 60 "$prog" "$@" >"$work/stdout.txt" 2>&1) || fail "the program ended with status $?"
 }
 

@@ -3,7 +3,8 @@
 # Ctrl+Page Up scroll it, Esc closes the viewer; the left pane switches to
 # the tree, the right pane follows the tree cursor once it rests, and back
 # to the file list; the drive box changes the pane's drive; Make Directory
-# in the tree pane makes the directory under the tree's cursor.
+# and a typed Delete in the tree pane take names from the tree's cursor,
+# and F8 there removes the tree's directory.
 # Usage: <program>
 set -euo pipefail
 prog=$1
@@ -12,6 +13,8 @@ mkdir -p "$work/c/SRC/OLD/DEEP" "$work/c/SRC/SUB" "$work/d/DST/IN"
 seq -f 'line %g of the long file' 1 300 >"$work/c/SRC/LONG.TXT"
 echo y >"$work/c/SRC/OLD/DEEP/Y.TXT"
 echo z >"$work/d/DST/Z.TXT"
+echo top >"$work/c/SRC/K.TXT"
+echo inold >"$work/c/SRC/OLD/K.TXT"
 
 START="$work/d/DST" run_program "wait
 key End
@@ -83,8 +86,9 @@ expect 'ITEM 1 0 D:\DST' "the drive box does not offer D: with its directory"
 [ "$(grep -c '^FOCUS 257 ' "$out")" -eq 2 ] || fail "the list did not get the focus back"
 grep -q ' Z\.TXT$' <(nth_block 1 'PANE left path=D:\DST mode=1 ') || fail "choosing D: does not list D:\\DST"
 
-# Make Directory in the tree pane, at once after the tree cursor moved to
-# OLD: the dialog names OLD and the directory is made there.
+# Make Directory and a typed Delete in the tree pane, at once after the
+# tree cursor moved to OLD: the dialogs name OLD and the names typed are
+# taken from there.
 START="$work/d/DST" run_program "wait
 command 103
 wait
@@ -95,9 +99,46 @@ text 6024
 type NEWT
 button 1
 wait
-dump" /F 'C:\SRC'
+dump
+key Shift+Delete
+dialog
+text 6024
+settext 6021 K.TXT
+button 1
+dialog
+text 9001
+button 6
+wait" /F 'C:\SRC'
 expect 'TEXT 6024: C:\SRC\OLD' "Make Directory does not name the tree's directory"
 [ -d "$work/c/SRC/OLD/NEWT" ] || fail "the new directory is not under the tree's directory"
 gone "$work/c/SRC/NEWT" "the new directory went to the process's current directory"
 grep -qE '^TREE [0-9]+ 3 NEWT$' <(nth_block 1 'PANE left ') || fail "the tree does not show the new directory"
+expect 'TEXT 9001: Are you sure you want to delete C:\SRC\OLD\K.TXT?' "the typed delete does not name OLD's file"
+gone "$work/c/SRC/OLD/K.TXT" "the typed delete did not delete OLD's file"
+file_is "$work/c/SRC/K.TXT" top "the typed delete deleted a file of another directory"
+
+# F8 on OLD in the tree pane removes it with all below it, and leaves both
+# panes in its parent.
+START="$work/d/DST" run_program "wait
+command 103
+wait
+key Down
+key F8
+dialog
+text 7403
+check 6023 1
+button 1
+dialog
+button 9003
+dialog
+button 9003
+wait
+dialog
+dump" /F 'C:\SRC'
+expect 'TEXT 7403: 1 dir' "the tree's Delete Selected does not name one directory"
+gone "$work/c/SRC/OLD" "F8 in the tree pane did not remove the directory"
+[ -d "$work/c/SRC/SUB" ] || fail "F8 in the tree pane removed another directory"
+expect_re '^PANE left path=C:\\SRC mode=3 ' "the tree pane is not left in the parent"
+expect_re '^PANE right path=C:\\SRC mode=1 ' "the file pane is not left in the parent"
+expect 'DIALOG none' "a question is left open"
 echo "viewer, tree and drive box: ok"

@@ -347,9 +347,13 @@ bool RunCommand(const std::string& line, std::string& out) {
         std::string file = w.size() > 1 ? line.substr(line.find(w[1])) : std::string("panthel-screen.png");
         if (!DriverScreenshot(0, file)) out += "ERROR shot " + file + "\n";
     } else if (cmd == "quit") {
-        if (HWND main = PmMainWindow()) {
+        HWND main = PmMainWindow();
+        if (!main)
+            out += "ERROR no main window\n";
+        else if (!WinIsWindowEnabled(main))  // a modal dialog holds it: the user cannot close it
+            out += "ERROR disabled main window\n";
+        else
             WinPostMsg(main, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-        }
     } else if (cmd == "exit") {
         return false;
     } else {
