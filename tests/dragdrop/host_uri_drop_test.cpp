@@ -104,4 +104,17 @@ TEST_F(HostUriDrop, RefusedItemsLeaveTheOthersOfTheList) {
     EXPECT_EQ(ReadHostFile(Dst() + "/R.TXT"), "romeo");
 }
 
+TEST_F(HostUriDrop, ThousandsOfItemsAllArrive) {
+    constexpr int kFiles = 2000;
+    std::string list;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "MANY/F" + std::to_string(i) + ".TXT";
+        list += "file://" + driveC.write(name, std::to_string(i)) + "\r\n";
+    }
+    EXPECT_EQ(Drop(list), HOSTDROP_COPY);
+    ASSERT_TRUE(RunUntil([&] { return NamesIn(Dst()).size() == kFiles; }, 120000))
+        << NamesIn(Dst()).size() << " of " << kFiles << " arrived";
+    EXPECT_EQ(ReadHostFile(Dst() + "/F1999.TXT"), "1999");
+}
+
 }  // namespace
