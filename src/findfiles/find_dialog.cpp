@@ -16,6 +16,7 @@
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "shell/config.h"
+#include "shell/shell.h"
 #include "msgbox/msgbox.h"
 #include "viewer/viewer.h"
 
@@ -87,10 +88,9 @@ void EnableLineButtons(HWND hwnd, BOOL goTo, BOOL file) {
 }
 
 // The pane Go To shows the hit in: the pane the View-menu commands address,
-// or the other one when that shows the tree. In both styles that is the
-// active pane unless it shows the tree.
+// or the other one when that shows the tree.
 PANE* GoToPane() {
-    PANE* pane = activePane;
+    PANE* pane = TargetPane();
     if (pane && pane->dirview && pane->dirview->mode == VIEW_TREE) pane = pane->otherPane;
     return pane;
 }

@@ -75,10 +75,11 @@ LONG TextWidth(HPS hps, const char* text) {
 // after 1999 in a font whose digits are wider than its average character)
 // starts at the column's left edge and reaches into the gap after it, so
 // that neither its first digits nor the gap before it are lost.
+// A width the caller measured already is passed on (-1: not measured).
 void DrawColumn(HPS hps, const char* text, LONG left, LONG right, LONG rowRight, LONG bottom, LONG top,
-                LONG fore, LONG back, ULONG flags) {
+                LONG fore, LONG back, ULONG flags, LONG width = -1) {
     if (flags & DT_RIGHT) {
-        const LONG width = TextWidth(hps, text);
+        if (width < 0) width = TextWidth(hps, text);
         left = std::max(left, right - width);
         right = left + width;
         flags = (flags & ~DT_RIGHT) | DT_LEFT;
@@ -208,20 +209,22 @@ MRESULT PaintFileRow(POWNERITEM item) {
     LONG nameEnd = L + p;
     LONG sizeLeft = L + sizeX;
     const LONG sizeRight = L + sizeX + kSizeChars * a;
+    LONG sizeWidth = 0;
     if (details & DETAIL_SIZE) {
         if (EntryIsDirectory(entry))
             std::snprintf(text, sizeof text, "%s", textSubDir);
         else
             FormatThousands(EntryByteSize(entry), text, sizeof text);
-        const LONG width = TextWidth(hps, text);
-        if (sizeRight - width < sizeLeft) {
-            sizeLeft = sizeRight - width;
+        sizeWidth = TextWidth(hps, text);
+        if (sizeRight - sizeWidth < sizeLeft) {
+            sizeLeft = sizeRight - sizeWidth;
             const LONG nameStart = L + nameBase + a;
             if (nameEnd > sizeLeft - a / 2) nameEnd = std::max(sizeLeft - a / 2, nameStart);
         }
     }
     DrawColumn(hps, entry->name, L + nameBase + a, nameEnd, right, B, T, fore, back, DT_LEFT | DT_TOP);
-    if (details & DETAIL_SIZE) DrawColumn(hps, text, sizeLeft, sizeRight, right, B, T, fore, back, DT_RIGHT);
+    if (details & DETAIL_SIZE)
+        DrawColumn(hps, text, sizeLeft, sizeRight, right, B, T, fore, back, DT_RIGHT, sizeWidth);
     if (details & DETAIL_DATE) {
         FormatEntryDate(entry, text, sizeof text);
         DrawColumn(hps, text, L + dateX, L + dateX + kDateChars * a, right, B, T, fore, back, DT_RIGHT);

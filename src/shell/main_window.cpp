@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dirlist/dirlist.h"
+#include "findfiles/findfiles.h"
 #include "dos/dos.h"
 #include "fileops/progress.h"
 #include "gpi/gpi.h"
@@ -266,6 +267,9 @@ MRESULT EXPENTRY MainClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_SAVEAPPLICATION: StoreWindowPlacement(); break;
         case WM_CLOSE:
             if (ConfirmExit() != 6) return MRFROMLONG(1);
+            // The search thread ends its search and its loop; shutdown
+            // waits for it.
+            if (HWND finder = findObjectWindow.load()) WinPostMsg(finder, WM_CLOSE, nullptr, nullptr);
             StoreWindowPlacement();
             break;
         case WM_PAINT: {

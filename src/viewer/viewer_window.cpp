@@ -371,7 +371,10 @@ static void CheckItem(HWND hwnd, USHORT item, LONG checked) {
 
 static void DriverViewerRows(std::string& out);
 
-static void CloseViewer(HWND hwnd) {
+// Frees the record and closes the file when the window goes, whether it
+// was closed or went with its owner (the Find Files dialog).
+static void FreeViewer(HWND hwnd) {
+    if (viewerRecord.hwnd != hwnd) return;
     viewerRecord.inUse = 0;
     ViewRequest(VIEW_REQUEST_CLOSE, 0);
     RowsSetSurface(nullptr);
@@ -379,6 +382,10 @@ static void CloseViewer(HWND hwnd) {
     hwndMle = NULLHANDLE;
     hwndScroll = NULLHANDLE;
     batchOpen = 0;
+}
+
+static void CloseViewer(HWND hwnd) {
+    FreeViewer(hwnd);
     WinDestroyWindow(hwnd);
     WinSetActiveWindow(HWND_DESKTOP, mainFrame);
 }
@@ -482,6 +489,7 @@ MRESULT EXPENTRY ViewerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
                 WinShowCursor(hwndMle, TRUE);
             return MRFROMLONG(0);
         case WM_CLOSE: CloseViewer(hwnd); return MRFROMLONG(0);
+        case WM_DESTROY: FreeViewer(hwnd); break;
         case WM_WINDOWPOSCHANGED: {
             PSWP swp = static_cast<PSWP>(PVOIDFROMMP(mp1));
             if (swp && (swp[0].fl & SWP_SIZE) && hwndMle) {

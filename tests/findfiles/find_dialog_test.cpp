@@ -396,6 +396,12 @@ TEST_F(FindFiles, StopInTheMiddleOfALargeTreeThenCloseAndShutDownLeaveNoThread) 
     Press(IDC_FF_FIND);
     ASSERT_TRUE(PumpUntil([&] { return LineCount() >= 40; }));
     EXPECT_EQ(ItemText(IDC_FF_FIND), "Stop");
+    // The program stays usable while hits arrive: the pane's cursor moves.
+    WinSetFocus(HWND_DESKTOP, leftPane.list);
+    const LONG cursorBefore = leftView->cursor;
+    DriverKey("Down");
+    ASSERT_TRUE(PumpUntil([&] { return leftView->cursor == cursorBefore + 1; }));
+    EXPECT_EQ(findSearching.load(), 1) << "the search ended before the key was taken";
 
     // Find again stops it: the button reads "Find" at once.
     Press(IDC_FF_FIND);
@@ -460,6 +466,30 @@ TEST_F(FindFiles, LinesOfAnOldSearchAreDroppedTheListStopsAtItsLimitCloseIsSeenB
     send(FindAddFile, "A.TXT", serial);
     EXPECT_EQ(Dialog(), NULLHANDLE);
     EXPECT_FALSE(WinIsWindow(anchorBlock, dialog));
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the main window asks the search thread to end at once, before
+// the program shuts down: its object window gets the close request.
+TEST_F(FindFiles, ClosingTheMainWindowTellsTheSearchThreadToEnd) {
+    Start();
+    const HWND object = findObjectWindow.load();
+    ASSERT_NE(object, NULLHANDLE);
+    DriverRecordMessages({object});
+    configRecord.confirmExit = 0;
+    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
+    ShellMessageLoop();
+    bool closed = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const DRIVERMSG& m : DriverTakeMessages()) closed |= m.hwnd == object && m.msg == WM_CLOSE;
+        return closed;
+    }));
+    DriverStopRecording();
+    Shutdown();
+    EXPECT_EQ(findThreadId, 0u);
 }
 
 }  // namespace

@@ -524,3 +524,26 @@ TEST_F(ViewerWindow, Utf8TextShowsAndSelectsWholeCharacters) {
     Command(IDM_VIEWER_COPY);
     EXPECT_EQ(clipboard(), " ");
 }
+
+// A viewer owned by another window (the Find Files dialog) goes with it;
+// the record is freed and the file closed, so the viewer opens again.
+TEST_F(ViewerWindow, AViewerThatGoesWithItsOwnerFreesTheRecord) {
+    drive->write("owned.txt", "owned file\n");
+    drive->write("next.txt", "next file\n");
+    ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
+    HWND client = NULLHANDLE;
+    HWND owner =
+        WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_STATIC, "Owner", 0, NULLHANDLE, 0, &client);
+    ASSERT_NE(owner, NULLHANDLE);
+    OpenViewer(owner, "C:\\owned.txt");
+    ASSERT_TRUE(DriverRunUntilIdle());
+    ASSERT_EQ(Shown().rows[0], "owned file");
+    EXPECT_EQ(WinQueryWindow(viewerRecord.hwnd, QW_OWNER), owner);
+    WinDestroyWindow(owner);
+    ASSERT_TRUE(DriverRunUntilIdle());
+    EXPECT_EQ(viewerRecord.inUse, 0);
+    EXPECT_EQ(viewFile.open, 0);
+    EXPECT_EQ(RunScript("viewer\n"), "ERROR no viewer\n");
+    ViewFileShown("next.txt", 4);
+    EXPECT_EQ(Shown().rows[0], "next file");
+}
