@@ -36,6 +36,9 @@ protected:
         driveC.write("SRC/N.TXT", "november");
         driveC.write("SRC/R.TXT", "romeo");
         driveC.write("SRC/H.TXT", "hotel");
+        driveC.write("SRC/NL\nX.TXT", "newline");
+        driveC.write("SRC/C:D.TXT", "colon");
+        driveC.write("SRC/B\\S.TXT", "backslash");
         driveD.mkdir("DST");
         StartProgram({"/F", "C:\\SRC"});
         ASSERT_EQ(GoToPath(rightView, "D:\\DST"), 0u);
@@ -60,6 +63,8 @@ TEST_F(HostUriDrop, FilesOfThisMachineArriveUnderTheirOwnNames) {
     const Case cases[] = {
         {"file://" + (driveC / "SRC/A.TXT"), "A.TXT", "alpha"},
         {"file://localhost" + (driveC / "SRC/SP%20ACE.TXT"), "SP ACE.TXT", "space"},
+        {"file://" + (driveC / "SRC/NL%0AX.TXT"), "NL\nX.TXT", "newline"},
+        {"file://" + (driveC / "SRC/C:D.TXT"), "C:D.TXT", "colon"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Drop(c.uri + "\r\n"), HOSTDROP_COPY) << c.uri;
@@ -86,6 +91,7 @@ TEST_F(HostUriDrop, WhatIsNoFileOfADriveIsRefused) {
         "file://" + climb + "/X.TXT",
         "file://" + climb + "%2FX.TXT",
         "# file://" + (driveC / "SRC/H.TXT"),
+        "file://" + (driveC / "SRC/B%5CS.TXT"),  // no DOS path can name it
     };
     for (const std::string& uri : refused) {
         EXPECT_EQ(Drop(uri + "\r\n"), HOSTDROP_NONE) << uri;
