@@ -145,6 +145,10 @@ BOOL ReadStoredConfiguration() {
     // sound values; a style word of 0 keeps its meaning (no record).
     for (LONG* mode : {&stored.leftMode, &stored.rightMode})
         if (*mode != VIEW_FILES && *mode != VIEW_TREE) *mode = VIEW_FILES;
+    // A filter mode of no known kind would hide all but the programs while
+    // the status line and the Filter dialog show no filter: it reads as all.
+    for (LONG* mode : {&stored.leftFilterMode, &stored.rightFilterMode, &stored.filterDialogMode})
+        if (*mode < FILTER_ALL || *mode > FILTER_PATTERN) *mode = FILTER_ALL;
     if (stored.style != STYLE_NONE && stored.style != STYLE_SECOND && stored.style != STYLE_FIRST)
         stored.style = STYLE_FIRST;
     configRecord = stored;

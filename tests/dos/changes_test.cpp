@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "dos_fixture.h"
 
@@ -76,6 +79,39 @@ TEST_F(Changes, MakeAndRemoveDirectories) {
     ASSERT_EQ(DosSetCurrentDir("C:\\"), NO_ERROR);
     EXPECT_EQ(DosDeleteDir("C:\\NEW"), NO_ERROR);
     EXPECT_FALSE(HostExists(c / "NEW"));
+}
+
+// Names that typed input can hold and no drive can: blanks alone (the file
+// systems drop trailing blanks) and a network name, which lies on no drive
+// and must not turn into a directory of the current one. Nothing is made;
+// a host name that merely ends in a blank is still copied as it is.
+TEST_F(Changes, BlankAndNetworkNamesAreNeverMade) {
+    c.write("A.TXT", "alpha");
+    c.write("END ", "blank at the end");
+    c.mkdir("DIR");
+    const struct {
+        const char* target;
+        APIRET rc;
+    } cases[] = {
+        {"C:\\   ", ERROR_INVALID_NAME},
+        {"C:\\DIR\\ ", ERROR_INVALID_NAME},
+        {"   ", ERROR_INVALID_NAME},
+        {"\\\\host\\share\\X", ERROR_PATH_NOT_FOUND},
+        {"//host/share/X", ERROR_PATH_NOT_FOUND},
+        {"\\\\host", ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(DosCopy("C:\\A.TXT", k.target, 0), k.rc) << k.target;
+        EXPECT_EQ(DosCreateDir(k.target, nullptr), k.rc) << k.target;
+        EXPECT_EQ(DosMove("C:\\A.TXT", k.target), k.rc) << k.target;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(c.path()))
+        names.push_back(e.path().lexically_relative(c.path()).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "DIR", "END "}));
+    EXPECT_EQ(DosCopy("C:\\END ", "C:\\DIR\\END ", 0), NO_ERROR);
+    EXPECT_EQ(panthel_test::ReadHostFile(c / "DIR/END "), "blank at the end");
 }
 
 TEST_F(Changes, LinksAreChangedAsThemselves) {

@@ -11,6 +11,7 @@
 #include "dos/dos_host.h"
 #include "fscalls/fs_layer.h"
 #include "msgbox/msgbox.h"
+#include "panes/panes.h"
 #include "pm/pm.h"
 #include "shell/config.h"
 #include "shell/shell.h"
@@ -231,8 +232,10 @@ TEST(StartUp, ADamagedPlacementFallsBackToTheDefault) {
     DosHostReset();
 }
 
-// A damaged pane mode or style word in the stored record: the program
-// starts with two file lists in the first style and saves sound values.
+// A damaged pane mode, filter mode or style word in the stored record: the
+// program starts with two file lists showing every file in the first style
+// and saves sound values. (A filter mode of no known kind hid every file
+// but programs while the status line and the Filter dialog said "all".)
 TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
     panthel_test::TempDir driveC, profile;
     driveC.write("A.TXT", "a");
@@ -243,6 +246,9 @@ TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
     stored.style = 7;
     stored.leftMode = 9;
     stored.rightMode = 0;
+    stored.leftFilterMode = -1;
+    stored.rightFilterMode = 1194857728;
+    stored.filterDialogMode = 77;
     stored.saveOnExit = 1;
     stored.windowLeft = 10;
     stored.windowBottom = 20;
@@ -257,6 +263,9 @@ TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
     EXPECT_EQ(leftView->mode, VIEW_FILES);
     EXPECT_EQ(rightView->mode, VIEW_FILES);
     EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(leftView->filterMode, FILTER_ALL);
+    EXPECT_EQ(rightView->filterMode, FILTER_ALL);
+    EXPECT_EQ(filterDialogMode, FILTER_ALL);
     EXPECT_TRUE(PumpUntil([] { return leftView->count > 0 && rightView->count > 0; }))
         << "a pane stayed empty";
     EXPECT_EQ(ShellShutDown(), 0);
@@ -266,6 +275,9 @@ TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
     EXPECT_EQ(written.leftMode, VIEW_FILES);
     EXPECT_EQ(written.rightMode, VIEW_FILES);
     EXPECT_EQ(written.style, STYLE_FIRST);
+    EXPECT_EQ(written.leftFilterMode, FILTER_ALL);
+    EXPECT_EQ(written.rightFilterMode, FILTER_ALL);
+    EXPECT_EQ(written.filterDialogMode, FILTER_ALL);
     setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
     DosHostReset();
 }

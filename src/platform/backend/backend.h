@@ -163,3 +163,5 @@ int BackendHostDrag(const std::vector<std::string>& hostPaths, bool allowMove);
 // host was told: HOSTDROP_NONE when the drop was refused.
 int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::string>& hostPaths,
                         USHORT kbd);
+// The same with the text/uri-list exactly as another application wrote it.
+int BackendSimulateUriListDrop(BackendHost* h, LONG x, LONG y, const std::string& uriList, USHORT kbd);

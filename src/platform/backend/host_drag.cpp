@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QUrl>
 #include <QWindow>
 
@@ -25,14 +26,27 @@ USHORT KbdOf(Qt::KeyboardModifiers m) {
     return f;
 }
 
-// The local files of the drag: host paths, in the order offered.
+// Whether a file URI's host is this machine: none (file:///path),
+// "localhost" or the machine's own name. Qt reads any other host as the
+// network path //host/path, which the drive table would take for the local
+// directory /host/path: another machine's file is no file of ours.
+bool OwnHost(const QString& host) {
+    return host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
+
+// The local files of the drag: host paths, in the order offered. A path
+// with a NUL (a %00 escape) names no file: cut at the NUL it would name
+// another one.
 std::vector<std::string> LocalPaths(const QMimeData* data) {
     std::vector<std::string> paths;
     if (!data || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        QByteArray p = url.toLocalFile().toUtf8();
-        if (!p.isEmpty()) paths.emplace_back(p.constData(), static_cast<size_t>(p.size()));
+        if (!url.isLocalFile() || !OwnHost(url.host())) continue;
+        const QString path = url.path(QUrl::FullyDecoded);
+        if (path.isEmpty() || path.contains(QChar(0))) continue;
+        QByteArray p = path.toUtf8();
+        paths.emplace_back(p.constData(), static_cast<size_t>(p.size()));
     }
     return paths;
 }
@@ -117,14 +131,11 @@ int BackendHostDrag(const std::vector<std::string>& hostPaths, bool allowMove) {
     return HOSTDROP_NONE;
 }
 
-int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::string>& hostPaths,
-                        USHORT kbd) {
+namespace {
+
+int SimulateDropOf(BackendHost* h, LONG x, LONG y, const QMimeData& data, USHORT kbd) {
     QWindow* w = BackendQWindow(h);
     if (!w) return HOSTDROP_NONE;
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const std::string& p : hostPaths) urls.push_back(QUrl::fromLocalFile(QString::fromUtf8(p.c_str())));
-    data.setUrls(urls);
     const QPointF at(x, BackendImageHeight(h) - 1 - y);
     Qt::KeyboardModifiers mods;
     if (kbd & KC_SHIFT) mods |= Qt::ShiftModifier;
@@ -144,4 +155,22 @@ int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::s
     QGuiApplication::sendEvent(w, &drop);
     if (!drop.isAccepted()) return HOSTDROP_NONE;
     return drop.dropAction() == Qt::MoveAction ? HOSTDROP_MOVE : HOSTDROP_COPY;
+}
+
+}  // namespace
+
+int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::string>& hostPaths,
+                        USHORT kbd) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& p : hostPaths) urls.push_back(QUrl::fromLocalFile(QString::fromUtf8(p.c_str())));
+    data.setUrls(urls);
+    return SimulateDropOf(h, x, y, data, kbd);
+}
+
+int BackendSimulateUriListDrop(BackendHost* h, LONG x, LONG y, const std::string& uriList, USHORT kbd) {
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"),
+                 QByteArray(uriList.data(), static_cast<qsizetype>(uriList.size())));
+    return SimulateDropOf(h, x, y, data, kbd);
 }

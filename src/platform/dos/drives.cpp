@@ -353,6 +353,9 @@ APIRET CheckNewName(const ResolvedPath& r) {
     if (r.comps.empty()) return NO_ERROR;
     const std::string& name = r.comps.back();
     if (name.find_first_of("*?") != std::string::npos) return ERROR_INVALID_NAME;
+    // Blanks alone are no name: the file systems drop a name's trailing
+    // blanks, so nothing would be left of it.
+    if (name.find_first_not_of(' ') == std::string::npos) return ERROR_INVALID_NAME;
     bool fat = false;
     {
         DriveState& s = State();
@@ -406,6 +409,11 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
             p.remove_prefix(2);
         }
         if (drive < 0 || !s.drives[drive].present) return ERROR_INVALID_DRIVE;
+        // A network name (\\server\share) lies on no drive; read as the
+        // current drive's root it would name a directory of it.
+        const auto separator = [](char c) { return c == '\\' || c == '/'; };
+        if (p.data() == dosPath && p.size() >= 2 && separator(p[0]) && separator(p[1]))
+            return ERROR_PATH_NOT_FOUND;
         root = s.drives[drive].root;
         if (p.empty() || (p[0] != '\\' && p[0] != '/')) comps = s.drives[drive].cur;
     }

@@ -188,11 +188,13 @@ int OnHostDrag(const HOSTDRAG& d) {
         return action;
     }
     // The copies run after the host's event is answered, as a posted message.
-    if (!g_dropWindow && RegisterTrackClass()) {
+    // The window ends with the message queue it was made on; a program
+    // started again in the same process makes a new one.
+    if (!WinIsWindow(0, g_dropWindow) && RegisterTrackClass()) {
         g_dropWindow =
             WinCreateWindow(HWND_OBJECT, TRACK_CLASS, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
     }
-    if (!g_dropWindow) {
+    if (!WinIsWindow(0, g_dropWindow)) {
         Leave(t);
         FreeExternal();
         return HOSTDROP_NONE;

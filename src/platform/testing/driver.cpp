@@ -252,12 +252,29 @@ bool DriverDrag(HWND hwnd, LONG x1, LONG y1, LONG x2, LONG y2, int button) {
     return fed;
 }
 
-int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd) {
+namespace {
+
+// The host window under a window's point, the point moved into it.
+BackendHost* DropHostAt(HWND hwnd, LONG& x, LONG& y) {
     WND* w = WndOf(hwnd);
     WND* top = w ? TopLevelOf(w) : nullptr;
-    if (!top || !top->host) return HOSTDROP_NONE;
+    if (!top || !top->host) return nullptr;
     POINTL o = w == top ? POINTL{0, 0} : OriginInTop(w);
-    return BackendSimulateDrop(top->host, o.x + x, o.y + y, hostPaths, kbd);
+    x += o.x;
+    y += o.y;
+    return top->host;
+}
+
+}  // namespace
+
+int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd) {
+    BackendHost* host = DropHostAt(hwnd, x, y);
+    return host ? BackendSimulateDrop(host, x, y, hostPaths, kbd) : HOSTDROP_NONE;
+}
+
+int DriverExternalUriListDrop(HWND hwnd, LONG x, LONG y, const std::string& uriList, USHORT kbd) {
+    BackendHost* host = DropHostAt(hwnd, x, y);
+    return host ? BackendSimulateUriListDrop(host, x, y, uriList, kbd) : HOSTDROP_NONE;
 }
 
 bool DriverSizeClient(HWND frame, LONG cx, LONG cy) {

@@ -55,6 +55,9 @@ bool DriverPacedInputPending();
 // HOSTDROP_NONE (refused), HOSTDROP_COPY or HOSTDROP_MOVE. The drop itself
 // runs afterwards, from the message loop (DriverRunUntilIdle).
 int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd = 0);
+// The same with a text/uri-list as another application wrote it (any
+// scheme, host, percent-escape or line ending).
+int DriverExternalUriListDrop(HWND hwnd, LONG x, LONG y, const std::string& uriList, USHORT kbd = 0);
 // The host's activation of a top-level window's host window, as when the
 // user switches to another application (false) and back (true).
 bool DriverHostActivation(HWND frame, bool active);
