@@ -58,8 +58,9 @@ thread_local CopyProgress t_progress;
 
 constexpr int64_t kReportEveryNs = 50'000'000;  // 50 ms
 // With a hook, the data goes in steps small enough that a stop asked for
-// between reports takes effect well within a fifth of a second.
-constexpr size_t kStepBytes = 4 << 20;
+// between reports takes effect well within a fifth of a second, also on
+// slow media.
+constexpr size_t kStepBytes = 2 << 20;
 
 int64_t MonotonicNs() {
     struct timespec ts;

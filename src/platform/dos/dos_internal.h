@@ -52,6 +52,11 @@ void EnsureStarted();
 // ERROR_FILENAME_EXCED_RANGE, ERROR_PATH_NOT_FOUND (empty path) or
 // ERROR_INVALID_PARAMETER (null).
 APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out);
+// The same for a path about to be read as a directory: where it exists as
+// spelt and is a directory itself (not a link to one), it is opened on the
+// way and *dirFd is its descriptor (the caller's to close), else -1 and the
+// caller opens what was resolved. One walk along the path instead of two.
+APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd);
 
 // A name about to be created (the last component of `r`): ERROR_INVALID_NAME
 // when it holds a wildcard, or on a FAT drive a character FAT refuses;

@@ -277,13 +277,8 @@ void LoadLocked(DriveState& s) {
 
 // lstat through statx, so that the birth time comes with it; the fields of
 // the stat are those lstat gives. Where the host has no statx, plain lstat.
-int LstatWithBirth(const char* path, struct stat& st, struct statx& sx, bool& haveStatx) {
-    haveStatx = false;
-    if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
-        if (errno != ENOSYS) return -1;
-        return lstat(path, &st);
-    }
-    haveStatx = true;
+// The fields of a stat from those of a statx.
+void StatFromStatx(const struct statx& sx, struct stat& st) {
     st = {};
     st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     st.st_ino = sx.stx_ino;
@@ -298,7 +293,31 @@ int LstatWithBirth(const char* path, struct stat& st, struct statx& sx, bool& ha
     st.st_atim = {sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec};
     st.st_mtim = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
     st.st_ctim = {sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec};
+}
+
+int LstatWithBirth(const char* path, struct stat& st, struct statx& sx, bool& haveStatx) {
+    haveStatx = false;
+    if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+        if (errno != ENOSYS) return -1;
+        return lstat(path, &st);
+    }
+    haveStatx = true;
+    StatFromStatx(sx, st);
     return 0;
+}
+
+// A directory opened by its path without following a link at its end, and
+// its figures from the descriptor: true with *fd set.
+bool OpenDirectoryWithBirth(const char* path, struct stat& st, struct statx& sx, int* fd) {
+    int d = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (d < 0) return false;
+    if (statx(d, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+        close(d);
+        return false;
+    }
+    StatFromStatx(sx, st);
+    *fd = d;
+    return true;
 }
 
 bool ValidComponent(std::string_view c) {
@@ -365,6 +384,11 @@ void SplitDosPath(std::string_view path, std::string& dir, std::string& name) {
 }
 
 APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
+    return ResolveDosDirectory(dosPath, out, nullptr);
+}
+
+APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
+    if (dirFd) *dirFd = -1;
     EnsureStarted();
     if (!dosPath) return ERROR_INVALID_PARAMETER;
     std::string_view p(dosPath);
@@ -421,6 +445,13 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
     out.statxKnown = false;
     out.parentIsDirectory = false;
     struct stat st;
+    if (dirFd && OpenDirectoryWithBirth(out.host.c_str(), out.st, out.sx, dirFd)) {
+        out.statxKnown = true;
+        out.missingAt = out.comps.size();
+        out.statKnown = true;
+        out.statErrno = 0;
+        return NO_ERROR;
+    }
     if (LstatWithBirth(out.host.c_str(), out.st, out.sx, out.statxKnown) == 0) {
         out.missingAt = out.comps.size();
         out.statKnown = true;

@@ -504,7 +504,8 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     if (dirPart.empty()) dirPart = ".";
     if (dirPart.size() == 2 && dirPart[1] == ':') dirPart += ".";
     ResolvedPath r;
-    if (APIRET rc = ResolveDosPath(dirPart.c_str(), r); rc != NO_ERROR) {
+    int fd = -1;
+    if (APIRET rc = ResolveDosDirectory(dirPart.c_str(), r, &fd); rc != NO_ERROR) {
         return rc == ERROR_INVALID_DRIVE || rc == ERROR_FILENAME_EXCED_RANGE || rc == ERROR_NOT_READY
                    ? rc
                    : ERROR_PATH_NOT_FOUND;
@@ -515,7 +516,7 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     s->mask = flAttribute;
     s->matchAll = pattern == "*" || pattern == "*.*";
     s->nowNs = NowNs();
-    int fd = open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fd = open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         APIRET rc = ErrorFromErrno(errno);
         return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
