@@ -110,6 +110,31 @@ TEST_F(HostUriDrop, RefusedItemsLeaveTheOthersOfTheList) {
     EXPECT_EQ(ReadHostFile(Dst() + "/R.TXT"), "romeo");
 }
 
+// The drop of the dump command below: made while a dialog's loop runs.
+int g_modalAnswer = -1;
+std::string g_modalList;
+void DropFromTheDumpCommand(std::string& out) {
+    g_modalAnswer = DriverExternalUriListDrop(rightPane.list, 30, 3 + rightPane.rowRemainder, g_modalList);
+    out += "DROPPED\n";
+}
+
+// While a modal dialog is open the main window takes no input, and no
+// drop either: a copy started under the dialog (or under an operation's
+// question box) would run inside the operation the dialog belongs to.
+TEST_F(HostUriDrop, NoDropWhileADialogIsOpen) {
+    g_modalList = "file://" + (driveC / "SRC/A.TXT") + "\r\n";
+    DriverSetDumpHook(DropFromTheDumpCommand);
+    std::string out;
+    DriverRunScriptText("key F7\nwait\ndialog\ndump\nsleep 200\nbutton 2\nwait\ndialog\n", out);
+    DriverSetDumpHook([](std::string& o) { o += PaneDumpText(); });
+    EXPECT_EQ(out, "DIALOG 6050 Make Directory\nDROPPED\nDIALOG none\n");
+    EXPECT_EQ(g_modalAnswer, HOSTDROP_NONE);
+    DriverRunUntilIdle(10000);
+    EXPECT_TRUE(NamesIn(Dst()).empty());
+    EXPECT_EQ(Drop(g_modalList), HOSTDROP_COPY) << "the closed dialog leaves the drop refused";
+    EXPECT_EQ(ReadHostFile(Dst() + "/A.TXT"), "alpha");
+}
+
 TEST_F(HostUriDrop, ThousandsOfItemsAllArrive) {
     constexpr int kFiles = 2000;
     std::string list;

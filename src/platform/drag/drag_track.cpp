@@ -165,6 +165,14 @@ int OnHostDrag(const HOSTDRAG& d) {
         return HOSTDROP_NONE;
     }
     if (!WinIsWindow(0, top)) return HOSTDROP_NONE;
+    // A window disabled by a modal dialog takes no mouse input, and no drop
+    // from another application either: its copies would run inside the
+    // operation that the dialog belongs to.
+    if (!self && !WinIsWindowEnabled(top)) {
+        Leave(t);
+        FreeExternal();
+        return HOSTDROP_NONE;
+    }
     if (!self && !g_ext.info) {
         g_ext.info = d.paths ? DragInfoFromHostPaths(*d.paths, d.moveOffered) : nullptr;
         if (!g_ext.info) return HOSTDROP_NONE;  // no file on any drive
