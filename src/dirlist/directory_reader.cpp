@@ -158,7 +158,16 @@ void ReadDirView(DIRVIEW* view) {
         TreeShowDrive(view, 0);
     } else if (view->mode == VIEW_FILES) {
         WaitPointerOn();
+        char asked[DIRVIEW_PATH_BYTES];
+        std::memcpy(asked, view->path, sizeof asked);
         ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
+        // A directory that is gone was replaced by drive C's current one:
+        // that one is read at once (with its drive's figures), so that the
+        // pane never shows a path above a list that is not its listing.
+        if (view->count == 0 && std::strncmp(asked, view->path, sizeof asked) != 0) {
+            QueryDriveInfo(view);
+            ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
+        }
         WaitPointerOff();
     }
     DosError(FERR_ENABLEHARDERR);

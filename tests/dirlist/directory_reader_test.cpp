@@ -141,15 +141,20 @@ TEST_F(DirectoryReader, FilterNeverHidesDirectories) {
     EXPECT_NE(Find("sub"), nullptr);
 }
 
+// A directory that is gone gives way to drive C's current directory, which
+// is listed at once with drive C's figures: the pane never shows a path
+// above a list that is not its listing.
 TEST_F(DirectoryReader, MissingDirectoryFallsBackToDriveC) {
     ASSERT_EQ(DosSetCurrentDir("C:\\WORK"), NO_ERROR);
     Read("C:\\GONE");
-    EXPECT_EQ(view->count, 0);
-    EXPECT_EQ(view->indexArray[0], nullptr);
-    EXPECT_EQ(CurrentEntry(view), nullptr);
     EXPECT_STREQ(view->path, "C:\\work");
-    // The next read lists the new path.
-    ReadDirView(view);
+    EXPECT_NE(Find("b.txt"), nullptr);
+    EXPECT_EQ(view->indexArray[view->count], nullptr);
+
+    // Gone on another drive: the figures are drive C's too.
+    Read("D:\\GONE");
+    EXPECT_STREQ(view->path, "C:\\work");
+    EXPECT_STREQ(view->fileSystem, "HPFS");
     EXPECT_NE(Find("b.txt"), nullptr);
 }
 
