@@ -65,6 +65,31 @@ out=$(cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME=
 grep -q '^PANE left path=C:' <<<"$out" || fail "no pane dump from the installed program: $out"
 grep -q 'README.TXT' <<<"$out" || fail "the installed program did not list its drive: $out"
 
+# Its help library and its default editor shim come from beside it: F1
+# opens the help window; F4 hands the file to E.EXE, which starts the
+# user's $VISUAL (a recorder here) in the terminal (a stand-in that runs
+# what follows its -e).
+cat >"$work/terminal" <<'TERM'
+#!/bin/sh
+[ "$1" = -e ] && shift
+exec "$@"
+TERM
+cat >"$work/visual" <<VIS
+#!/bin/sh
+printf '%s\n' "\$@" > "$work/edited"
+VIS
+chmod +x "$work/terminal" "$work/visual"
+printf 'wait\nkey F1\nwait\nwindows\nkey Esc\nwait\nkey F4\nwait\nexit\n' >"$work/script2"
+out=$(cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+  QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" PANTHEL_TERMINAL="$work/terminal" \
+  VISUAL="$work/visual" PANTHEL_DRIVES="C=$work/drive;Y=$dest" PANTHEL_DRIVER="$work/script2" \
+  timeout 60 "$dest/opt/panthel/bin/panthel" 2>&1) || fail "the installed program failed: $out"
+grep -q '^WINDOW .*"Help for The Panthel' <<<"$out" || fail "F1 opened no help window: $out"
+for _ in $(seq 300); do [ -s "$work/edited" ] && break; sleep 0.1; done
+# (A full DOS path given to a started program arrives as its host path.)
+[ "$(cat "$work/edited" 2>/dev/null)" = "$work/drive/README.TXT" ] ||
+  fail "the editor shim did not receive the file: $(cat "$work/edited" 2>/dev/null)"
+
 cmake -DMANIFEST="$manifest" -DDESTDIR="$dest" -P "$src/cmake/uninstall.cmake" >/dev/null
 left=$(cd "$dest" && find . \( -type f -o -type l \))
 [ -z "$left" ] || fail "uninstall left files: $left"
