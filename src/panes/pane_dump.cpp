@@ -6,6 +6,7 @@
 #include <string>
 
 #include "panes/panes.h"
+#include "testing/driver.h"
 #include "tree/tree.h"
 
 namespace {
@@ -28,7 +29,7 @@ void AppendPane(std::string& out, const char* side, const PANE* pane) {
             std::snprintf(line, sizeof line, "TREE %d %d ", static_cast<int>(i),
                           static_cast<int>(TreeEntryDepth(i)));
             out += line;
-            out += TreeEntryName(i);
+            out += DriverPrintableName(TreeEntryName(i));
             out += '\n';
         }
         return;
@@ -48,7 +49,7 @@ void AppendPane(std::string& out, const char* side, const PANE* pane) {
         std::snprintf(line, sizeof line, "ENTRY %d %s %s %s %s %u ", static_cast<int>(i), size,
                       date[0] ? date : "-", t, attributes, static_cast<unsigned>(entry->marked));
         out += line;
-        out += entry->name;
+        out += DriverPrintableName(entry->name);
         out += '\n';
     }
 }

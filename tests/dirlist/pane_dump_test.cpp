@@ -34,6 +34,8 @@ TEST(PaneDump, BothPanesWithTheirEntries) {
     drive.write("WORK/my notes.txt", "12345");
     drive.mkdir("WORK/SUB");
     drive.mkdir("RIGHT");
+    // A name with a line break and a tab still takes one line.
+    drive.write("RIGHT/two\nlines\t.txt", "xy");
     setenv("PANTHEL_DRIVES", ("C=" + drive.path()).c_str(), 1);
     DosHostReset();
     SetStamp("C:\\WORK\\A.TXT", 1993, 1, 5, 9, 5, FILE_ARCHIVED);
@@ -71,8 +73,9 @@ TEST(PaneDump, BothPanesWithTheirEntries) {
     EXPECT_NE(left.find("ENTRY 2 120 1/05/93 9:05 ---a 1 A.TXT\n"), std::string::npos) << left;
     EXPECT_NE(left.find("ENTRY 3 5 12/21/103 18:02 r--a 0 my notes.txt\n"), std::string::npos) << left;
     EXPECT_EQ(left.find("ENTRY 0 dir"), left.find('\n') + 1);  // ".." first
-    EXPECT_NE(dump.find("PANE right path=C:\\RIGHT mode=1 sort=0 filter=0 count=1 cursor=0"),
+    EXPECT_NE(dump.find("PANE right path=C:\\RIGHT mode=1 sort=0 filter=0 count=2 cursor=0"),
               std::string::npos);
+    EXPECT_NE(dump.find(" 0 two\\x0alines\\x09.txt\n"), std::string::npos) << dump;
 
     setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
     DosHostReset();

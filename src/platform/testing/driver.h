@@ -112,6 +112,11 @@ std::vector<ULONG> DriverMessagesOf(const std::vector<DRIVERMSG>& msgs, HWND hwn
 // runs it whenever the main thread's message loop is idle. The program
 // calls this at start-up; DriverRunScriptText calls it itself.
 void DriverStart();
+// A name as the driver prints it, on one line: bytes below 0x20 and 0x7F
+// as \xHH (a listed name never holds a backslash, so this reads back
+// unambiguously), every other byte as it is.
+std::string DriverPrintableName(const char* name);
+
 // Driver scripts. The program registers what the platform cannot know:
 // "dump" prints the panes through this hook.
 void DriverSetDumpHook(void (*hook)(std::string& out));

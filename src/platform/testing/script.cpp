@@ -275,7 +275,7 @@ bool RunCommand(const std::string& line, std::string& out) {
                 WinSendMsg(h, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text),
                            MPFROMP(text));
                 out += "ITEM " + std::to_string(i) + " " + (selected[static_cast<size_t>(i)] ? "1" : "0") +
-                       " " + text + "\n";
+                       " " + DriverPrintableName(text) + "\n";
             }
         }
     } else if (cmd == "status") {
@@ -453,6 +453,21 @@ bool DriverScriptIdle() {
 }
 
 }  // namespace
+
+std::string DriverPrintableName(const char* name) {
+    std::string out;
+    for (const char* c = name ? name : ""; *c; ++c) {
+        const unsigned char b = static_cast<unsigned char>(*c);
+        if (b < 0x20 || b == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", b);
+            out += escaped;
+        } else {
+            out += *c;
+        }
+    }
+    return out;
+}
 
 void DriverSetDumpHook(void (*hook)(std::string& out)) {
     g_dumpHook = hook;
