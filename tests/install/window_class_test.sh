@@ -6,27 +6,35 @@ set -euo pipefail
 prog=$1
 command -v Xvfb >/dev/null && command -v xprop >/dev/null || { echo "Xvfb or xprop missing" >&2; exit 1; }
 work=$(mktemp -d)
-num=120
-while [ -e "/tmp/.X11-unix/X$num" ] || [ -e "/tmp/.X$num-lock" ]; do num=$((num + 1)); done
-Xvfb ":$num" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it on the descriptor given.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 pid=
 trap 'kill $pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+num=
+for _ in $(seq 300); do
+  read -r -t 0.1 num <&3 && break
+done
+[ -n "$num" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 mkdir -p "$work/home" "$work/drive"
 printf 'wait\n' >"$work/script"
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$num" ] && break; sleep 0.1; done
 DISPLAY=":$num" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" PANTHEL_PROFILE="$work/home/user.ini" \
   PANTHEL_DRIVES="C=$work/drive" PANTHEL_DRIVER="$work/script" "$prog" >/dev/null 2>&1 &
 pid=$!
-win=
+# The window's class and icon are properties the program sets after the
+# window appears: wait for both, up to 30 s.
+class= icon=
 for _ in $(seq 300); do
   win=$(DISPLAY=":$num" xwininfo -root -tree 2>/dev/null | awk '/"The Panthel":/ {print $1; exit}')
-  [ -n "$win" ] && break
+  if [ -n "$win" ]; then
+    class=$(DISPLAY=":$num" xprop -id "$win" WM_CLASS 2>/dev/null)
+    icon=$(DISPLAY=":$num" xprop -id "$win" _NET_WM_ICON 2>/dev/null | head -2)
+    [ "$class" = 'WM_CLASS(STRING) = "panthel", "panthel"' ] && grep -q 'Icon (32 x 32)' <<<"$icon" && break
+  fi
   sleep 0.1
 done
 [ -n "$win" ] || { echo "FAIL: no main window appeared" >&2; exit 1; }
-class=$(DISPLAY=":$num" xprop -id "$win" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "panthel", "panthel"' ] || { echo "FAIL: $class" >&2; exit 1; }
-icon=$(DISPLAY=":$num" xprop -id "$win" _NET_WM_ICON | head -2)
 grep -q 'Icon (32 x 32)' <<<"$icon" || { echo "FAIL: no 32x32 icon: $icon" >&2; exit 1; }
 echo "window class and icon: ok"
