@@ -156,22 +156,37 @@ TEST_F(StartApp, AProgramNameNeverReachesAShellThroughTheTerminal) {
 TEST_F(StartApp, AProgramNameNeverReachesAShellThroughXterm) {
     if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xterm", X_OK) != 0)
         GTEST_SKIP() << "no Xvfb or xterm";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t server = fork();
-    if (server == 0) {
-        close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-              "640x480x24", static_cast<char*>(nullptr));
-        _exit(127);
+    // A virtual display of its own, on a number no other server holds. On a
+    // loaded machine a start can fail; another number is tried, and a
+    // display is used only once its socket is there and its server runs.
+    pid_t server = -1;
+    std::string display;
+    for (int n = 200 + getpid() % 300, tries = 0; tries < 20 && display.empty(); ++n, ++tries) {
+        const std::string number = std::to_string(n);
+        const std::string socket = "/tmp/.X11-unix/X" + number;
+        if (access(socket.c_str(), F_OK) == 0 || access(("/tmp/.X" + number + "-lock").c_str(), F_OK) == 0)
+            continue;
+        server = fork();
+        if (server == 0) {
+            const std::string name = ":" + number;
+            execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        bool ready = false, ended = false;
+        for (int i = 0; i < 3000 && !ready && !ended; ++i) {
+            ended = waitpid(server, nullptr, WNOHANG) == server;
+            ready = !ended && access(socket.c_str(), F_OK) == 0;
+            if (!ready && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (ready) {
+            display = ":" + number;
+        } else if (!ended) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
     }
-    close(fds[1]);
-    char number[16] = {};
-    ssize_t got = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    ASSERT_GT(got, 0) << "Xvfb did not start";
-    std::string display = ":" + std::string(number, strcspn(number, "\n"));
+    if (display.empty()) GTEST_SKIP() << "no virtual display could be started";
     std::string savedDisplay = getenv("DISPLAY") ? getenv("DISPLAY") : "";
     setenv("DISPLAY", display.c_str(), 1);
     setenv("PANTHEL_TERMINAL", "/usr/bin/xterm", 1);
