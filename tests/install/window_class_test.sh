@@ -6,15 +6,23 @@ set -euo pipefail
 prog=$1
 command -v Xvfb >/dev/null && command -v xprop >/dev/null || { echo "Xvfb or xprop missing" >&2; exit 1; }
 work=$(mktemp -d)
-# Xvfb picks a free display itself and names it on the descriptor given.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# A virtual display on a number no other server holds; a start that fails
+# on a loaded machine is tried again on the next number.
+xvfb=
 pid=
 trap 'kill $pid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 num=
-for _ in $(seq 300); do
-  read -r -t 0.1 num <&3 && break
+for n in $(seq $((500 + $$ % 300)) $((519 + $$ % 300))); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 300); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb" 2>/dev/null; then num=$n; break; fi
+  kill "$xvfb" 2>/dev/null
 done
 [ -n "$num" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 mkdir -p "$work/home" "$work/drive"
