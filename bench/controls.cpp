@@ -12,6 +12,7 @@ namespace {
 constexpr LONG kRows = 65536;
 constexpr LONG kRowHeight = 16;
 constexpr LONG kVisible = 60;
+LONG g_rowsDrawn = 0;  // WM_DRAWITEMs since the count was last cleared
 
 MRESULT EXPENTRY OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
@@ -19,6 +20,7 @@ MRESULT EXPENTRY OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_DRAWITEM: {
             // what a file row painter does: fill, then the name
             auto* oi = static_cast<POWNERITEM>(PVOIDFROMMP(mp2));
+            ++g_rowsDrawn;
             bool sel = oi->fsState != 0;
             WinFillRect(oi->hps, &oi->rclItem, sel ? SYSCLR_HILITEBACKGROUND : SYSCLR_ENTRYFIELD);
             char text[32];
@@ -145,29 +147,43 @@ int main() {
         panthel_bench::NotMeasured("listbox cursor down one row within the page",
                                    std::to_string(wrongWalks) + " walks did not end on the page's last row");
 
+    // A row scrolled into view is the only one drawn: the others move as pixels.
     LONG wrongScrolls = 0;
     bool scrolled = false;
     auto checkScroll = [&] {
-        if (scrolled && (cursor() != kVisible || topRow() != 1)) ++wrongScrolls;
+        if (scrolled && (cursor() != kVisible || topRow() != 1 || g_rowsDrawn > 2)) ++wrongScrolls;
     };
     double pastPage = panthel_bench::MedianSeconds(200, down, [&] {
         checkScroll();
         scrolled = true;
         placeCursor(kVisible - 1);
         if (cursor() != kVisible - 1 || topRow() != 0) ++wrongScrolls;
+        g_rowsDrawn = 0;
     });
     checkScroll();
     if (wrongScrolls == 0)
         panthel_bench::ReportMs("listbox cursor down one row past the page end (scrolls a row)", pastPage);
     else
-        panthel_bench::NotMeasured("listbox cursor down one row past the page end (scrolls a row)",
-                                   std::to_string(wrongScrolls) + " presses did not scroll one row");
+        panthel_bench::NotMeasured(
+            "listbox cursor down one row past the page end (scrolls a row)",
+            std::to_string(wrongScrolls) +
+                " presses did not scroll one row, or drew more than the row scrolled in");
 
+    LONG shortRepaints = 0;
     double repaint = panthel_bench::MedianSeconds(50, [&] {
+        g_rowsDrawn = 0;
         WinInvalidateRect(list, nullptr, FALSE);
         WinUpdateWindow(list);
+        if (g_rowsDrawn < kVisible) ++shortRepaints;
     });
-    panthel_bench::ReportMs("listbox repaint 60 rows", repaint);
+    if (shortRepaints == 0) {
+        panthel_bench::ReportMs("listbox repaint 60 rows", repaint);
+        if (wrongScrolls == 0)
+            panthel_bench::Report("listbox scroll by one row of 60, against repainting them", pastPage,
+                                  repaint);
+    } else {
+        panthel_bench::NotMeasured("listbox repaint 60 rows", "a repaint drew fewer than the rows shown");
+    }
 
     LONG found = 0;
     double search = panthel_bench::MedianSeconds(20, [&] {
