@@ -71,15 +71,15 @@ bool SendLine(FINDWALK& walk, ULONG msg, const char* text) {
 // false when the search is to stop.
 bool SearchDirectory(FINDWALK& walk) {
     FILEFINDBUF3 entry;
-    char spec[PATH_BUFFER_BYTES];
+    char searchPath[PATH_BUFFER_BYTES];  // the directory and a name pattern
 
     // The hits of this directory, under one heading.
-    std::snprintf(spec, sizeof spec, "%s", walk.directory);
-    if (PathAppend(spec, walk.namePattern)) {
+    CopyText(searchPath, walk.directory, sizeof searchPath);
+    if (PathAppend(searchPath, walk.namePattern)) {
         HDIR hdir = HDIR_CREATE;
         bool heading = false;
         bool goOn = true;
-        for (LONG found = FsFindFirst(spec, &hdir, FIND_ATTRIBUTES, &entry); found == 1;
+        for (LONG found = FsFindFirst(searchPath, &hdir, FIND_ATTRIBUTES, &entry); found == 1;
              found = FsFindNext(hdir, &entry)) {
             if (!GoOn(walk)) {
                 goOn = false;
@@ -107,12 +107,12 @@ bool SearchDirectory(FINDWALK& walk) {
     // Then the subdirectories, in the order the file system lists them. A
     // link to a directory is never entered: its files are found where they
     // lie, and a link that leads back up cannot make the walk endless.
-    std::snprintf(spec, sizeof spec, "%s", walk.directory);
-    if (!PathAppend(spec, "*.*")) return true;
+    CopyText(searchPath, walk.directory, sizeof searchPath);
+    if (!PathAppend(searchPath, "*.*")) return true;
     HDIR hdir = HDIR_CREATE;
     bool goOn = true;
-    for (LONG found = FsFindFirst(spec, &hdir, FIND_ATTRIBUTES | MUST_HAVE_DIRECTORY, &entry); found == 1;
-         found = FsFindNext(hdir, &entry)) {
+    for (LONG found = FsFindFirst(searchPath, &hdir, FIND_ATTRIBUTES | MUST_HAVE_DIRECTORY, &entry);
+         found == 1; found = FsFindNext(hdir, &entry)) {
         if (!GoOn(walk)) {
             goOn = false;
             break;
