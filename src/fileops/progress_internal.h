@@ -29,5 +29,3 @@ BOOL ProgressRefreshDue(ULONG* lastAt);
 void ProgressHoldPainting(HWND hwnd);
 // Paints what changed in the window now.
 void ProgressShow(HWND hwnd);
-// ProgressShow, then a poll for Cancel: TRUE when the user pressed it.
-BOOL ProgressRefresh(HWND hwnd);

@@ -39,8 +39,3 @@ void ProgressShow(HWND hwnd) {
     WinEnableWindowUpdate(hwnd, TRUE);
     WinUpdateWindow(hwnd);
 }
-
-BOOL ProgressRefresh(HWND hwnd) {
-    ProgressShow(hwnd);
-    return PollForCancel(hwnd);
-}
