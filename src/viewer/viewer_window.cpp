@@ -441,6 +441,9 @@ MRESULT EXPENTRY ViewerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
             WinAssociateHelpInstance(helpInstance, hwnd);
             RowsSetSurface(&mleSurface);
             DriverSetViewerHook(DriverViewerRows);
+            // The MLE fills the client below the menu bar just loaded, also
+            // when the window keeps the template's size.
+            RelayoutViewer(hwnd);
             return MRFROMLONG(FALSE);
         }
         case WM_VIEWER_OPEN:

@@ -157,6 +157,21 @@ protected:
 
 }  // namespace
 
+// Opened as the program opens it, at the template's size: the menu bar
+// covers none of the rows, so the first row shown is the file's first line.
+TEST_F(ViewerWindow, TheFirstRowIsShownBelowTheMenuBar) {
+    drive->write("notes.txt", Numbered(40));
+    OpenViewer(HWND_DESKTOP, "C:\\notes.txt");
+    ASSERT_TRUE(DriverRunUntilIdle());
+    ASSERT_NE(viewerRecord.hwnd, NULLHANDLE);
+    SWP mlePos, menuPos;
+    WinQueryWindowPos(Mle(), &mlePos);
+    WinQueryWindowPos(WinWindowFromID(viewerRecord.hwnd, FID_MENU), &menuPos);
+    EXPECT_LE(mlePos.y + mlePos.cy, menuPos.y) << "the menu bar covers the MLE's first rows";
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(Mle(), MLM_QUERYFIRSTCHAR, MPVOID, MPVOID)), 0u);
+    EXPECT_EQ(Shown().rows.front(), "line 1");
+}
+
 TEST_F(ViewerWindow, OpensOnAFileAndClosesWithEsc) {
     EXPECT_EQ(RunScript("viewer\n"), "ERROR no viewer\n");
     View("notes.txt", Numbered(30), 8);
