@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils
   xterm
   attr
+  dpkg-dev file
 )
 
 missing=()
