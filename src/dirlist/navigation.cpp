@@ -73,13 +73,18 @@ void OpenCurrentEntry(DIRVIEW* view) {
         }
         return;
     }
-    if (!IsProgramName(entry->name)) return;
-    char program[PATH_BUFFER_BYTES];
-    CopyText(program, view->path, sizeof program);
-    // A name that does not fit the path is not started: the unjoined path
+    char file[PATH_BUFFER_BYTES];
+    CopyText(file, view->path, sizeof file);
+    // A name that does not fit the path is not opened: the unjoined path
     // would name the directory instead.
-    if (!PathAppend(program, entry->name)) return;
-    StartProgram(0, program, "", view->path, 0);
+    if (!PathAppend(file, entry->name)) return;
+    // A program is started; any other file goes to the application the
+    // desktop associates with its type.
+    if (IsProgramName(entry->name)) {
+        StartProgram(0, file, "", view->path, 0);
+    } else {
+        OpenDataFile(file);
+    }
 }
 
 void EnterDirectory(DIRVIEW* view) {

@@ -156,6 +156,12 @@ LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirecto
     return StartFound(type, executable, parameters, workingDirectory, windowFlags);
 }
 
+LONG OpenDataFile(PCSZ filePath) {
+    if (!filePath || !*filePath) return -1;
+    if (!WinOpenDocument(filePath)) return ApplicationNotFound();
+    return 0;
+}
+
 LONG RunProgramFile(PCSZ programPath, ULONG windowFlags, ULONG type) {
     char directory[PATH_BUFFER_BYTES];
     PathDirOf(directory, programPath);

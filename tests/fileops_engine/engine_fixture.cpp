@@ -85,6 +85,10 @@ LONG StartProgram(ULONG, PCSZ, PCSZ, PCSZ, ULONG) {
     ADD_FAILURE() << "a program was started";
     return -1;
 }
+LONG OpenDataFile(PCSZ) {
+    ADD_FAILURE() << "a data file was opened";
+    return -1;
+}
 
 namespace engine_test {
 

@@ -30,6 +30,9 @@
 LONG StartProgram(ULONG, PCSZ, PCSZ, PCSZ, ULONG) {
     return -1;
 }
+LONG OpenDataFile(PCSZ) {
+    return -1;
+}
 
 namespace {
 

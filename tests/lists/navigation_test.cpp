@@ -27,6 +27,7 @@ struct Calls {
     std::vector<std::pair<const DIRVIEW*, LONG>> ownCursor;   // (view, index)
     std::vector<std::pair<const DIRVIEW*, LONG>> treeCursor;  // (view, index) on the other pane
     std::vector<std::string> started;                         // "program|parameters|directory"
+    std::vector<std::string> opened;                          // data files handed to the desktop
     std::vector<ULONG> boxes;
     std::vector<LONG> treeShows;            // rescan flags
     std::map<std::string, LONG> treeIndex;  // path -> index in the fake tree
@@ -54,6 +55,10 @@ void WaitPointerOn() {}
 void WaitPointerOff() {}
 LONG StartProgram(ULONG, PCSZ program, PCSZ parameters, PCSZ workingDirectory, ULONG) {
     calls.started.push_back(std::string(program) + "|" + parameters + "|" + workingDirectory);
+    return 0;
+}
+LONG OpenDataFile(PCSZ file) {
+    calls.opened.push_back(file);
     return 0;
 }
 ULONG ErrorBoxOkCancel(ULONG messageId) {
@@ -193,13 +198,15 @@ TEST_F(Navigation, EnterReadsTheSpellingOfTheFileSystemBack) {
     EXPECT_STREQ(leftView->path, "C:\\");
 }
 
-TEST_F(Navigation, OpenStartsProgramFilesOnly) {
+TEST_F(Navigation, OpenStartsProgramsAndHandsDataFilesToTheDesktop) {
     CursorOn(leftView, "SETUP.CMD");
     OpenCurrentEntry(leftView);
     EXPECT_EQ(calls.started, (Names{"C:\\SETUP.CMD||C:\\"}));
+    EXPECT_TRUE(calls.opened.empty());
     CursorOn(leftView, "README.TXT");
     OpenCurrentEntry(leftView);
     EXPECT_EQ(calls.started.size(), 1u);
+    EXPECT_EQ(calls.opened, (Names{"C:\\README.TXT"}));
     EXPECT_STREQ(leftView->path, "C:\\");
 }
 

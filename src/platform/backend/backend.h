@@ -107,6 +107,10 @@ USHORT BackendQueryModifiers();
 bool BackendSavePng(BackendHost* h, const std::string& path);
 
 // Clipboard text (UTF-8).
+// Opens a host file with the application the desktop associates with its
+// type; false when the desktop offers no opener (or it could not start).
+bool BackendOpenDocument(const std::string& hostPath);
+
 std::string BackendClipboardText();
 void BackendSetClipboardText(const std::string& utf8);
 
