@@ -107,6 +107,11 @@ USHORT BackendQueryModifiers();
 bool BackendSavePng(BackendHost* h, const std::string& path);
 
 // Clipboard text (UTF-8).
+// Runs onReadable on the main thread whenever the host descriptor has data
+// to read, also while the main thread waits for input. Main thread only,
+// after BackendStart; false otherwise.
+bool BackendWatchReadable(int fd, void (*onReadable)());
+
 // Opens a host file with the application the desktop associates with its
 // type; false when the desktop offers no opener (or it could not start).
 bool BackendOpenDocument(const std::string& hostPath);
