@@ -140,10 +140,7 @@ void BenchViewerWindow(const std::string& dir) {
     CloseViewerWindow();
     std::remove(text.c_str());
 
-    configRecord.confirmExit = 0;  // no exit question to wait for an answer
-    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
-    ShellMessageLoop();
-    ShellShutDown();
+    CloseProgram();
 }
 
 }  // namespace

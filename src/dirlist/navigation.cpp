@@ -31,24 +31,13 @@ bool ReadCurrentPath(DIRVIEW* view) {
     return true;
 }
 
-// The index of a full path in the tree (looked up without its drive
-// prefix and leading backslash), in the layout of the tree in memory.
-LONG LookUpInTree(PCSZ fullPath) {
-    PCSZ rest = fullPath;
-    if (rest[0] && rest[1] == ':') rest += 2;
-    if (*rest == '\\') ++rest;
-    char path[DIRVIEW_PATH_BYTES];
-    CopyText(path, rest, sizeof path);
-    return tree.variant == TREE_VARIANT_HPFS ? HpfsTreeFindPath(path) : TreeFindPath(path);
-}
-
 inline bool OtherShowsTree(const DIRVIEW* view) {
     return view->otherView && view->otherView->mode == VIEW_TREE;
 }
 
 // Moves the tree cursor of the other pane to the view's path.
 void FollowInTree(DIRVIEW* view) {
-    const LONG index = LookUpInTree(view->path);
+    const LONG index = TreeFindFullPath(view->path);
     PaneSetCursorOther(view, index < 0 ? 0 : index);
 }
 
@@ -102,7 +91,7 @@ void EnterDirectory(DIRVIEW* view) {
     RefreshView(view);
 
     if (!OtherShowsTree(view)) return;
-    const LONG index = LookUpInTree(view->path);
+    const LONG index = TreeFindFullPath(view->path);
     if (index >= 0 && index < tree.count) {
         PaneSetCursorOther(view, index);
         return;

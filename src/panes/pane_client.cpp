@@ -257,7 +257,12 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 TreeFollowTimer(hwnd);
                 return nullptr;
             }
+            if (SHORT1FROMMP(mp1) == PANE_FOLLOW_TIMER) {
+                PaneFollowTimer(hwnd, pane);
+                return nullptr;
+            }
             break;
+        case WM_DIRECTORYCHANGED: PaneDirectoryChanged(hwnd, pane); return nullptr;
         case WM_CONTROL: {
             if (!pane || !pane->dirview) break;
             USHORT id = SHORT1FROMMP(mp1), code = SHORT2FROMMP(mp1);

@@ -84,6 +84,7 @@ void PaneFillList(PANE* pane) {
     WinShowWindow(list, TRUE);
     PaneShowPath(pane, view->path);
     PaneUpdateStatus(pane);
+    PaneWatchShown(pane);
 }
 
 void PaneFillTree(PANE* pane) {
@@ -99,6 +100,7 @@ void PaneFillTree(PANE* pane) {
     if (tree.cursor >= 0 && tree.cursor < tree.count) SelectRow(list, tree.cursor, TRUE);
     WinShowWindow(list, TRUE);
     PaneUpdateStatus(pane);
+    PaneWatchShown(pane);
 }
 
 void PaneSetCursor(HWND list, LONG index, PANE* pane) {

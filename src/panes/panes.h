@@ -62,6 +62,17 @@ extern SHORT lastPointerHeight;
 constexpr ULONG TREE_FOLLOW_TIMER = 1;
 constexpr ULONG TREE_FOLLOW_MS = 600;
 
+// Following changes made by other programs: the pane client's watch id, the
+// timer that gathers a burst of changes and its delay, and the steps. The
+// pane watches what it shows after every fill; a notice starts the timer;
+// the timer reads the change in unless something is in progress.
+constexpr USHORT PANE_WATCH_ID = 1;
+constexpr ULONG PANE_FOLLOW_TIMER = 2;
+constexpr ULONG PANE_FOLLOW_MS = 100;
+void PaneWatchShown(PANE* pane);
+void PaneDirectoryChanged(HWND client, PANE* pane);
+void PaneFollowTimer(HWND client, PANE* pane);
+
 // Messages the pane client posts to itself.
 constexpr ULONG PANE_MSG_CREATE_CHILDREN = 2;  // WM_USER + 2: build the child windows
 constexpr ULONG PANE_MSG_FIRST_READ = 6;       // WM_USER + 6: first read and fill

@@ -137,6 +137,9 @@ LONG TreeSaveCache();
 // overwritten with zero bytes. Index of the match, 0 for "", -1 none.
 // Names compare without regard to case.
 LONG TreeFindPath(PSZ path);
+// The index of a full path ("C:\\OS2\\SYSTEM", "C:\\") in the tree in memory,
+// in its layout; -1 when it holds none.
+LONG TreeFindFullPath(PCSZ fullPath);
 // 1 current directory found (cursor on it), 0 not (cursor 0), -1 cannot ask.
 LONG TreeLocateCurrent();
 // Nearest entry of that depth from start (start itself included) in the

@@ -209,6 +209,14 @@ LONG TreePathOf(PSZ dest) {
 LONG TreeFindPath(PSZ path) {
     return TreeFindPathIn(TREE_VARIANT_FAT, path);
 }
+LONG TreeFindFullPath(PCSZ fullPath) {
+    PCSZ rest = fullPath;
+    if (rest[0] && rest[1] == ':') rest += 2;
+    if (*rest == '\\') ++rest;
+    char path[DIRVIEW_PATH_BYTES];
+    CopyText(path, rest, sizeof path);
+    return TreeFindPathIn(tree.variant, path);
+}
 LONG TreeFindDepth(LONG start, LONG depth, LONG step) {
     return TreeFindDepthIn(TREE_VARIANT_FAT, start, depth, step);
 }

@@ -77,12 +77,13 @@ LONG TreeShowDrive(DIRVIEW*, LONG rescan) {
     tree.count = 10;
     return 1;
 }
-LONG TreeFindPath(PSZ path) {
+// The fake tree is keyed by the path without its drive and first backslash.
+LONG TreeFindFullPath(PCSZ fullPath) {
+    std::string path = fullPath;
+    if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
+    if (!path.empty() && path[0] == '\\') path.erase(0, 1);
     auto it = calls.treeIndex.find(path);
     return it == calls.treeIndex.end() ? -1 : it->second;
-}
-LONG HpfsTreeFindPath(PSZ path) {
-    return TreeFindPath(path);
 }
 
 namespace {

@@ -559,11 +559,15 @@ TEST_F(TreeFollow, TheOtherPaneListsTheDirectoryTheSelectionRestsOn) {
         << "the other pane did not follow";
     EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
     EXPECT_STREQ(leftView->path, "C:\\BBB");
-    // Once: the timer is stopped, the other pane is not read again.
-    driveC.write("BBB/later.txt");
+    // Once: the timer is stopped, so the other pane is not read again
+    // (a change by another program is followed, and only once).
     std::string out;
     ASSERT_TRUE(DriverRunScriptText("sleep 800\n", out));
-    EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
+    EXPECT_FALSE(WinStopTimer(anchorBlock, leftPane.client, TREE_FOLLOW_TIMER)) << "the timer still runs";
+    driveC.write("BBB/later.txt");
+    ASSERT_TRUE(RunUntil([] { return RowTexts(rightPane).size() == 3; }))
+        << "an outside change was not followed";
+    EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "later.txt", "two.txt"}));
 }
 
 // The process's current directory is the tree cursor's at once, before the
