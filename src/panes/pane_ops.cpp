@@ -66,7 +66,10 @@ void PaneFillList(PANE* pane) {
         PaneFillTree(pane);
         return;
     }
+    // A list with rows always has a cursor row: one that was empty had none
+    // (-1), and the list box puts its own cursor on the first row.
     if (view->cursor > view->count - 1) view->cursor = view->count - 1;
+    if (view->cursor < 0 && view->count > 0) view->cursor = 0;
     if (!pane->list) return;
     HWND list = pane->list;
     filling = TRUE;
