@@ -176,8 +176,10 @@ LONG PaneQuickSearchStep(HWND list, PANE* pane, LONG direction) {
         answer = before >= 0 && found == m ? before : m;
     }
     if (answer != m && answer != -1) {
-        PaneSetCursor(list, answer, pane);
+        // The top row as the user saw it: moving the cursor scrolls a row
+        // above it to the top, which would leave no rows of context.
         LONG top = TopIndex(list);
+        PaneSetCursor(list, answer, pane);
         if (answer < top || answer + 2 > top + pane->visibleRows)
             WinSendMsg(list, LM_SETTOPINDEX, RowParam(answer > 2 ? answer - 2 : 0), nullptr);
         pane->quickSearchMatch = answer;
