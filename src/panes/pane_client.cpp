@@ -52,6 +52,25 @@ void DrawBorderNow(HWND client, BOOL active) {
     WinReleasePS(hps);
 }
 
+}  // namespace
+
+void PaneShowMenuStates(PANE* active) {
+    if (!active || !active->dirview) return;
+    const BOOL files = active->dirview->mode == VIEW_FILES;
+    SetMenuAttribute(MENU_TREE_PANE, MIA_DISABLED, !files);
+    SetMenuAttribute(MENU_FILE_PANE, MIA_DISABLED, files);
+    // The sort items act on the file list: the active pane, or the pane
+    // beside it when the active one shows the tree.
+    const PANE* sorted = files ? active : active->otherPane;
+    const LONG order = sorted && sorted->dirview ? sorted->dirview->sortOrder : -1;
+    if (order >= 0 && order <= 3) {
+        for (LONG k = 0; k < 4; ++k)
+            SetMenuAttribute(static_cast<USHORT>(MENU_SORT_FIRST + k), MIA_CHECKED, k == order);
+    }
+}
+
+namespace {
+
 void Activate(HWND client, PANE* pane, BOOL active) {
     if (!active) {
         pane->quickSearchActive = 0;
@@ -60,14 +79,7 @@ void Activate(HWND client, PANE* pane, BOOL active) {
         return;
     }
     if (pane != activePane) {
-        BOOL files = pane->dirview->mode == VIEW_FILES;
-        SetMenuAttribute(MENU_TREE_PANE, MIA_DISABLED, !files);
-        SetMenuAttribute(MENU_FILE_PANE, MIA_DISABLED, files);
-        LONG order = pane->dirview->sortOrder;
-        if (order >= 0 && order <= 3) {
-            for (LONG k = 0; k < 4; ++k)
-                SetMenuAttribute(static_cast<USHORT>(MENU_SORT_FIRST + k), MIA_CHECKED, k == order);
-        }
+        PaneShowMenuStates(pane);
         inactivePane = activePane;
         activePane = pane;
         MakeCurrent(pane->dirview->path);

@@ -11,7 +11,8 @@ for f in A B C D E; do echo "$f" >"$work/c/SRC/$f.TXT"; done
 
 # The right pane starts on the empty drive D; its drive box then chooses
 # C:\SRC. Down and Space mark the row below the first, and that row is the
-# cursor row; two Shift+Down further on, Space marks the row the cursor is on.
+# cursor row; two Shift+Down further on, Insert marks the row the list's
+# cursor bar is on and moves on from there.
 START="$work/d" run_program "wait
 dump
 select 273 0
@@ -25,7 +26,7 @@ dump
 key Down
 key Shift+Down
 key Shift+Down
-key Space
+key Insert
 wait
 dump" /F 'C:\SRC'
 expect_re '^PANE right path=D:\\ mode=1 .*count=0 cursor=-1 ' "the empty pane has a cursor"
@@ -33,7 +34,8 @@ expect_re '^PANE right path=C:\\SRC mode=1 .*count=6 cursor=0 ' "the filled pane
 nth_block 3 'PANE right ' | grep -q '^PANE right .* cursor=1 marked_files=1 ' ||
   fail "Down does not move the pane's cursor to the row the list shows"
 nth_block 3 'PANE right ' | grep -qE '^ENTRY 1 2 .* 1 A\.TXT$' || fail "Space did not mark the cursor row A.TXT"
-nth_block 4 'PANE right ' | grep -q '^PANE right .* cursor=4 marked_files=2 ' ||
-  fail "Shift+Down moved the list's cursor without the pane's"
-nth_block 4 'PANE right ' | grep -qE '^ENTRY 4 2 .* 1 D\.TXT$' || fail "Space did not mark the cursor row D.TXT"
+nth_block 4 'PANE right ' | grep -qE '^ENTRY 4 2 .* 1 D\.TXT$' ||
+  fail "Insert did not mark the row Shift+Down moved the list's cursor to"
+nth_block 4 'PANE right ' | grep -q '^PANE right .* cursor=5 marked_files=2 ' ||
+  fail "Insert did not move on from the row Shift+Down moved to"
 echo "one cursor: ok"
