@@ -15,7 +15,7 @@
 #include "fileops/fileops.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 

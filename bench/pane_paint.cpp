@@ -12,7 +12,7 @@
 #include "panes/pane_paint.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dos/dos_host.h"
 #include "panes/panes.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
 

@@ -10,7 +10,7 @@
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 namespace {

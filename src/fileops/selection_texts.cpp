@@ -9,7 +9,7 @@
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
 #include "pathutil/pathutil.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 

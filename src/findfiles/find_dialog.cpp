@@ -15,7 +15,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "msgbox/msgbox.h"
 #include "viewer/viewer.h"

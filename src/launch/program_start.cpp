@@ -10,7 +10,7 @@
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "session/session.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "stddlg/stddlg.h"
 

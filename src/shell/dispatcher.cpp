@@ -23,7 +23,7 @@
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "session/session.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/config_dialogs.h"
 #include "shell/font_dialog.h"
 #include "msgbox/msgbox.h"

@@ -14,7 +14,7 @@
 #include "panes/panes.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 
 BOOL layoutSuspended = FALSE;

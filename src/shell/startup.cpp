@@ -9,7 +9,7 @@
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "shell/shell.h"
 #include "testing/driver.h"

@@ -12,7 +12,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/font_dialog.h"
 #include "msgbox/msgbox.h"
 #include "testing/driver.h"

@@ -18,7 +18,7 @@
 
 #include "dirlist/dirlist.h"
 #include "profile/prf.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 
 extern char** environ;

@@ -15,7 +15,7 @@
 #include "pm/pm_controls.h"
 #include "program_fixture.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "stddlg/stddlg.h"
 #include "support/temp_drives.h"

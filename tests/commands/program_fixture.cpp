@@ -10,7 +10,7 @@
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
 

@@ -9,7 +9,7 @@
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "panes/panes.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 #include "testing/driver.h"
 #include "tree/tree.h"

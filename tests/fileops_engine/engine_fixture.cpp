@@ -12,7 +12,7 @@
 #include "dos/dos_host.h"
 #include "fileops/fileops.h"
 #include "fileops/progress.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 
 namespace engine_test {

@@ -23,7 +23,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "testing/driver.h"
 
 // Opening entries starts programs; nothing here opens one.

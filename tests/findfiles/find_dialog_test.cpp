@@ -24,7 +24,7 @@
 #include "pm/pm_controls.h"
 #include "profile/prf.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "support/temp_drives.h"
 #include "viewer/viewer.h"

@@ -26,7 +26,7 @@
 #include "resources/resources.h"
 #include "session/session.h"
 #include "session/session_args.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 
 using panthel_test::ModalScript;

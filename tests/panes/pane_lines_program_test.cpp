@@ -9,7 +9,7 @@
 #include "dirlist/dirlist.h"
 #include "panes/paint_fixture.h"
 #include "panes/panes.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"
 #include "tree/tree.h"

@@ -15,7 +15,7 @@
 #include "panes/panes.h"
 #include "profile/prf.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"

@@ -17,7 +17,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/config_dialogs.h"
 #include "shell/shell.h"
 #include "support/program_fixture.h"

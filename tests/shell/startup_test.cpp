@@ -13,7 +13,7 @@
 #include "msgbox/msgbox.h"
 #include "panes/panes.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "profile/prf.h"
 #include "support/temp_drives.h"

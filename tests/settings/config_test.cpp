@@ -15,7 +15,8 @@
 #include "pm/pm.h"
 #include "profile/prf.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
+#include "shell/shell.h"
 #include "support/temp_drives.h"
 
 namespace {
