@@ -1,8 +1,8 @@
 #pragma once
 // Sorting, type filters and marking of a pane's file list: the filter test,
 // the comparison with all its tie-breaks, the Shell sort over the index
-// array, the cursor lookup by name, marks with their counters, and the
-// Compare command.
+// array, the cursor lookup by name, marks with their counters, marking by
+// the selection pattern, and the Compare command.
 #include "dirlist/dirlist.h"
 #include "os2def.h"
 
@@ -47,6 +47,12 @@ void UnmarkAll(DIRVIEW* view);
 // Marks every listed file (directories are unmarked), recounts, then
 // redisplays the pane.
 void MarkAllFiles(DIRVIEW* view);
+// Mark (Select) or unmark (Deselect) the files of the view whose names fit
+// the selection pattern, keep the counters, and repaint the pane.
+// Directories are never touched, and entries already in the wanted state
+// are left alone.
+void SelectByPattern(DIRVIEW* view);
+void DeselectByPattern(DIRVIEW* view);
 // The Compare command: marks in each pane the files that the other pane
 // lacks or holds in an older version. Both panes must show file lists.
 void CompareDirectories();

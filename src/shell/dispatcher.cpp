@@ -25,7 +25,7 @@
 #include "session/session.h"
 #include "settings/config.h"
 #include "shell/config_dialogs.h"
-#include "shell/font_dialog.h"
+#include "viewer/font_dialog.h"
 #include "msgbox/msgbox.h"
 #include "shell/shell.h"
 #include "viewer/viewer.h"

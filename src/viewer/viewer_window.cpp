@@ -13,7 +13,7 @@
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "settings/config.h"
-#include "shell/font_dialog.h"
+#include "viewer/font_dialog.h"
 #include "msgbox/msgbox.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"
