@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "panes/panes.h"
 #include "pm/pm.h"

@@ -9,7 +9,7 @@
 
 #include "bench_util.h"
 #include "dos/dos_host.h"
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "pm/pm.h"
 #include "settings/config.h"
 #include "shell/shell.h"

@@ -8,7 +8,8 @@
 // entries read so far.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"

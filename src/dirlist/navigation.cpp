@@ -1,4 +1,5 @@
 // Navigation between directories, opening entries, and the path join.
+#include "dirlist/reader.h"
 #include "dirlist/navigation.h"
 
 #include <cstring>

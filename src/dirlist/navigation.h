@@ -6,7 +6,7 @@
 // The process's current drive and directory follow the active pane's path;
 // navigation changes directory relative to it and reads the full path back
 // from the system, so the pane shows the spelling the file system keeps.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 
 // Enter or double-click on a file list: enters a directory, goes up for

@@ -1,4 +1,5 @@
 // Sorting, type filters, marks and the Compare command.
+#include "dirlist/reader.h"
 #include "dirlist/sort_marks.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // the comparison with all its tie-breaks, the Shell sort over the index
 // array, the cursor lookup by name, marks with their counters, marking by
 // the selection pattern, and the Compare command.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 
 // The program files of the program-files filter, tried in this order.

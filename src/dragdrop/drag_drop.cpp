@@ -2,7 +2,8 @@
 // on the panes.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dragdrop/dragdrop.h"
 #include "fileops/fileops.h"
 #include "fscalls/fs_layer.h"

@@ -3,7 +3,7 @@
 // field and a frame the program paints itself, question-mark icon included.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"

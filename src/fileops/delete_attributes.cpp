@@ -9,6 +9,7 @@
 // it points at is never walked.
 #include <cstring>
 
+#include "dirlist/reader.h"
 #include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"

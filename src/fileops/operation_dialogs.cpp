@@ -12,7 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dirlist/navigation.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"

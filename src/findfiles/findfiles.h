@@ -9,7 +9,7 @@
 // so the thread waits until the main thread has taken the line.
 #include <atomic>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 #include "pm/pm.h"
 

@@ -2,7 +2,7 @@
 // splitting, Run DOS, Run OS/2, Edit and the program browse dialog.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "launch/launch.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dirlist/reader.h"
 #include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "panes/pane_paint.h"

@@ -2,7 +2,7 @@
 // rows show (File Details) and its drive's figures (Information).
 #include "panes/pane_dialogs.h"
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
 #include "pathutil/pathutil.h"

@@ -3,7 +3,7 @@
 // its cursor, and its status texts.
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "panes/pane_paint.h"
 #include "os2def.h"
 #include "pm/pm.h"

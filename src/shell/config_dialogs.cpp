@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "panes/panes.h"
 #include "pm/pm.h"

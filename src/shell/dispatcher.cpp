@@ -6,7 +6,8 @@
 // both showing the tree.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "fileops/fileops.h"

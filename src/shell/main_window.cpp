@@ -4,7 +4,7 @@
 // drive boxes' contents and the font height every layout measures with.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "findfiles/findfiles.h"
 #include "dos/dos.h"
 #include "fileops/progress.h"

@@ -3,7 +3,7 @@
 // before it is written; the Shift key that skips the stored record.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "panes/panes.h"
 #include "pathutil/pathutil.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The application shell: start-up, command line, main window and shutdown.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 
 struct PANE;

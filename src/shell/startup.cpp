@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "findfiles/findfiles.h"
 #include "panes/panes.h"

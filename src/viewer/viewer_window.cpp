@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "gpi/gpi.h"
 #include "help/help.h"

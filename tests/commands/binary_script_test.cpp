@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "profile/prf.h"
 #include "settings/config.h"
 #include "support/temp_drives.h"

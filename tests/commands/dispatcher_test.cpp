@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dirlist/reader.h"
 #include "dirlist/sort_marks.h"
 #include "fileops/fileops.h"
 #include "pm/menu_template.h"

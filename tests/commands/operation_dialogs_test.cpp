@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dirlist/reader.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"

@@ -1,3 +1,4 @@
+#include "dirlist/reader.h"
 #include "program_fixture.h"
 
 #include <sys/stat.h>

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "panes/panes.h"

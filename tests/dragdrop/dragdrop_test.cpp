@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "dragdrop/dragdrop.h"
 #include "fileops/fileops.h"

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/navigation.h"
 #include "panes/panes.h"
 #include "support/program_fixture.h"

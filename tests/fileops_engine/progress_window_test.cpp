@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/navigation.h"
 #include "dos/dos_host.h"
 #include "fileops/fileops.h"

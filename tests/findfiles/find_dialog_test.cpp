@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"

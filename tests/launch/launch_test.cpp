@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "fileops/fileops.h"

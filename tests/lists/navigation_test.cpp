@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dirlist/reader.h"
 #include "dirlist/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos_host.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "launch/modal_script.h"
 #include "panes/pane_dialogs.h"
 #include "panes/pane_paint.h"

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "panes/paint_fixture.h"
 #include "panes/panes.h"
 #include "settings/config.h"

@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "panes/panes.h"
 #include "profile/prf.h"
 #include "pm/pm.h"

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/sort_marks.h"
 #include "pathutil/pathutil.h"
 #include "profile/prf.h"

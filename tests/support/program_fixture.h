@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "pm/pm.h"
 #include "settings/config.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "fileops/progress.h"
 #include "msgbox/msgbox.h"

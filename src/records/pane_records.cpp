@@ -1,6 +1,6 @@
 // The pane records and the process-wide records, and the memory pool that
 // holds both DIRVIEWs with their arrays for the whole run.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 
 HAB anchorBlock;
