@@ -8,6 +8,13 @@
 // ---------------------------------------------------------------------------
 constexpr ULONG LIST_ATTRIBUTE_MASK = 0x37;  // read-only, hidden, system, directory, archived
 
+// The windows above the listing hand it, at start-up, what it cannot do
+// itself: redisplaying a pane from its DIRVIEW, and winding up the display
+// of a running file operation before a refresh. Until then (and for a null
+// function) a refresh only reads.
+void ListingSetRedisplay(void (*fillPane)(PANE* pane));
+void ListingSetWindUp(void (*windUp)());
+
 // Full read: drive figures, then the listing (file list) or the tree.
 void ReadDirView(DIRVIEW* view);
 // Refresh read (Refresh command, navigation): lists again and redisplays;

@@ -368,3 +368,9 @@ void CompareDirectories() {
     RedisplayView(left);
     RedisplayView(right);
 }
+
+void CursorNameToNeighbour(ULONG keep, DIRVIEW* view) {
+    if (keep || view->count <= 1 || view->cursor < 0 || view->cursor >= view->count) return;
+    const LONG neighbour = view->cursor < view->count - 1 ? view->cursor + 1 : view->cursor - 1;
+    CopyText(view->cursorName, view->indexArray[neighbour]->name, sizeof view->cursorName);
+}

@@ -38,6 +38,11 @@ LONG FindEntryByName(const DIRVIEW* view, LONG start, PCSZ name);
 // empty or not listed. Answers the new cursor.
 LONG RestoreCursor(DIRVIEW* view);
 
+// Before a deletion re-reads the list: with keep 0 the cursor name becomes
+// the entry after the cursor (or before it, on the last slot); with keep 1,
+// or when the list holds only that entry, it stays.
+void CursorNameToNeighbour(ULONG keep, DIRVIEW* view);
+
 // Marks (1) or unmarks (0) one entry and keeps the counters. It does not
 // look at the previous state: callers change only entries whose state
 // really changes.

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "dirlist/reader.h"
-#include "dirlist/navigation.h"
+#include "dirlist/sort_marks.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"

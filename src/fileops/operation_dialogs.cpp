@@ -14,7 +14,6 @@
 
 #include "dirlist/reader.h"
 #include "records/records.h"
-#include "dirlist/navigation.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "records/records.h"
-#include "dirlist/navigation.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
 #include "pathutil/pathutil.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "records/records.h"
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"
 #include "findfiles/findfiles.h"
@@ -16,7 +16,6 @@
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "settings/config.h"
-#include "shell/shell.h"
 #include "msgbox/msgbox.h"
 #include "viewer/viewer.h"
 
@@ -89,8 +88,10 @@ void EnableLineButtons(HWND hwnd, BOOL goTo, BOOL file) {
 
 // The pane Go To shows the hit in: the pane the View-menu commands address,
 // or the other one when that shows the tree.
+PANE* (*targetPaneOf)();
+
 PANE* GoToPane() {
-    PANE* pane = TargetPane();
+    PANE* pane = targetPaneOf ? targetPaneOf() : activePane;
     if (pane && pane->dirview && pane->dirview->mode == VIEW_TREE) pane = pane->otherPane;
     return pane;
 }
@@ -323,4 +324,8 @@ void FindFilesDialog(DIRVIEW* view) {
         return;
     }
     WinLoadDlg(HWND_DESKTOP, mainFrame, FindFilesDlgProc, NULLHANDLE, DLG_FINDFILES, view);
+}
+
+void FindSetTargetPane(PANE* (*targetPane)()) {
+    targetPaneOf = targetPane;
 }

@@ -52,6 +52,10 @@ void MessageBoxSetPaneOwner(HWND (*activePaneClient)());
 void PaintBoxFrame(HWND hwnd, LONG iconId);
 
 // The help instance: 0 while there is none.
+// The system's wait pointer, and back to the arrow.
+void WaitPointerOn();
+void WaitPointerOff();
+
 extern HWND helpInstance;
 // Creates the help instance from "dwpm.hlp" in the program's directory and
 // associates it with the main frame; without the library the program runs

@@ -8,7 +8,7 @@
 
 #include "dirlist/reader.h"
 #include "records/records.h"
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "fileops/fileops.h"
 #include "findfiles/findfiles.h"

@@ -75,14 +75,6 @@ void DrawTrackingLine(HWND hwnd, LONG x) {
 
 }  // namespace
 
-ULONG FontHeight(HWND hwnd) {
-    FONTMETRICS fm{};
-    HPS hps = WinGetPS(hwnd);
-    GpiQueryFontMetrics(hps, sizeof fm, &fm);
-    WinReleasePS(hps);
-    return static_cast<ULONG>(fm.lMaxAscender + fm.lMaxDescender);
-}
-
 ULONG LayoutMain(HWND client, LONG position) {
     WinEnableWindowUpdate(client, FALSE);
     RECTL rect;

@@ -58,7 +58,6 @@ void FillDriveBox(HWND box, PANE* pane, BOOL withDirectories);
 // Empties the pane's drive box, probes the drives and fills it again.
 void RebuildDriveBox(PANE* pane);
 // The maximum ascender plus the maximum descender of the window's font.
-ULONG FontHeight(HWND hwnd);
 // The divider strip of the last main layout, in main-client coordinates.
 RECTL DividerRect();
 // While set, the layouts leave window updating off and windows unshown.

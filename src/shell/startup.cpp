@@ -14,6 +14,9 @@
 #include "shell/shell.h"
 #include "testing/driver.h"
 #include "tree/tree.h"
+#include "dirlist/reader.h"
+#include "fileops/progress.h"
+#include "navigation/navigation.h"
 
 HMQ mainQueue;
 
@@ -87,6 +90,23 @@ bool CreatePaneFrame(PANE* pane, const char* paneClass) {
 
 }  // namespace
 
+namespace {
+
+// What the rooms below the windows cannot do themselves, handed to them
+// once: the listing's redisplay and the wind-up of a running operation,
+// the tree scan's Scanning window, the cursors that navigation moves, the
+// pane Go To addresses, and the layout of a pane's client.
+void HandOverToLowerRooms() {
+    ListingSetRedisplay(PaneFillList);
+    ListingSetWindUp(ProgressClose);
+    TreeSetScanDisplay(ScanOpen, ScanUpdate, ScanClose);
+    NavigationSetCursorDisplay(PaneSetCursorOwn, PaneSetCursorOther);
+    FindSetTargetPane(TargetPane);
+    PaneSetLayout(LayoutPane, RebuildDriveBox);
+}
+
+}  // namespace
+
 int ShellStartUp(int argc, char** argv) {
     // The records start afresh (a test may start the program more than once).
     leftPane = PANE{};
@@ -107,6 +127,7 @@ int ShellStartUp(int argc, char** argv) {
     StartFindThread();
     MessageBoxSetPaneOwner(ActivePaneClient);
     TreeStartUpkeep();
+    HandOverToLowerRooms();
 
     // The program directory: the program's own path cut to its directory.
     programDirectory[0] = '\0';

@@ -13,7 +13,7 @@
 #include "backend/backend.h"
 #include "dirlist/reader.h"
 #include "records/records.h"
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "panes/panes.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "dos/dos.h"
 #include "engine_fixture.h"
 #include "fileops/fileops.h"

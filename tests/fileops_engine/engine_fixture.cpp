@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos_host.h"
 #include "fileops/fileops.h"

@@ -16,7 +16,7 @@
 
 #include "dirlist/reader.h"
 #include "records/records.h"
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "dos/dos_host.h"
 #include "fileops/fileops.h"
 #include "support/temp_drives.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "records/records.h"
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "findfiles/findfiles.h"

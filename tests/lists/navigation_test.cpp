@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dirlist/reader.h"
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos_host.h"
 #include "fileops/progress.h"
@@ -88,7 +88,13 @@ using Names = std::vector<std::string>;
 
 class Navigation : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SetUpMemoryPool(), NO_ERROR); }
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SetUpMemoryPool(), NO_ERROR);
+        // The hand-over of the program's start-up, to the test's own panes.
+        ListingSetRedisplay(PaneFillList);
+        ListingSetWindUp(ProgressClose);
+        NavigationSetCursorDisplay(PaneSetCursorOwn, PaneSetCursorOther);
+    }
 
     void SetUp() override {
         c.mkdir("A/B");

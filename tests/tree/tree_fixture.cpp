@@ -62,6 +62,8 @@ void MapDrives(const std::string& table) {
     DosHostReset();
     DosSetDefaultDisk(3);
     ResetTree();
+    // The hand-over of the program's start-up, to the test's Scanning window.
+    TreeSetScanDisplay(ScanOpen, ScanUpdate, ScanClose);
 }
 
 std::vector<std::string> TreePaths() {
