@@ -58,7 +58,7 @@ done
 mkdir -p "$work/home" "$work/drive"
 echo hello >"$work/drive/README.TXT"
 printf 'wait\ndump\nexit\n' >"$work/script"
-out=$(cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+out=$(cd "$work" && env -i PATH=/usr/bin:/bin ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" \
   PANTHEL_DRIVES="C=$work/drive;Y=$dest" PANTHEL_DRIVER="$work/script" \
   timeout 60 "$dest/opt/panthel/bin/panthel" 2>&1) || fail "the installed program failed: $out"
@@ -80,7 +80,7 @@ printf '%s\n' "\$@" > "$work/edited"
 VIS
 chmod +x "$work/terminal" "$work/visual"
 printf 'wait\nkey F1\nwait\nwindows\nkey Esc\nwait\nkey F4\nwait\nexit\n' >"$work/script2"
-out=$(cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+out=$(cd "$work" && env -i PATH=/usr/bin:/bin ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" PANTHEL_TERMINAL="$work/terminal" \
   VISUAL="$work/visual" PANTHEL_DRIVES="C=$work/drive;Y=$dest" PANTHEL_DRIVER="$work/script2" \
   timeout 60 "$dest/opt/panthel/bin/panthel" 2>&1) || fail "the installed program failed: $out"

@@ -2,6 +2,7 @@
 // against windows of the test (a dialog, the main window) through the
 // same command runner.
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +98,39 @@ TEST_F(ScriptTest, CommandsAfterOneThatOpensAModalLoopRunInsideIt) {
     EXPECT_TRUE(DriverRunScriptText("key F5\ndialog\nkey Esc\ndialog\n", out));
     EXPECT_EQ(out, "DIALOG 77 Modal\nDIALOG none\n");
     EXPECT_EQ(g_modal, 0u);
+}
+
+// Places named by what lies there: row=ID.INDEX is the middle of a list
+// row as the list lays it out (a larger font makes taller rows), win=ID
+// the middle of a window; a place that does not exist is an error and
+// clicks nothing.
+TEST_F(ScriptTest, MouseCommandsFindListRowsAndWindowsByTheirIds) {
+    Frame main = Make(10, 10, 400, 300);
+    for (const char* font : {"8.Helv", "24.Helv"}) {
+        SCOPED_TRACE(font);
+        HWND list = WinCreateWindow(main.client, WC_LISTBOX, "", WS_VISIBLE | LS_MULTIPLESEL, 20, 20, 200,
+                                    250, main.client, HWND_TOP, 300, nullptr, nullptr);
+        WinSetPresParam(list, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1),
+                        const_cast<char*>(font));
+        for (const char* row : {"zero", "one", "two", "three", "four"})
+            WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(row));
+        HWND button = WinCreateWindow(main.client, WC_BUTTON, "Go", WS_VISIBLE | BS_PUSHBUTTON, 250, 20, 80,
+                                      30, main.client, HWND_TOP, 301, nullptr, nullptr);
+        DriverRecordMessages({button});
+        std::string out;
+        ASSERT_TRUE(
+            DriverRunScriptText("drag row=300.1 row=300.3\nclick row=300.4\nclick win=301\nwait\n"
+                                "click row=300.9\ndrag row=300.0 win=999\nitems 300\n",
+                                out));
+        EXPECT_EQ(out,
+                  "ERROR no such place row=300.9\n"
+                  "ERROR no such place in: drag row=300.0 win=999\n"
+                  "ITEM 0 0 zero\nITEM 1 1 one\nITEM 2 1 two\nITEM 3 1 three\nITEM 4 1 four\n");
+        EXPECT_FALSE(DriverMessagesOf(DriverTakeMessages(), button, {WM_BUTTON1DOWN}).empty());
+        DriverStopRecording();
+        WinDestroyWindow(list);
+        WinDestroyWindow(button);
+    }
 }
 
 TEST_F(ScriptTest, KeysAndClicksReachTheMainWindow) {
