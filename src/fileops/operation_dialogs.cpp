@@ -276,6 +276,7 @@ MRESULT EXPENTRY OperationDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
             ShowDirectoryLine(hwnd, view);
             if (hasTarget) PrepareTarget(hwnd, view);
             if (hasSource) {
+                selectionNamesDirectory = 0;  // what the user types keeps its own meaning
                 WinSendDlgItemMsg(hwnd, IDC_OP_SOURCE, EM_SETTEXTLIMIT, MPFROMSHORT(FIELD_LIMIT), MPVOID);
                 WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_OP_SOURCE));
             } else {

@@ -31,6 +31,8 @@ void CountText(const DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb) {
 
 }  // namespace
 
+ULONG selectionNamesDirectory;
+
 FILEENTRY* SingleMarkedEntry(const DIRVIEW* view) {
     for (LONG i = 0; i < view->count; ++i)
         if (view->indexArray[i] && view->indexArray[i]->marked) return view->indexArray[i];
@@ -57,6 +59,7 @@ PSZ FormatThousands(ULONGLONG value, PSZ text, ULONG cb) {
 
 ULONG SelectionText(DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb) {
     operationRequest.typedSource = 0;
+    selectionNamesDirectory = 0;
     text[0] = '\0';
     const LONG files = view->markedFiles, dirs = view->markedDirs;
     if ((files <= 1 && dirs == 0) || (dirs <= 1 && files == 0)) {
@@ -73,6 +76,7 @@ ULONG SelectionText(DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb) {
                 if (!PathAppend(path, entry->name)) CopyText(path, entry->name, sizeof path);
                 CopyText(operationRequest.sourceText, path, OPREQUEST_TEXT_BYTES);
                 operationRequest.typedSource = 1;
+                selectionNamesDirectory = EntryIsDirectory(entry) ? 1 : 0;
             }
         } else {
             entry = CurrentEntry(view);

@@ -70,7 +70,12 @@ bool ChosenPath(char* path, bool* isFile) {
     if (line < 0) return false;
     const LONG heading = HeadingOf(line);
     if (heading < 0) return false;
-    LineText(heading, path, FIND_PATTERN_CHARS + 1);
+    // The whole heading: a directory path may be longer than a pattern,
+    // and a cut one would name another directory.
+    const LONG length = SHORT1FROMMR(
+        WinSendMsg(findList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(static_cast<USHORT>(heading)), nullptr));
+    if (length < 0 || length >= static_cast<LONG>(PATH_BUFFER_BYTES)) return false;
+    LineText(heading, path, static_cast<SHORT>(PATH_BUFFER_BYTES));
     *isFile = LineHandle(line) != LINE_HEADING;
     if (*isFile) {
         char name[LINE_TEXT_BYTES];

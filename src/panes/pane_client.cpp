@@ -59,6 +59,25 @@ void DrawBorderNow(HWND client, BOOL active) {
     WinReleasePS(hps);
 }
 
+}  // namespace
+
+void PaneShowMenuStates(PANE* active) {
+    if (!active || !active->dirview) return;
+    const BOOL files = active->dirview->mode == VIEW_FILES;
+    SetMenuAttribute(MENU_TREE_PANE, MIA_DISABLED, !files);
+    SetMenuAttribute(MENU_FILE_PANE, MIA_DISABLED, files);
+    // The sort items act on the file list: the active pane, or the pane
+    // beside it when the active one shows the tree.
+    const PANE* sorted = files ? active : active->otherPane;
+    const LONG order = sorted && sorted->dirview ? sorted->dirview->sortOrder : -1;
+    if (order >= 0 && order <= 3) {
+        for (LONG k = 0; k < 4; ++k)
+            SetMenuAttribute(static_cast<USHORT>(MENU_SORT_FIRST + k), MIA_CHECKED, k == order);
+    }
+}
+
+namespace {
+
 void Activate(HWND client, PANE* pane, BOOL active) {
     if (!active) {
         pane->quickSearchActive = 0;
@@ -67,14 +86,7 @@ void Activate(HWND client, PANE* pane, BOOL active) {
         return;
     }
     if (pane != activePane) {
-        BOOL files = pane->dirview->mode == VIEW_FILES;
-        SetMenuAttribute(MENU_TREE_PANE, MIA_DISABLED, !files);
-        SetMenuAttribute(MENU_FILE_PANE, MIA_DISABLED, files);
-        LONG order = pane->dirview->sortOrder;
-        if (order >= 0 && order <= 3) {
-            for (LONG k = 0; k < 4; ++k)
-                SetMenuAttribute(static_cast<USHORT>(MENU_SORT_FIRST + k), MIA_CHECKED, k == order);
-        }
+        PaneShowMenuStates(pane);
         inactivePane = activePane;
         activePane = pane;
         MakeCurrent(pane->dirview->path);
@@ -173,22 +185,28 @@ void DriveChosen(PANE* pane) {
     }
 }
 
+// The tree's selection has rested: the pane beside the tree lists the
+// directory under the tree cursor. That is the other pane of the tree's
+// own, whichever of the two the user has made active since.
 void TreeFollowTimer(HWND client) {
     WinStopTimer(anchorBlock, client, TREE_FOLLOW_TIMER);
-    if (!inactivePane || !inactivePane->dirview) return;
+    PANE* treePane = PaneOfClient(client);
+    if (!treePane || !treePane->dirview || treePane->dirview->mode != VIEW_TREE) return;
+    PANE* beside = treePane->otherPane;
+    if (!beside || !beside->dirview) return;
     char path[DIRVIEW_PATH_BYTES];
     TreePathOf(path);
-    DIRVIEW* other = inactivePane->dirview;
+    DIRVIEW* other = beside->dirview;
     if (std::strcmp(path, other->path) == 0) return;
     std::snprintf(other->path, sizeof other->path, "%s", path);
     MakeCurrent(path);
     ReadDirView(other);
-    PaneFillList(inactivePane);
+    PaneFillList(beside);
     if (activePane && activePane->infoDialog) InfoLinesUpdate(activePane->infoDialog, activePane->dirview);
 }
 
-// The drive box shows the pane's drive again (when the user leaves it
-// without choosing).
+// The drive box shows the pane's drive and path again (when the user leaves
+// it without choosing).
 void ReselectPaneDrive(PANE* pane) {
     HWND box = pane->driveBox;
     char prefix[3] = {pane->dirview->path[0], ':', '\0'};
@@ -198,6 +216,10 @@ void ReselectPaneDrive(PANE* pane) {
     USHORT selected = SHORT1FROMMR(
         WinSendMsg(box, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
     if (found != selected) WinSendMsg(box, LM_SELECTITEM, MPFROMSHORT(found), MPFROMSHORT(TRUE));
+    // A dropped list was filled with the drives' plain directories: the box
+    // shows the pane's path again as it stands, its filter and the short
+    // form of a long path included.
+    PaneShowPath(pane, pane->dirview->path);
 }
 
 MRESULT PaintLine(HWND hwnd) {

@@ -66,7 +66,10 @@ void PaneFillList(PANE* pane) {
         PaneFillTree(pane);
         return;
     }
+    // A list with rows always has a cursor row: one that was empty had none
+    // (-1), and the list box puts its own cursor on the first row.
     if (view->cursor > view->count - 1) view->cursor = view->count - 1;
+    if (view->cursor < 0 && view->count > 0) view->cursor = 0;
     if (!pane->list) return;
     HWND list = pane->list;
     filling = TRUE;
@@ -173,8 +176,10 @@ LONG PaneQuickSearchStep(HWND list, PANE* pane, LONG direction) {
         answer = before >= 0 && found == m ? before : m;
     }
     if (answer != m && answer != -1) {
-        PaneSetCursor(list, answer, pane);
+        // The top row as the user saw it: moving the cursor scrolls a row
+        // above it to the top, which would leave no rows of context.
         LONG top = TopIndex(list);
+        PaneSetCursor(list, answer, pane);
         if (answer < top || answer + 2 > top + pane->visibleRows)
             WinSendMsg(list, LM_SETTOPINDEX, RowParam(answer > 2 ? answer - 2 : 0), nullptr);
         pane->quickSearchMatch = answer;

@@ -23,6 +23,12 @@ void PaneSetCursorOwn(DIRVIEW* view, LONG index);
 // The same on the list window of the other pane.
 void PaneSetCursorOther(DIRVIEW* view, LONG index);
 
+// The second style's View menu as the active pane wants it: "File Pane" or
+// "Tree Pane" offered by its mode, and the sort check marks of the file
+// list the sort items act on (the pane beside a tree). Nothing in the first
+// style's menu, which lacks those items.
+void PaneShowMenuStates(PANE* active);
+
 // Refills the list window from the tree.
 void PaneFillTree(PANE* pane);
 // Moves the cursor to the index without changing any mark, scrolling when

@@ -93,10 +93,8 @@ void SwitchStyle(USHORT style) {
         ShowTreeIn(&leftPane, &rightPane);
         LayoutMain(mainClient, divider);
         LayOutPanes();
-        CheckSortItem(IDM_TARGET_SORT_NAME, leftView->sortOrder);
-        // The left pane shows the tree: the View menu offers the file pane.
-        SetItemAttribute(IDM_TARGET_TREEPANE, MIA_DISABLED, TRUE);
-        SetItemAttribute(IDM_TARGET_FILEPANE, MIA_DISABLED, FALSE);
+        // The new menu as the active pane wants it, whichever pane that is.
+        PaneShowMenuStates(activePane);
     }
 }
 

@@ -232,7 +232,10 @@ static MRESULT EXPENTRY ViewerScrollProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
             LONGLONG scale = ScrollScale();
             LONGLONG visible = MleLong(MLM_QUERYTEXTLENGTH) / scale;
             LONGLONG total = viewFile.dataEnd / scale;
-            if (visible == 0 || total == 0) return MRFROMLONG(TRUE);
+            if (total == 0) return MRFROMLONG(TRUE);
+            // Once the scale outgrows the rows shown, they are less than a
+            // unit: the thumb keeps one, or it would still fill the track.
+            if (visible < 1) visible = 1;
             return oldScrollProc(hwnd, msg,
                                  MPFROM2SHORT(static_cast<USHORT>(visible > total ? total : visible),
                                               static_cast<USHORT>(total)),

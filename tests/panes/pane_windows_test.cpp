@@ -225,9 +225,10 @@ TEST_F(PaneKeys, PageKeysHomeAndEnd) {
         LONG to;
     };
     const Case cases[] = {
-        {3, 0, "PageDown", 20},  {2, 0, "PageDown", 19}, {2, 5, "PageUp", 0}, {2, 40, "PageUp", 21},
-        {2, 75, "PageDown", 80}, {2, 40, "Home", 0},     {2, 10, "End", 80},  {2, 7, "Down", 8},
-        {2, 7, "Up", 6},         {2, 0, "Up", 0},        {2, 80, "Down", 80}, {2, 7, "Shift+Down", 7},
+        {3, 0, "PageDown", 20},  {2, 0, "PageDown", 19}, {2, 5, "PageUp", 0},      {2, 40, "PageUp", 21},
+        {2, 75, "PageDown", 80}, {2, 40, "Home", 0},     {2, 10, "End", 80},       {2, 7, "Down", 8},
+        {2, 7, "Up", 6},         {2, 0, "Up", 0},        {2, 80, "Down", 80},      {2, 7, "Shift+Down", 8},
+        {2, 9, "Ctrl+Up", 8},    {2, 40, "Alt+Home", 0}, {2, 10, "Shift+End", 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.from));
@@ -236,14 +237,33 @@ TEST_F(PaneKeys, PageKeysHomeAndEnd) {
         DriverRunUntilIdle();
         Key(c.key);
         EXPECT_EQ(leftView->cursor, c.to);
-        if (std::strchr(c.key, '+') == nullptr) {
-            EXPECT_EQ(ListCursor(leftPane), c.to);
-        }
+        EXPECT_EQ(ListCursor(leftPane), c.to) << "the list shows another cursor row than the pane's";
         LONG top = TopRow(leftPane);
         EXPECT_LE(top, c.to);
         EXPECT_GT(top + leftPane.visibleRows, c.to);
     }
     EXPECT_TRUE(MarkedEntries(leftPane).empty());
+}
+
+// A quick-search match out of view comes to rest with two rows of context
+// above it, whether it lay above the visible rows or below them.
+TEST_F(PaneKeys, QuickSearchMatchOutOfViewShowsTwoRowsAboveIt) {
+    StartWithFiles(80);
+    TwentyRowsWithRemainder(2);
+    struct Case {
+        const char* start;
+        const char* typed;
+        LONG match;
+    };
+    for (const Case& c : {Case{"End", "f03", 31}, Case{"Home", "f06", 61}, Case{"End", "f00", 1}}) {
+        SCOPED_TRACE(std::string(c.start) + " then " + c.typed);
+        Key("Esc");
+        Key(c.start);
+        Type(c.typed);
+        EXPECT_EQ(leftView->cursor, c.match);
+        EXPECT_EQ(ListCursor(leftPane), c.match);
+        EXPECT_EQ(TopRow(leftPane), c.match > 2 ? c.match - 2 : 0);
+    }
 }
 
 TEST_F(PaneKeys, CtrlSlashMarksAllFilesAndCtrlBackslashUnmarks) {
