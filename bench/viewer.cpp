@@ -9,9 +9,9 @@
 
 #include "bench_util.h"
 #include "dos/dos_host.h"
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"

@@ -2,7 +2,8 @@
 // on the panes.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dragdrop/dragdrop.h"
 #include "fileops/fileops.h"
 #include "fscalls/fs_layer.h"
@@ -10,7 +11,7 @@
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // Yes to All memory; progress, Cancel and the reporting of failures.
 #include <cstring>
 
+#include "dirlist/reader.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"

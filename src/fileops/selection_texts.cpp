@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "records/records.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
 #include "pathutil/pathutil.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 

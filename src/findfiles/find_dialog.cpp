@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "records/records.h"
+#include "navigation/navigation.h"
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"
 #include "findfiles/findfiles.h"
@@ -15,8 +15,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
-#include "shell/shell.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "viewer/viewer.h"
 
@@ -94,8 +93,10 @@ void EnableLineButtons(HWND hwnd, BOOL goTo, BOOL file) {
 
 // The pane Go To shows the hit in: the pane the View-menu commands address,
 // or the other one when that shows the tree.
+PANE* (*targetPaneOf)();
+
 PANE* GoToPane() {
-    PANE* pane = TargetPane();
+    PANE* pane = targetPaneOf ? targetPaneOf() : activePane;
     if (pane && pane->dirview && pane->dirview->mode == VIEW_TREE) pane = pane->otherPane;
     return pane;
 }
@@ -328,4 +329,8 @@ void FindFilesDialog(DIRVIEW* view) {
         return;
     }
     WinLoadDlg(HWND_DESKTOP, mainFrame, FindFilesDlgProc, NULLHANDLE, DLG_FINDFILES, view);
+}
+
+void FindSetTargetPane(PANE* (*targetPane)()) {
+    targetPaneOf = targetPane;
 }

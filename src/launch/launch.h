@@ -7,7 +7,7 @@
 // was shown to the user (message 30, "The application was not found...").
 // Nothing of a command line or a file name is ever given to a shell: the
 // sessions service splits the parameter string itself.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 
 // Program extensions, tried in this order for a name without a dot.

@@ -2,7 +2,7 @@
 // splitting, Run DOS, Run OS/2, Edit and the program browse dialog.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "launch/launch.h"
@@ -10,7 +10,7 @@
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "session/session.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "stddlg/stddlg.h"
 

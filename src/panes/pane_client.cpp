@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "navigation/navigation.h"
 #include "dos/dos.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
 #include "panes/panes_internal.h"
-#include "shell/config.h"
-#include "shell/shell.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 PFNWP listClassProc;
@@ -21,6 +21,13 @@ PFNWP staticClassProc;
 PFNWP frameClassProc;
 
 namespace {
+
+void (*paneLayout)(HWND client, BOOL firstTime);
+void (*rebuildDrives)(PANE* pane);
+
+void LayOut(HWND client, BOOL firstTime) {
+    if (paneLayout) paneLayout(client, firstTime);
+}
 
 constexpr USHORT MENU_FILE_PANE = 802;
 constexpr USHORT MENU_TREE_PANE = 803;
@@ -224,6 +231,19 @@ MRESULT PaintLine(HWND hwnd) {
 
 }  // namespace
 
+void PaneSetLayout(void (*layout)(HWND client, BOOL firstTime), void (*rebuildDriveBox)(PANE* pane)) {
+    paneLayout = layout;
+    rebuildDrives = rebuildDriveBox;
+}
+
+ULONG FontHeight(HWND hwnd) {
+    FONTMETRICS fm{};
+    HPS hps = WinGetPS(hwnd);
+    GpiQueryFontMetrics(hps, sizeof fm, &fm);
+    WinReleasePS(hps);
+    return static_cast<ULONG>(fm.lMaxAscender + fm.lMaxDescender);
+}
+
 MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     PANE* pane = PaneOfClient(hwnd);
     switch (msg) {
@@ -232,7 +252,7 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         case WM_USER + PANE_MSG_CREATE_CHILDREN:
             if (!pane) return nullptr;
-            LayoutPane(hwnd, TRUE);
+            LayOut(hwnd, TRUE);
             Subclass(pane->list, PaneListProc, &listClassProc);
             Subclass(pane->driveBox, PaneDriveBoxProc, &driveBoxClassProc);
             Subclass(pane->summaryLine, PaneSummaryLineProc, &staticClassProc);
@@ -248,7 +268,7 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return nullptr;
         case WM_SIZE:
-            if (pane && pane->list) LayoutPane(hwnd, FALSE);
+            if (pane && pane->list) LayOut(hwnd, FALSE);
             return nullptr;
         case WM_MEASUREITEM: {
             HWND control = WinWindowFromID(hwnd, SHORT1FROMMP(mp1));
@@ -291,7 +311,7 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (id == pane->paneId + PANE_LIST_OFFSET) {
                 ListControl(hwnd, pane, code);
             } else if (id == pane->paneId + PANE_DRIVEBOX_OFFSET) {
-                if (code == CBN_SHOWLIST) RebuildDriveBox(pane);
+                if (code == CBN_SHOWLIST && rebuildDrives) rebuildDrives(pane);
                 if (code == CBN_ENTER) DriveChosen(pane);
             }
             return nullptr;

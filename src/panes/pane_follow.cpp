@@ -8,7 +8,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/sort_marks.h"
 #include "msgbox/msgbox.h"
 #include "panes/panes.h"

@@ -9,7 +9,7 @@
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
 #include "panes/panes_internal.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 SHORT lastPointerHeight;

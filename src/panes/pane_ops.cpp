@@ -9,7 +9,7 @@
 #include "dirlist/sort_marks.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 LONG filterDialogMode;

@@ -3,10 +3,17 @@
 // its cursor, and its status texts.
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "panes/pane_paint.h"
 #include "os2def.h"
 #include "pm/pm.h"
+
+// The shell lays out a pane's client and its children, and builds its
+// drive box anew; it hands both over at start-up. Until then a pane
+// client makes no children of its own.
+void PaneSetLayout(void (*layout)(HWND client, BOOL firstTime), void (*rebuildDriveBox)(PANE* pane));
+// Height in pixels of the font of the window (ascender plus descender).
+ULONG FontHeight(HWND hwnd);
 
 // Refills the pane's list window from its DIRVIEW (the tree in tree mode),
 // shows its path and updates its status.

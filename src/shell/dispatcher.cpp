@@ -6,8 +6,9 @@
 // both showing the tree.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
+#include "navigation/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "fileops/fileops.h"
 #include "findfiles/findfiles.h"
@@ -23,9 +24,9 @@
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "session/session.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/config_dialogs.h"
-#include "shell/font_dialog.h"
+#include "viewer/font_dialog.h"
 #include "msgbox/msgbox.h"
 #include "shell/shell.h"
 #include "viewer/viewer.h"

@@ -102,6 +102,11 @@ inline constexpr char TREE_CACHE_DIR[] = "\\trxtree";
 // Showing the tree (both layouts)
 // ---------------------------------------------------------------------------
 
+// The Scanning window that a scan shows: the windows above the tree hand it
+// over at start-up. Update answers 0 when the user cancelled; until the
+// hand-over a scan shows nothing and runs to its end.
+void TreeSetScanDisplay(void (*open)(), ULONG (*update)(PCSZ path), void (*close)());
+
 // Chooses the layout by the current drive's file system and loads or scans
 // its tree (rescan 1 forces a scan). Callers fill the pane from `tree`.
 LONG TreeShowDrive(DIRVIEW* view, LONG rescan);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "pathutil/pathutil.h"
 #include "tree/tree_internal.h"

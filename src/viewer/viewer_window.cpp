@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "gpi/gpi.h"
 #include "help/help.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
-#include "shell/font_dialog.h"
+#include "settings/config.h"
+#include "viewer/font_dialog.h"
 #include "msgbox/msgbox.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"

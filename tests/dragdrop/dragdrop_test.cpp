@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "dragdrop/dragdrop.h"
 #include "fileops/fileops.h"
@@ -20,7 +21,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 #include "testing/driver.h"
 #include "tree/tree.h"

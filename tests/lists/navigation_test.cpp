@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "navigation/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos_host.h"
 #include "fileops/progress.h"
@@ -93,7 +94,13 @@ using Names = std::vector<std::string>;
 
 class Navigation : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SetUpMemoryPool(), NO_ERROR); }
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SetUpMemoryPool(), NO_ERROR);
+        // The hand-over of the program's start-up, to the test's own panes.
+        ListingSetRedisplay(PaneFillList);
+        ListingSetWindUp(ProgressClose);
+        NavigationSetCursorDisplay(PaneSetCursorOwn, PaneSetCursorOther);
+    }
 
     void SetUp() override {
         c.mkdir("A/B");

@@ -11,11 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "panes/panes.h"
 #include "profile/prf.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"

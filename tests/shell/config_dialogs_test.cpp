@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/sort_marks.h"
 #include "pathutil/pathutil.h"
 #include "profile/prf.h"
@@ -17,7 +18,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/config_dialogs.h"
 #include "shell/shell.h"
 #include "support/program_fixture.h"

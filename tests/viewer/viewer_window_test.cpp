@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"

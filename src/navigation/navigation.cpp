@@ -1,5 +1,6 @@
 // Navigation between directories, opening entries, and the path join.
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "navigation/navigation.h"
 
 #include <cstring>
 
@@ -7,11 +8,21 @@
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"
 #include "launch/launch.h"
-#include "panes/panes.h"
 #include "pathutil/pathutil.h"
 #include "tree/tree.h"
 
 namespace {
+
+void (*cursorOwn)(DIRVIEW* view, LONG index);
+void (*cursorOther)(DIRVIEW* view, LONG index);
+
+void ShowCursorOwn(DIRVIEW* view, LONG index) {
+    if (cursorOwn) cursorOwn(view, index);
+}
+
+void ShowCursorOther(DIRVIEW* view, LONG index) {
+    if (cursorOther) cursorOther(view, index);
+}
 
 inline bool IsDotDot(PCSZ name) {
     return name[0] == '.' && name[1] == '.' && name[2] == 0;
@@ -38,17 +49,23 @@ inline bool OtherShowsTree(const DIRVIEW* view) {
 // Moves the tree cursor of the other pane to the view's path.
 void FollowInTree(DIRVIEW* view) {
     const LONG index = TreeFindFullPath(view->path);
-    PaneSetCursorOther(view, index < 0 ? 0 : index);
+    ShowCursorOther(view, index < 0 ? 0 : index);
 }
 
 // The cursor of the view's own list on the cursor name.
 void CursorToName(DIRVIEW* view, PCSZ name) {
     CopyText(view->cursorName, name, sizeof view->cursorName);
     RestoreCursor(view);
-    PaneSetCursorOwn(view, view->cursor);
+    ShowCursorOwn(view, view->cursor);
 }
 
 }  // namespace
+
+void NavigationSetCursorDisplay(void (*own)(DIRVIEW* view, LONG index),
+                                void (*other)(DIRVIEW* view, LONG index)) {
+    cursorOwn = own;
+    cursorOther = other;
+}
 
 void OpenCurrentEntry(DIRVIEW* view) {
     if (view->mode != VIEW_FILES) return;
@@ -93,7 +110,7 @@ void EnterDirectory(DIRVIEW* view) {
     if (!OtherShowsTree(view)) return;
     const LONG index = TreeFindFullPath(view->path);
     if (index >= 0 && index < tree.count) {
-        PaneSetCursorOther(view, index);
+        ShowCursorOther(view, index);
         return;
     }
     // Not in the tree (made outside the program): scan again, which also
@@ -176,10 +193,4 @@ void MakeDirectoryCommand(DIRVIEW* view, PSZ typedName) {
     DIRVIEW* other = view->otherView;
     if (other && (other->mode == VIEW_TREE || std::strcmp(other->path, view->path) == 0)) RefreshView(other);
     if (!HasPathPart(typedName) && view->mode == VIEW_FILES) CursorToName(view, typedName);
-}
-
-void CursorNameToNeighbour(ULONG keep, DIRVIEW* view) {
-    if (keep || view->count <= 1 || view->cursor < 0 || view->cursor >= view->count) return;
-    const LONG neighbour = view->cursor < view->count - 1 ? view->cursor + 1 : view->cursor - 1;
-    CopyText(view->cursorName, view->indexArray[neighbour]->name, sizeof view->cursorName);
 }
