@@ -149,34 +149,44 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// Set while "sleep" or "wait" runs the program: no command runs meanwhile,
-// unless a modal loop opened since (a box a thread at work asked for), which
-// waits for the user: the next commands run inside it.
+// Set while "sleep" or "wait" runs the program: no command runs meanwhile.
+// A sleep lasts its time whatever the user does in it: a dialog the user
+// opens and closes meanwhile runs its course, and only when the time is up
+// do the next commands run (inside the dialog's loop if it is still open).
+// A wait ends when a modal loop opens (a box a thread at work asked for),
+// which waits for the user: the next commands run inside it.
+using Clock = std::chrono::steady_clock;
 bool g_sleeping = false;
-int g_sleepDepth = 0;  // the modal loops that ran when the sleep began
+int g_sleepDepth = 0;              // the modal loops that ran when the wait began
+Clock::time_point g_sleepUntil{};  // a sleep's end (a wait: none)
 
 struct Sleeping {
     bool savedSleeping = g_sleeping;
     int savedDepth = g_sleepDepth;
-    Sleeping() {
+    Clock::time_point savedUntil = g_sleepUntil;
+    explicit Sleeping(Clock::time_point until = {}) {
         g_sleeping = true;
         g_sleepDepth = PmModalDepth();
+        g_sleepUntil = until;
     }
     ~Sleeping() {
         g_sleeping = savedSleeping;
         g_sleepDepth = savedDepth;
+        g_sleepUntil = savedUntil;
     }
 };
 
 bool SleepHoldsCommands() {
-    return g_sleeping && PmModalDepth() <= g_sleepDepth;
+    if (!g_sleeping) return false;
+    if (g_sleepUntil != Clock::time_point{}) return Clock::now() < g_sleepUntil;
+    return PmModalDepth() <= g_sleepDepth;
 }
 
 // Runs the program for ms milliseconds, timers and other threads included.
 void RunFor(int ms) {
-    Sleeping sleeping;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    Sleeping sleeping(end);
+    while (Clock::now() < end) {
         DriverRunUntilIdle(10);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -475,7 +485,13 @@ bool Pending() {
 bool DriverScriptIdle() {
     // The steps of a drag come first; no command runs between them.
     if (DriverFeedPacedInput() || DriverPacedInputPending()) return true;
-    if (SleepHoldsCommands() || !Pending()) return false;
+    if (!Pending()) return false;
+    // A sleep's time runs on in a dialog the user opened: asked again soon.
+    if (SleepHoldsCommands()) return g_sleepUntil != Clock::time_point{};
+    // A dialog that ended while a command ran in its loop: its loop returns
+    // first, so that what follows sees the program after the dialog (its
+    // caller's work done, the dialog gone) and not the dialog's last state.
+    if (PmWakeEndedModalLoop()) return true;
     // Host input of the last command is still on its way: wait for it.
     if (!PmAllIdle()) return true;
     while (Pending()) {
