@@ -264,3 +264,37 @@ TEST_F(Drives, TheProgramsOwnDirectoryOnNoDriveStillHasADosPath) {
     EXPECT_EQ(DosSetDefaultDisk(26), ERROR_INVALID_DRIVE);
     EXPECT_EQ(DosSetCurrentDir("Z:\\"), ERROR_INVALID_DRIVE);
 }
+
+// Paths as a user of the host types them: absolute or from the home
+// directory, mapped to the drive that holds them; anything else, or a path
+// no drive holds, is refused.
+TEST_F(Drives, HostPathsAsTypedMapToTheirDrive) {
+    const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", (c / "home").c_str(), 1);
+    struct {
+        std::string typed;
+        APIRET rc;
+        const char* dos;
+    } cases[] = {
+        {c / "work/a.txt", NO_ERROR, "C:\\work\\a.txt"},
+        {d.path(), NO_ERROR, "D:\\"},
+        {"~/notes.txt", NO_ERROR, "C:\\home\\notes.txt"},
+        {"~", NO_ERROR, "C:\\home"},
+        {"/definitely/not/mapped", ERROR_PATH_NOT_FOUND, ""},
+        {"~user/x", ERROR_PATH_NOT_FOUND, ""},
+        {"work/a.txt", ERROR_PATH_NOT_FOUND, ""},
+        {"C:\\work", ERROR_PATH_NOT_FOUND, ""},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.typed);
+        char dos[CCHMAXPATH] = "";
+        EXPECT_EQ(PlatformDosPathOfHostPath(t.typed.c_str(), dos, sizeof dos), t.rc);
+        if (t.rc == NO_ERROR) {
+            EXPECT_STREQ(dos, t.dos);
+        }
+    }
+    char small[4];
+    EXPECT_EQ(PlatformDosPathOfHostPath((c / "work/a.txt").c_str(), small, sizeof small),
+              ERROR_BUFFER_OVERFLOW);
+    setenv("HOME", oldHome.c_str(), 1);
+}

@@ -649,6 +649,21 @@ bool DosHostFromHostPath(const std::string& hostPath, char* dosPath, size_t cb) 
     return true;
 }
 
+APIRET PlatformDosPathOfHostPath(PCSZ pszHostPath, PCHAR pszDosPath, ULONG cb) {
+    if (!pszHostPath || !pszDosPath) return ERROR_INVALID_PARAMETER;
+    std::string host = pszHostPath;
+    if (host == "~" || host.rfind("~/", 0) == 0)
+        host = HomeDir() + host.substr(1);
+    else if (host.empty() || host[0] != '/')
+        return ERROR_PATH_NOT_FOUND;
+    std::string dos(CCHMAXPATH + 1, '\0');
+    if (!DosHostFromHostPath(host, dos.data(), dos.size())) return ERROR_PATH_NOT_FOUND;
+    const size_t length = std::strlen(dos.c_str());
+    if (length + 1 > cb) return ERROR_BUFFER_OVERFLOW;
+    std::memcpy(pszDosPath, dos.c_str(), length + 1);
+    return NO_ERROR;
+}
+
 bool DosHostDriveRoot(ULONG disknum, std::string& hostDir) {
     EnsureStarted();
     if (disknum < 1 || disknum > 26) return false;
