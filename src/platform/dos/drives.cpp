@@ -380,6 +380,13 @@ std::string ResolvedPath::DosPath() const {
     return p;
 }
 
+bool DriveIsFat(int drive) {
+    if (drive < 0 || drive >= 26) return false;
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    return s.drives[drive].fat;
+}
+
 APIRET CheckNewName(const ResolvedPath& r) {
     if (r.comps.empty()) return NO_ERROR;
     const std::string& name = r.comps.back();
@@ -387,13 +394,7 @@ APIRET CheckNewName(const ResolvedPath& r) {
     // Blanks alone are no name: the file systems drop a name's trailing
     // blanks, so nothing would be left of it.
     if (name.find_first_not_of(' ') == std::string::npos) return ERROR_INVALID_NAME;
-    bool fat = false;
-    {
-        DriveState& s = State();
-        std::lock_guard<std::mutex> g(s.lock);
-        if (r.drive >= 0 && r.drive < 26) fat = s.drives[r.drive].fat;
-    }
-    if (fat) {
+    if (DriveIsFat(r.drive)) {
         for (unsigned char c : name) {
             if (c < 0x20 || std::strchr("\"+,/:;<=>[\\]|", c)) return ERROR_INVALID_NAME;
         }
