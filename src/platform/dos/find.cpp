@@ -82,7 +82,10 @@ constexpr ULONG kMaskable = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
 // differ in case alone (the host allows both) in byte order.
 struct SortedListing {
     struct Entry {
-        uint64_t key;   // the first 8 bytes upper-cased, big-endian: most names differ there
+        // The first 16 bytes upper-cased, big-endian, zero-padded: most
+        // names differ there, and two numbers compare faster than bytes.
+        uint64_t key;
+        uint64_t key2;
         uint32_t name;  // offset in `names`
         uint16_t length;
         unsigned char type;
@@ -94,21 +97,23 @@ struct SortedListing {
     static unsigned char Upper(unsigned char c) {
         return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
     }
-    static uint64_t KeyOf(const char* nm) {
+    // Eight bytes of the name from `from` (within its length) as a key.
+    static uint64_t KeyOf(const char* nm, size_t from, size_t length) {
         uint64_t key = 0;
-        size_t i = 0;
-        for (; i < 8 && nm[i]; ++i) key = (key << 8) | Upper(static_cast<unsigned char>(nm[i]));
-        return key << (8 * (8 - i));
+        for (size_t i = from; i < from + 8; ++i)
+            key = (key << 8) | (i < length ? Upper(static_cast<unsigned char>(nm[i])) : 0u);
+        return key;
     }
     const char* Name(const Entry& e) const { return names.data() + e.name; }
     bool Less(const Entry& a, const Entry& b) const {
         if (a.key != b.key) return a.key < b.key;
+        if (a.key2 != b.key2) return a.key2 < b.key2;
         // Equal keys: the same name but for case when either is shorter
-        // than 8 bytes; else the rest decides.
-        if (a.length >= 8 && b.length >= 8) {
+        // than 16 bytes; else the rest decides.
+        if (a.length >= 16 && b.length >= 16) {
             const auto* x = reinterpret_cast<const unsigned char*>(Name(a));
             const auto* y = reinterpret_cast<const unsigned char*>(Name(b));
-            for (size_t i = 8;; ++i) {
+            for (size_t i = 16;; ++i) {
                 unsigned char p = Upper(x[i]), q = Upper(y[i]);
                 if (p != q) return p < q;
                 if (!p) break;
@@ -116,10 +121,15 @@ struct SortedListing {
         }
         return std::strcmp(Name(a), Name(b)) < 0;
     }
+    void Reserve(size_t entries) {
+        order.reserve(entries);
+        names.reserve(entries * 16);
+    }
     void Add(const char* nm, unsigned char type, uint64_t ino) {
         const size_t at = names.size(), length = std::strlen(nm);
         names.insert(names.end(), nm, nm + length + 1);
-        order.push_back(Entry{KeyOf(nm), static_cast<uint32_t>(at), static_cast<uint16_t>(length), type, ino});
+        order.push_back(Entry{KeyOf(nm, 0, length), KeyOf(nm, 8, length), static_cast<uint32_t>(at),
+                              static_cast<uint16_t>(length), type, ino});
     }
     void Sort() {
         std::sort(order.begin(), order.end(), [this](const Entry& a, const Entry& b) { return Less(a, b); });
@@ -557,7 +567,9 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
 
 // Every name of the directory in the sorted order, read before the first
 // entry is looked at.
-void ReadSorted(Search& s) {
+void ReadSorted(Search& s, off_t directoryBytes) {
+    // A directory's size on the host gives about how many names it holds.
+    s.listing.Reserve(static_cast<size_t>(std::max<off_t>(directoryBytes, 0) / 32) + 16);
     EntryReader reader;
     EntryReader::Entry d;
     // Reading whole blocks gives the inode numbers too (for the reader ahead).
@@ -689,7 +701,9 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     s->large = !s->single && !s->noStored &&
                (statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0)) >=
                    kReadAheadDirSize;
-    if (!s->single && !DriveIsFat(r.drive)) ReadSorted(*s);
+    if (!s->single && !DriveIsFat(r.drive))
+        ReadSorted(*s,
+                   statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0));
     APIRET rc = Fill(*s, pfindbuf, cbBuf, pcFileNames);
     if (rc != NO_ERROR) return rc;
     std::lock_guard<std::mutex> g(t.lock);
