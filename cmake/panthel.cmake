@@ -1,6 +1,6 @@
 # panthel_library(<name> <folder> [DEPS ...] [QT])
 # A static library from every .cpp file of a folder. Headers are reached
-# from the folder above src/ (e.g. "dirlist/dirlist.h") and, for the
+# from the folder above src/ (e.g. "records/records.h") and, for the
 # platform, as "dos/dos.h", "pm/pm.h" or the umbrella "os2.h".
 function(panthel_library name folder)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils
   xterm
   attr
+  dpkg-dev file
 )
 packages+=("$@")
 

@@ -2,7 +2,7 @@
 // splitting, Run DOS, Run OS/2, Edit and the program browse dialog.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "launch/launch.h"
@@ -10,7 +10,7 @@
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "session/session.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "stddlg/stddlg.h"
 
@@ -165,6 +165,13 @@ LONG StartNamedProgram(ULONG type, PCSZ program, PCSZ typed, PCSZ parameters, PC
 
 LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags) {
     return StartNamedProgram(type, program, program, parameters, workingDirectory, windowFlags);
+}
+
+// No application of the desktop takes the file: the box names the file.
+LONG OpenDataFile(PCSZ filePath) {
+    if (!filePath || !*filePath) return -1;
+    if (!WinOpenDocument(filePath)) return ApplicationNotFound(filePath);
+    return 0;
 }
 
 LONG RunProgramFile(PCSZ programPath, ULONG windowFlags, ULONG type) {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "profile/prf.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 
 extern char** environ;

@@ -15,23 +15,13 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$src/tests/install/layout.sh"
 
 dest=$work/dest
 DESTDIR=$dest cmake --install "$build" --prefix /opt/panthel >/dev/null
 
-expected="bin/panthel
-lib/panthel/dwpm.hlp
-lib/panthel/panthel
-lib/panthel/shims/CMD.EXE
-lib/panthel/shims/E.EXE
-share/applications/panthel.desktop"
-for size in 16 22 24 32 48 64 128 256; do
-  expected="$expected
-share/icons/hicolor/${size}x${size}/apps/panthel.png"
-done
-actual=$(cd "$dest/opt/panthel" && find . \( -type f -o -type l \) | sed 's#^\./##' | LC_ALL=C sort)
-[ "$actual" = "$(printf '%s\n' "$expected" | LC_ALL=C sort)" ] ||
-  fail "installed tree differs:
+actual=$(actual_tree "$dest/opt/panthel")
+[ "$actual" = "$(expected_tree)" ] || fail "installed tree differs:
 $actual"
 
 [ -L "$dest/opt/panthel/bin/panthel" ] || fail "bin/panthel is not a link"

@@ -191,6 +191,8 @@ TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
     HWND off = WinCreateWindow(c, WC_BUTTON, "Off", WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED, 150, 10, 60, 20,
                                c, HWND_TOP, 15, nullptr, nullptr);
     ASSERT_NE(off, NULLHANDLE);
+    WinCreateWindow(c, WC_BUTTON, "Greyed", WS_VISIBLE | BS_AUTOCHECKBOX | WS_DISABLED, 150, 35, 60, 20, c,
+                    HWND_TOP, 18, nullptr, nullptr);
     // Each new window goes to the top: "One" starts the group, "Two" follows.
     HWND radio2 = WinCreateWindow(c, WC_BUTTON, "Two", WS_VISIBLE | BS_AUTORADIOBUTTON, 80, 35, 60, 20, c,
                                   HWND_TOP, 17, nullptr, nullptr);
@@ -205,7 +207,8 @@ TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
     std::string out;
     ASSERT_TRUE(DriverRunScriptText(
         "settext 11 new text\ntext 11\nsettext 11\ntext 11\ncheck 12 1\nselect 13 2\nitems 13\n"
-        "select 14 1\nitems 14\nselect 13 9\nitems 99\ncheck 99 1\nbutton 15\nfocus\ncheck 17 1\n",
+        "select 14 1\nitems 14\nselect 13 9\nitems 99\ncheck 99 1\nbutton 15\nfocus\ncheck 17 1\n"
+        "check 18 1\ncheck 11 1\n",
         out));
     EXPECT_EQ(out,
               "TEXT 11: new text\n"
@@ -217,7 +220,10 @@ TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
               "ERROR no control 99\n"
               "ERROR disabled button 15\n"
               "FOCUS 11 " +
-                  std::string(WC_ENTRYFIELD) + "\n");
+                  std::string(WC_ENTRYFIELD) +
+                  "\n"
+                  "ERROR disabled 18\n"
+                  "ERROR not a check box 11\n");
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(WinWindowFromID(c, 12), BM_QUERYCHECK, nullptr, nullptr)), 1);
     auto heard = [](USHORT id, USHORT code) {
         return std::find(g_controls.begin(), g_controls.end(), std::make_pair(id, code)) != g_controls.end();

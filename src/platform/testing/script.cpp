@@ -259,6 +259,8 @@ bool RunCommand(const std::string& line, std::string& out) {
                                        MIA_DISABLED);
         if (w.size() < 2 || !client)
             out += "ERROR no main window\n";
+        else if (!WinIsWindowEnabled(main))  // a modal dialog holds it: its menu cannot be reached
+            out += "ERROR disabled main window\n";
         else if (disabled)
             out += "ERROR disabled command " + w[1] + "\n";
         else
@@ -272,9 +274,12 @@ bool RunCommand(const std::string& line, std::string& out) {
             WinSetWindowText(h, RestOf(line, 2).c_str());
     } else if (cmd == "check") {
         HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsButton) : 0;
-        if (!h || ClassOf(h) != WC_BUTTON || !WinIsWindowEnabled(h)) {
-            out += std::string(h ? "ERROR not a check box " : "ERROR no control ") +
-                   (w.size() > 1 ? w[1] : "") + "\n";
+        if (!h || !WinIsWindowEnabled(h)) {
+            const char* what = h ? "ERROR disabled "
+                               : w.size() > 2 && FindControl(static_cast<ULONG>(Num(w, 1)))
+                                   ? "ERROR not a check box "
+                                   : "ERROR no control ";
+            out += std::string(what) + (w.size() > 1 ? w[1] : "") + "\n";
         } else {
             const USHORT state = static_cast<USHORT>(Num(w, 2));
             // An automatic radio button is clicked: the others of its group
