@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/controls_fixture.h"
+#include "testing/driver.h"
 
 namespace {
 
@@ -129,6 +130,34 @@ TEST_F(ControlsTest, EntryFieldEditsWithinItsLimitAndTellsEveryChange) {
     EXPECT_EQ(Text(ef), "new");
     EXPECT_EQ(Codes(50), (std::vector<USHORT>{EN_CHANGE}));
     EXPECT_EQ(WinQueryWindowTextLength(ef), 3);
+}
+
+TEST_F(ControlsTest, TypedCharactersAreStoredAsUtf8) {
+    // The keys a user types, as the host hands them over (UTF-8 text, one
+    // key each): every letter lands in the field as its UTF-8 bytes, those
+    // of Latin-1 (U+0080 to U+00FF) as much as any other.
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"abc", "abc"},
+        {"Neuer Ordner \u00fc", "Neuer Ordner \xc3\xbc"},
+        {"gr\u00fc*", "gr\xc3\xbc*"},
+        {"\u00e9\u00a0\u00ff\u0080", "\xc3\xa9\xc2\xa0\xc3\xbf\xc2\x80"},
+        {"\u0141\u20ac", "\xc5\x81\xe2\x82\xac"},
+    };
+    HWND ef = Make(WC_ENTRYFIELD, ES_MARGIN | ES_AUTOSCROLL, 52, "", 10, 10, 300, 22);
+    HWND mle = Make(WC_MLE, MLS_BORDER, 53, "", 10, 40, 300, 60);
+    for (const Case& c : cases) {
+        for (HWND field : {ef, mle}) {
+            WinSetWindowText(field, "");
+            WinSetFocus(HWND_DESKTOP, field);
+            DriverType(c.typed);
+            DriverRunUntilIdle();
+            EXPECT_EQ(Text(field), c.stored)
+                << c.typed << (field == ef ? " in the entry field" : " in the MLE");
+        }
+    }
 }
 
 TEST_F(ControlsTest, EntryFieldTellsFocusChanges) {
