@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/controls_fixture.h"
@@ -426,6 +427,50 @@ TEST_F(ControlsTest, DropDownComboEditsItsEntryField) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_EFCHANGE), codes.end());
     WinSendMsg(cb, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
     EXPECT_EQ(Text(cb), "two");
+}
+
+TEST_F(ControlsTest, DropDownComboSelectsARowsTextAndEnterTakesWhatWasTyped) {
+    HWND cb = Make(WC_COMBOBOX, CBS_DROPDOWN, 84, "", 10, 100, 150, 120);
+    for (const char* line : {"make all", "ls -l", "cmd"})
+        WinSendMsg(cb, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(line));
+    HWND entry = WinWindowFromID(cb, CBID_EDIT);
+    ASSERT_NE(entry, NULLHANDLE);
+    auto selection = [&] {
+        MRESULT r = WinSendMsg(entry, EM_QUERYSEL, MPVOID, MPVOID);
+        return std::make_pair(SHORT1FROMMR(r), SHORT2FROMMR(r));
+    };
+    // A row set by the program stands in the field all selected: typing
+    // replaces it.
+    WinSendMsg(cb, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+    WinSetFocus(HWND_DESKTOP, cb);
+    EXPECT_EQ(Text(cb), "make all");
+    EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{8}));
+    ctltest::Char(entry, 'x');
+    EXPECT_EQ(Text(cb), "x");
+    // A row the arrows move to, the list closed or dropped: the same.
+    ctltest::VirtualKey(entry, VK_DOWN);
+    EXPECT_EQ(Text(cb), "ls -l");
+    EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{5}));
+    ctltest::VirtualKey(entry, VK_DOWN, KC_ALT);
+    ASSERT_TRUE(LONGFROMMR(WinSendMsg(cb, CBM_ISLISTSHOWING, MPVOID, MPVOID)));
+    ctltest::VirtualKey(entry, VK_DOWN);
+    EXPECT_EQ(Text(cb), "cmd");
+    EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{3}));
+    // Typed over, then Enter with the list still down: the typed text is
+    // what the box holds, not the row under the list's cursor.
+    for (char c : std::string("top")) ctltest::Char(entry, c);
+    win->clear();
+    ctltest::VirtualKey(entry, VK_NEWLINE);
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(cb, CBM_ISLISTSHOWING, MPVOID, MPVOID)));
+    EXPECT_EQ(Text(cb), "top");
+    EXPECT_EQ(Codes(84), (std::vector<USHORT>{CBN_ENTER}));
+    // A click on a row of the dropped list takes the row.
+    WinSendMsg(cb, CBM_SHOWLIST, MPFROMSHORT(TRUE), MPVOID);
+    HWND list = WinWindowFromID(cb, CBID_LIST);
+    RECTL lr{};
+    WinQueryWindowRect(list, &lr);
+    ctltest::Click(list, 20, lr.yTop - 3);
+    EXPECT_EQ(Text(cb), "make all");
 }
 
 }  // namespace
