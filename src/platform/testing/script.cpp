@@ -78,6 +78,41 @@ HWND FindControl(ULONG id, bool (*fits)(HWND) = nullptr) {
     return main ? FindUnder(main, id, fits) : 0;
 }
 
+// A point of the main client for the mouse commands, from the words at i
+// (i moves past them): "X Y" as numbers, "row=ID.INDEX" for the middle of
+// row INDEX of list box ID as it is drawn now, or "win=ID" for the middle
+// of window ID, so that a script clicks what the program laid out whatever
+// the fonts make the rows and buttons measure. False: no such row or window.
+bool PointAt(const std::vector<std::string>& w, size_t& i, LONG& x, LONG& y) {
+    if (i >= w.size()) return false;
+    const std::string& word = w[i];
+    RECTL rect{};
+    HWND window = 0;
+    if (word.rfind("row=", 0) == 0 || word.rfind("win=", 0) == 0) {
+        char* end = nullptr;
+        const ULONG id = std::strtoul(word.c_str() + 4, &end, 10);
+        window = FindControl(id);
+        if (!window) return false;
+        if (word[0] == 'r') {
+            if (!end || *end != '.') return false;
+            if (!PmListBoxRowRect(window, std::strtol(end + 1, nullptr, 10), &rect)) return false;
+        } else {
+            WinQueryWindowRect(window, &rect);
+        }
+        POINTL middle{(rect.xLeft + rect.xRight) / 2, (rect.yBottom + rect.yTop) / 2};
+        WinMapWindowPoints(window, MainClient(), &middle, 1);
+        x = middle.x;
+        y = middle.y;
+        i += 1;
+        return true;
+    }
+    if (i + 1 >= w.size()) return false;
+    x = Num(w, i);
+    y = Num(w, i + 1);
+    i += 2;
+    return true;
+}
+
 std::string ClassOf(HWND hwnd) {
     char cls[64] = "";
     WinQueryClassName(hwnd, sizeof cls, cls);
@@ -196,7 +231,12 @@ bool RunCommand(const std::string& line, std::string& out) {
         DriverType(text);
     } else if (cmd == "click" || cmd == "dblclick" || cmd == "rclick") {
         HWND c = MainClient();
-        LONG x = Num(w, 1), y = Num(w, 2);
+        size_t at = 1;
+        LONG x = 0, y = 0;
+        if (!PointAt(w, at, x, y)) {
+            out += "ERROR no such place " + (w.size() > 1 ? w[1] : "") + "\n";
+            return true;
+        }
         if (cmd == "click")
             DriverClick(c, x, y, 1);
         else if (cmd == "rclick")
@@ -204,7 +244,13 @@ bool RunCommand(const std::string& line, std::string& out) {
         else
             DriverDoubleClick(c, x, y);
     } else if (cmd == "drag") {
-        DriverDrag(MainClient(), Num(w, 1), Num(w, 2), Num(w, 3), Num(w, 4), static_cast<int>(Num(w, 5, 1)));
+        size_t at = 1;
+        LONG x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!PointAt(w, at, x1, y1) || !PointAt(w, at, x2, y2)) {
+            out += "ERROR no such place in: " + line + "\n";
+            return true;
+        }
+        DriverDrag(MainClient(), x1, y1, x2, y2, static_cast<int>(Num(w, at, 1)));
     } else if (cmd == "button") {
         HWND b = FindControl(static_cast<ULONG>(Num(w, 1)));
         if (b && WinIsWindowEnabled(b))
@@ -232,6 +278,8 @@ bool RunCommand(const std::string& line, std::string& out) {
                                        MIA_DISABLED);
         if (w.size() < 2 || !client)
             out += "ERROR no main window\n";
+        else if (!WinIsWindowEnabled(main))  // a modal dialog holds it: its menu cannot be reached
+            out += "ERROR disabled main window\n";
         else if (disabled)
             out += "ERROR disabled command " + w[1] + "\n";
         else
@@ -245,9 +293,12 @@ bool RunCommand(const std::string& line, std::string& out) {
             WinSetWindowText(h, RestOf(line, 2).c_str());
     } else if (cmd == "check") {
         HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsButton) : 0;
-        if (!h || ClassOf(h) != WC_BUTTON || !WinIsWindowEnabled(h)) {
-            out += std::string(h ? "ERROR not a check box " : "ERROR no control ") +
-                   (w.size() > 1 ? w[1] : "") + "\n";
+        if (!h || !WinIsWindowEnabled(h)) {
+            const char* what = h ? "ERROR disabled "
+                               : w.size() > 2 && FindControl(static_cast<ULONG>(Num(w, 1)))
+                                   ? "ERROR not a check box "
+                                   : "ERROR no control ";
+            out += std::string(what) + (w.size() > 1 ? w[1] : "") + "\n";
         } else {
             const USHORT state = static_cast<USHORT>(Num(w, 2));
             // An automatic radio button is clicked: the others of its group

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "pm/controls/controls_internal.h"
+#include "pm/pm_internal.h"
 
 namespace controls {
 namespace {
@@ -783,3 +784,13 @@ bool ListBoxRowRect(HWND hwnd, LONG index, RECTL* rcl) {
 }
 
 }  // namespace controls
+
+bool PmListBoxRowRect(HWND list, LONG index, RECTL* rect) {
+    char cls[16] = "";
+    WinQueryClassName(list, sizeof cls, cls);
+    if (std::strcmp(cls, WC_LISTBOX) != 0 || !rect) return false;
+    controls::ListBox* lb = controls::Lb(list);
+    if (!lb || index < 0 || index >= controls::Count(lb)) return false;
+    *rect = controls::RowRect(lb, index);
+    return true;
+}
