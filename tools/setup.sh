@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth x11-utils
+  openbox xdotool
   xterm
   attr
   dpkg-dev file

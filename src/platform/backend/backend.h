@@ -87,6 +87,8 @@ void BackendShow(BackendHost* h, bool show);
 void BackendSetState(BackendHost* h, int state);  // 0 normal, 1 minimised, 2 maximised
 void BackendActivate(BackendHost* h);
 void BackendRaise(BackendHost* h);  // to the top of the host's windows
+// The host's own id of the window (the X window on X11), 0 when none.
+unsigned long BackendHostId(BackendHost* h);
 void BackendSetEnabled(BackendHost* h, bool enabled);
 LONG BackendImageWidth(BackendHost* h);
 LONG BackendImageHeight(BackendHost* h);

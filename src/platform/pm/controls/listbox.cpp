@@ -774,6 +774,15 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
+bool ListBoxRowRect(HWND hwnd, LONG index, RECTL* rcl) {
+    char cls[8] = "";
+    WinQueryClassName(hwnd, sizeof cls, cls);
+    ListBox* lb = std::strcmp(cls, WC_LISTBOX) == 0 ? Lb(hwnd) : nullptr;
+    if (!lb || !rcl || !RowShown(lb, index)) return false;
+    *rcl = RowRect(lb, index);
+    return true;
+}
+
 }  // namespace controls
 
 bool PmListBoxRowRect(HWND list, LONG index, RECTL* rect) {
