@@ -16,6 +16,17 @@ start_wm
 start_program
 
 viewer_rect() { drv active | sed -nE 's/^ACTIVE 8300 .* rect=([-0-9,]+) .*/\1/p'; }
+# The colour most pixels of each quarter of the viewer's text field show on
+# the screen: the field's background wherever it is painted.
+field_colours() {
+  local fx fy fcx fcy qx qy
+  IFS=, read -r fx fy fcx fcy <<<"$(drv "rect 8301" | sed -nE 's/^RECT 8301 ([-0-9,]+).*/\1/p')"
+  for qx in 0 1; do
+    for qy in 0 1; do
+      XDG_RUNTIME_DIR="$work/home" "$probe" colour $((fx + qx * fcx / 2)) $((fy + qy * fcy / 2)) $((fcx / 2)) $((fcy / 2))
+    done
+  done | tr '\n' ' '
+}
 viewer_shows() {
   until_drv "^ROW 1 $1\$" viewer >/dev/null || fail "the viewer does not show $1"
 }
@@ -24,6 +35,7 @@ key F3
 wait_active 8300 "the viewer"
 viewer_shows alpha
 IFS=, read -r x y cx _ <<<"$(viewer_rect)"
+colours=$(field_colours)
 host=$(drv active | sed -nE 's/.* host=([0-9]+) .*/\1/p')
 
 # Moved by 150 to the right and 100 up.
@@ -41,6 +53,7 @@ else
 fi
 until_drv "^ACTIVE 8300 .* rect=$((x + 150)),$((y - 100))," active >/dev/null
 wait_active 8300 "the viewer after a move"
+[ "$(field_colours)" = "$colours" ] || fail "after the move the text field shows $(field_colours), not $colours"
 
 # The main window in front (a click on its right pane), then another file
 # viewed: the viewer comes back over it.
