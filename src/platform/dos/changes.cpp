@@ -328,7 +328,8 @@ APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool
 APIRET CopyLink(const Place& src, const Place& dst) {
     char target[4096];
     ssize_t n = readlinkat(src.dir, src.name.c_str(), target, sizeof target - 1);
-    if (n < 0) return ErrorFromErrno(errno, 'r');
+    // No link there any more: the entry looked at has gone.
+    if (n < 0) return errno == EINVAL ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno, 'r');
     target[n] = 0;
     const std::string tmp = TempName();
     if (symlinkat(target, dst.dir, tmp.c_str()) != 0) return ErrorFromErrno(errno, 'w');
