@@ -48,10 +48,11 @@ protected:
             EXPECT_EQ(ReadHostFile(C("VICTIM/v" + std::to_string(i))), "victim " + std::to_string(i));
         }
     }
-    // Files of unique content in a directory of the tree.
+    // Files of unique content in a directory of the tree: the names those
+    // of VICTIM (v0, v1 ...), the contents "<tag> <i>".
     void Fill(const std::string& dir, const std::string& tag, int count) {
         for (int i = 0; i < count; ++i)
-            c.write(dir + "/" + tag + std::to_string(i), tag + " " + std::to_string(i));
+            c.write(dir + "/v" + std::to_string(i), tag + " " + std::to_string(i));
     }
     // The contents of every regular file below the host directories, links
     // not followed.
@@ -188,10 +189,13 @@ TEST_F(TreeChanges, AFolderThatCannotBeListedIsReportedAndKept) {
 }
 
 // The same without any question: another process swaps a directory of the
-// tree with a link to VICTIM as fast as it can while the whole tree is
-// deleted, moved to another drive, or copied into a tree that holds the
-// swapped pair. Bounded: a few rounds of a few hundred files.
-constexpr int kRounds = 4;
+// tree with a link to VICTIM parked outside it, again and again, while the
+// whole tree is deleted, moved to another drive, or copied into a tree that
+// holds the directory. VICTIM's names are those of the tree's files. Bounded: a few rounds of a few hundred
+// files, the swaps from as fast as they go to a millisecond apart (a walk of a few hundred files takes some
+// milliseconds).
+constexpr long kSwapPauses[] = {0, 20, 100, 300, 1000, 3000};
+constexpr int kRounds = sizeof kSwapPauses / sizeof kSwapPauses[0];
 constexpr int kTreeFiles = 300;
 
 TEST_F(TreeChanges, DeletingATreeWhileADirectoryIsSwappedForALinkDeletesNothingOutside) {
@@ -200,11 +204,11 @@ TEST_F(TreeChanges, DeletingATreeWhileADirectoryIsSwappedForALinkDeletesNothingO
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove_all(C("SHARED"));
         Fill("SHARED/TREE/SUB", "t", kTreeFiles);
-        ASSERT_EQ(symlink(C("VICTIM").c_str(), C("SHARED/TREE/SWAP").c_str()), 0);
+        ASSERT_EQ(symlink(C("VICTIM").c_str(), C("SHARED/PARKED").c_str()), 0);
         Show(leftView, "C:\\SHARED");
         PutCursor(leftView, "TREE");
         {
-            panthel_test::Swapper swapper(C("SHARED/TREE/SUB"), C("SHARED/TREE/SWAP"));
+            panthel_test::Swapper swapper(C("SHARED/TREE/SUB"), C("SHARED/PARKED"), kSwapPauses[round]);
             ASSERT_TRUE(swapper.Started());
             DeleteCommand(leftView);
         }
@@ -219,12 +223,12 @@ TEST_F(TreeChanges, MovingATreeAcrossDrivesWhileADirectoryIsSwappedLosesNothing)
         fs::remove_all(C("SRC"));
         for (const std::string& name : HostNames(d.path())) fs::remove_all(D(name));
         Fill("SRC/TREE/SUB", "m" + std::to_string(round) + "-", kTreeFiles);
-        ASSERT_EQ(symlink(C("VICTIM").c_str(), C("SRC/TREE/SWAP").c_str()), 0);
+        ASSERT_EQ(symlink(C("VICTIM").c_str(), C("SRC/PARKED").c_str()), 0);
         Show(leftView, "C:\\SRC");
         PutCursor(leftView, "TREE");
         SetRequest("", "D:\\", 1, 0);
         {
-            panthel_test::Swapper swapper(C("SRC/TREE/SUB"), C("SRC/TREE/SWAP"));
+            panthel_test::Swapper swapper(C("SRC/TREE/SUB"), C("SRC/PARKED"), kSwapPauses[round]);
             ASSERT_TRUE(swapper.Started());
             MoveCommand("TREE", leftView);
         }
@@ -247,12 +251,12 @@ TEST_F(TreeChanges, CopyingIntoATreeWhileADirectoryIsSwappedWritesNothingOutside
         Fill("SRC/T/SUB", "n", kTreeFiles);
         ASSERT_EQ(::mkdir(D("T").c_str(), 0755), 0);
         ASSERT_EQ(::mkdir(D("T/SUB").c_str(), 0755), 0);
-        ASSERT_EQ(symlink(C("VICTIM").c_str(), D("T/SWAP").c_str()), 0);
+        ASSERT_EQ(symlink(C("VICTIM").c_str(), D("PARKED").c_str()), 0);
         Show(leftView, "C:\\SRC");
         PutCursor(leftView, "T");
         SetRequest("", "D:\\", 1, 0);
         {
-            panthel_test::Swapper swapper(D("T/SUB"), D("T/SWAP"));
+            panthel_test::Swapper swapper(D("T/SUB"), D("PARKED"), kSwapPauses[round]);
             ASSERT_TRUE(swapper.Started());
             CopyCommand("T", leftView);
         }

@@ -10,21 +10,39 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace panthel_test {
 
-Swapper::Swapper(const std::string& a, const std::string& b, unsigned seconds, long maxSwaps) {
+Swapper::Swapper(const std::string& a, const std::string& b, long pauseMicros, unsigned seconds,
+                 long maxSwaps) {
     const char* first = a.c_str();
     const char* second = b.c_str();
+    int started[2];
+    if (pipe(started) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
         // Only host calls from here on: the parent may hold any lock.
         alarm(seconds);
+        close(started[0]);
+        const struct timespec pause = {pauseMicros / 1'000'000, (pauseMicros % 1'000'000) * 1000};
         for (long i = 0; i < maxSwaps; ++i) {
             if (renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE) != 0 && errno != EINTR) break;
+            if (i == 1) {
+                // The operation starts once the names are on the move, and
+                // back where they were.
+                const char one = 1;
+                if (write(started[1], &one, 1) != 1) _exit(1);
+                close(started[1]);
+            }
+            if (pauseMicros > 0) nanosleep(&pause, nullptr);
         }
         _exit(0);
     }
+    close(started[1]);
+    char byte = 0;
+    if (pid_ > 0 && read(started[0], &byte, 1) != 1) Stop();
+    close(started[0]);
 }
 
 Swapper::~Swapper() {

@@ -9,12 +9,14 @@
 namespace panthel_test {
 
 // A process of its own that exchanges two names (renameat2 with
-// RENAME_EXCHANGE) as fast as the host lets it, from its start until it is
-// stopped, and never for longer than `seconds` nor more than `maxSwaps`
-// times. Both names exist at every moment.
+// RENAME_EXCHANGE), `pauseMicros` apart (0: as fast as the host lets it),
+// from its start until it is stopped, and never for longer than `seconds`
+// nor more than `maxSwaps` times. Both names exist at every moment. The
+// constructor returns after the first two swaps.
 class Swapper {
 public:
-    Swapper(const std::string& a, const std::string& b, unsigned seconds = 20, long maxSwaps = 100'000'000);
+    Swapper(const std::string& a, const std::string& b, long pauseMicros = 0, unsigned seconds = 20,
+            long maxSwaps = 100'000'000);
     ~Swapper();
     Swapper(const Swapper&) = delete;
     Swapper& operator=(const Swapper&) = delete;
