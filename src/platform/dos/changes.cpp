@@ -245,7 +245,7 @@ APIRET OpenCopySource(const Place& src, const struct stat& sst, Fd& in) {
     if (fstat(in.fd, &ist) != 0) return ErrorFromErrno(errno, 'r');
     if (!S_ISREG(ist.st_mode)) return ERROR_ACCESS_DENIED;
     if (ist.st_dev != sst.st_dev || ist.st_ino != sst.st_ino) return ERROR_FILE_NOT_FOUND;
-    fcntl(in.fd, F_SETFL, fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a regular file.
     return NO_ERROR;
 }
 

@@ -83,9 +83,14 @@ void Note(const std::string& hostPath, bool added) {
     if (slash == std::string::npos) return;
     std::string dir, name;
     SplitHost(hostPath, dir, name);
+    NameCache& c = Cache();
+    {
+        // A directory whose names are not remembered has nothing to keep up.
+        std::lock_guard<std::mutex> g(c.lock);
+        if (c.dirs.find(dir) == c.dirs.end()) return;
+    }
     struct stat st;
     bool ok = stat(dir.c_str(), &st) == 0;
-    NameCache& c = Cache();
     std::lock_guard<std::mutex> g(c.lock);
     auto it = c.dirs.find(dir);
     if (it == c.dirs.end()) return;

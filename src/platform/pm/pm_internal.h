@@ -85,6 +85,10 @@ struct QUEUE {
     HWND cursorHwnd = 0;
     LONG cursorX = 0, cursorY = 0, cursorCx = 0, cursorCy = 0;
     int cursorShow = 0;
+    // The windows of this queue that paint at once (WS_SYNCPAINT) and were
+    // made invalid: those alone are looked at for one to paint. Guarded by
+    // g_wndLock.
+    std::vector<HWND> syncInvalid;
 };
 
 // Guards the window table and the queues. Never held while a window
