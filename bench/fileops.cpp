@@ -263,7 +263,8 @@ int main() {
         if (programPending) {
             const panthel_bench::TreeFigures got = panthel_bench::FiguresOf(programOut);
             if (!(got == expected))
-                fail("the copy holds " + panthel_bench::Describe(got) + " of " + panthel_bench::Describe(expected));
+                fail("the copy holds " + panthel_bench::Describe(got) + " of " +
+                     panthel_bench::Describe(expected));
         }
         programPending = false;
         panthel_bench::RemoveTree(programOut);
@@ -283,12 +284,14 @@ int main() {
     const double programReference = panthel_bench::MedianSeconds(
         5,
         [&] {
-            if (panthel_bench::RunCommand("cp -a '" + work + "/c/SRC' '" + work + "/d/'") != 0) fail("cp failed");
+            if (panthel_bench::RunCommand("cp -a '" + work + "/c/SRC' '" + work + "/d/'") != 0)
+                fail("cp failed");
             programPending = true;
         },
         programClean);
     programClean();
-    report("fileops_program_F5_to_done_10000_files_of_4KiB", inside[inside.size() / 2], programReference, true);
+    report("fileops_program_F5_to_done_10000_files_of_4KiB", inside[inside.size() / 2], programReference,
+           true);
     panthel_bench::RemoveTree(work);
     return 0;
 }

@@ -256,9 +256,20 @@ APIRET OpenCopySource(const Place& src, const struct stat& sst, Fd& in) {
 // an old target as it was. A new target takes its name only if nothing has
 // appeared there meanwhile; a replaced one (a file or a link) is replaced
 // by the rename.
-APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool append, bool replace) {
-    Fd in(-1);
-    if (APIRET rc = OpenCopySource(src, sst, in); rc != NO_ERROR) return rc;
+//
+// `opened`, when not -1, is the source already opened as OpenCopySource
+// would (the copy closes it). With `nameUnchecked` the target's name was not
+// looked up first: when something stands there, nothing is changed and the
+// answer is ERROR_FILE_EXISTS.
+APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool append, bool replace,
+                int opened = -1, bool nameUnchecked = false) {
+    Fd in(opened);
+    if (opened < 0) {
+        if (APIRET rc = OpenCopySource(src, sst, in); rc != NO_ERROR) return rc;
+    }
+    const auto failed = [&](int e, bool readSide) {
+        return nameUnchecked && e == EEXIST ? ERROR_FILE_EXISTS : CopyError(e, readSide);
+    };
     mode_t mode = sst.st_mode & 07777;
     if (append) {
         Fd out(openat(dst.dir, dst.name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
@@ -300,7 +311,7 @@ APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool
             out.fd = -1;
             if (e) {
                 if (linked) unlinkat(dst.dir, dst.name.c_str(), 0);
-                return CopyError(e, readSide);
+                return failed(e, readSide);
             }
             NameCacheAdded(dst.host);
             return NO_ERROR;
@@ -319,7 +330,7 @@ APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool
         e = errno;
     if (e) {
         unlinkat(dst.dir, tmp.c_str(), 0);
-        return CopyError(e, readSide);
+        return failed(e, readSide);
     }
     NameCacheAdded(dst.host);
     return NO_ERROR;
@@ -433,9 +444,8 @@ bool IsInside(const std::string& inner, const std::string& outer) {
            (inner[outer.size()] == '/' || outer == "/");
 }
 
-// Resolves a path that must exist; its lstat in `st`.
-APIRET ResolveExisting(PCSZ path, ResolvedPath& r, struct stat& st) {
-    if (APIRET rc = ResolveDosPath(path, r); rc != NO_ERROR) return rc;
+// The lstat of a resolved path that must exist.
+APIRET ResolveKnown(const ResolvedPath& r, struct stat& st) {
     if (!r.exists()) {
         // Below a held directory that may be read but not searched.
         if (r.statKnown && (r.statErrno == EACCES || r.statErrno == EPERM)) return ERROR_ACCESS_DENIED;
@@ -450,6 +460,12 @@ APIRET ResolveExisting(PCSZ path, ResolvedPath& r, struct stat& st) {
     // listed is gone.
     if (!r.IsListed(st)) return ERROR_FILE_NOT_FOUND;
     return NO_ERROR;
+}
+
+// Resolves a path that must exist; its lstat in `st`.
+APIRET ResolveExisting(PCSZ path, ResolvedPath& r, struct stat& st) {
+    if (APIRET rc = ResolveDosPath(path, r); rc != NO_ERROR) return rc;
+    return ResolveKnown(r, st);
 }
 
 // The parent of a path that is to be made must exist as a directory.
@@ -560,17 +576,49 @@ void DosSetCopyProgressHook(PFNCOPYPROGRESS hook, PVOID user) {
     t_progress.user = user;
 }
 
+namespace {
+
+// What a copy starts from: the source's lstat and, for a regular file
+// below a held directory, the file opened (its name looked up only once).
+APIRET CopySource(PCSZ path, ResolvedPath& from, struct stat& st, Fd& in) {
+    from.statLeaf = false;
+    if (APIRET rc = ResolveDosPath(path, from); rc != NO_ERROR) return rc;
+    if (!from.leafUnknown) return ResolveKnown(from, st);
+    in.fd = openat(from.atDir, from.at.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in.fd >= 0 && fstat(in.fd, &st) != 0) return ErrorFromErrno(errno, 'r');
+    if (in.fd >= 0 && !S_ISREG(st.st_mode)) {
+        // A directory is walked, and anything else refused, from its stat.
+        close(in.fd);
+        in.fd = -1;
+    }
+    if (in.fd < 0 && fstatat(from.atDir, from.at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int e = errno;
+        if (e == ENOENT) return from.NotFoundError();
+        return ErrorFromErrno(e);
+    }
+    if (!from.IsListed(st)) return ERROR_FILE_NOT_FOUND;
+    return NO_ERROR;
+}
+
+}  // namespace
+
 APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOption) {
     if (ulOption & ~(DCPY_EXISTING | DCPY_APPEND | DCPY_FAILEAS)) return ERROR_INVALID_PARAMETER;
     ResolvedPath from;
     struct stat st;
-    if (APIRET rc = ResolveExisting(pszOld, from, st); rc != NO_ERROR) return rc;
+    Fd in(-1);
+    if (APIRET rc = CopySource(pszOld, from, st, in); rc != NO_ERROR) return rc;
     ResolvedPath to;
+    to.statLeaf = false;
     if (APIRET rc = ResolveDosPath(pszNew, to); rc != NO_ERROR) return rc;
     if (to.comps.empty()) return ERROR_ACCESS_DENIED;
-    if (!to.exists()) {
+    const auto newTargetOk = [&] {
+        if (to.exists()) return NO_ERROR;
         if (APIRET rc = ParentExists(to); rc != NO_ERROR) return rc;
-        if (APIRET rc = CheckNewName(to); rc != NO_ERROR) return rc;
+        return CheckNewName(to);
+    };
+    if (!to.leafUnknown) {
+        if (APIRET rc = newTargetOk(); rc != NO_ERROR) return rc;
     }
     if (S_ISDIR(st.st_mode) && (IsInside(to.host, from.host) || to.host == from.host)) {
         return ERROR_CIRCULARITY_REQUESTED;
@@ -580,6 +628,22 @@ APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOption) {
     Fd srcParent(-1);
     Fd dstParent(-1);
     if (!PlaceOf(from, src, srcParent) || !PlaceOf(to, dst, dstParent)) return ErrorFromErrno(errno);
+    // A new file below a held directory: its name is not looked up first,
+    // the complete copy takes it only if nothing stands there. Anything
+    // there is then looked at as below.
+    if (to.leafUnknown && in.fd >= 0 && ulOption == 0 && CheckNewName(to) == NO_ERROR) {
+        const int opened = in.fd;
+        in.fd = -1;
+        const APIRET rc = CopyFile(src, st, dst, false, false, opened, true);
+        if (rc != ERROR_FILE_EXISTS) return rc;
+    }
+    if (to.leafUnknown) {
+        to.leafUnknown = false;
+        to.statKnown = true;
+        to.statErrno = fstatat(to.atDir, to.at.c_str(), &to.st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+        to.missingAt = to.statErrno == 0 ? to.comps.size() : to.comps.size() - 1;
+        if (APIRET rc = newTargetOk(); rc != NO_ERROR) return rc;
+    }
     return CopyOne(src, st, dst, ulOption, &to);
 }
 

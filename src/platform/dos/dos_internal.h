@@ -45,6 +45,10 @@ struct ResolvedPath {
     // name, and that name alone, so that no name above it is looked up
     // again. `host` is then the path as it stood, for messages and the
     // remembered names only, never to reach the object.
+    // Set false before resolving to leave the last name unlooked-at below a
+    // held directory (the caller looks itself); `leafUnknown` then says so.
+    bool statLeaf = true;
+    bool leafUnknown = false;
     int atDir = AT_FDCWD;
     std::string at;
     std::shared_ptr<const int> atOwner;  // closes atDir where it was opened for this path

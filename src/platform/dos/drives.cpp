@@ -448,6 +448,19 @@ bool ResolveBelowHold(const std::string& root, ResolvedPath& out, int* dirFd) {
         return true;
     }
     out.parentIsDirectory = true;
+    if (i == k) {
+        auto it = h->listed.find(out.at);
+        if (it != h->listed.end()) {
+            out.listedKnown = true;
+            out.listedDev = it->second.first;
+            out.listedIno = it->second.second;
+        }
+    }
+    if (!out.statLeaf && !dirFd) {
+        out.leafUnknown = true;
+        out.missingAt = n;
+        return true;
+    }
     out.statKnown = true;
     if (statx(cur, out.at.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &out.sx) == 0) {
         out.statxKnown = true;
@@ -457,14 +470,6 @@ bool ResolveBelowHold(const std::string& root, ResolvedPath& out, int* dirFd) {
     } else {
         out.statErrno = errno;
         out.missingAt = n - 1;
-    }
-    if (i == k) {
-        auto it = h->listed.find(out.at);
-        if (it != h->listed.end()) {
-            out.listedKnown = true;
-            out.listedDev = it->second.first;
-            out.listedIno = it->second.second;
-        }
     }
     if (dirFd && out.exists() && S_ISDIR(out.st.st_mode)) {
         *dirFd = openat(cur, out.at.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
