@@ -165,10 +165,20 @@ struct Place {
     int dir = AT_FDCWD;
     std::string name;
     std::string host;
+    bool held = false;  // reached through a held directory
 };
 
 Place Child(int dir, const Place& parent, const char* name) {
-    return Place{dir, name, parent.host + "/" + name};
+    return Place{dir, name, parent.host + "/" + name, parent.held};
+}
+
+// A name a copy made, for the remembered names of its directory.
+void NoteMade(const Place& p) {
+    if (p.held) {
+        NameCacheForget(p.host);
+    } else {
+        NameCacheAdded(p.host);
+    }
 }
 
 // The host path of an open descriptor, for the calls that take no
@@ -184,6 +194,7 @@ std::string FdPath(int fd) {
 // `owner`. False with errno set when the parent cannot be opened.
 bool PlaceOf(const ResolvedPath& r, Place& p, Fd& owner) {
     p.host = r.host;
+    p.held = r.belowHold;
     if (r.atDir != AT_FDCWD) {
         p.dir = r.atDir;
         p.name = r.at;
@@ -288,23 +299,28 @@ APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool
     }
     bool readSide = false;
     // Data, then dates and attributes, before the file takes its name.
-    auto fill = [&](int fd) {
+    // `made` is the mode the file was made with, where it is known.
+    auto fill = [&](int fd, mode_t made) {
         int e = CopyData(in.fd, fd, readSide, static_cast<uint64_t>(sst.st_size));
         if (!e) {
             CopyStoredAttributes(in.fd, fd);
             struct timespec times[2] = {sst.st_atim, sst.st_mtim};
             futimens(fd, times);
-            if (fchmod(fd, mode) != 0) e = errno;
+            if (made != mode && fchmod(fd, mode) != 0) e = errno;
         }
         return e;
     };
     if (!replace && UnnamedFilesUsable()) {
         // A new target: a file without a name in the target's directory,
         // linked to its name only when complete and only if nothing has
-        // appeared there meanwhile. A crash leaves nothing behind.
-        Fd out(openat(dst.dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        // appeared there meanwhile. A crash leaves nothing behind. Having
+        // no name, it is made with the source's mode at once; only where
+        // the mask or the directory's defaults made it otherwise is the
+        // mode set again.
+        Fd out(openat(dst.dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
         if (out.fd >= 0) {
-            int e = fill(out.fd);
+            struct stat made;
+            int e = fill(out.fd, fstat(out.fd, &made) == 0 ? made.st_mode & 07777 : ~mode);
             if (!e) e = LinkUnnamed(out.fd, dst);
             const bool linked = !e;
             if (close(out.fd) != 0 && !e) e = errno;
@@ -313,7 +329,7 @@ APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool
                 if (linked) unlinkat(dst.dir, dst.name.c_str(), 0);
                 return failed(e, readSide);
             }
-            NameCacheAdded(dst.host);
+            NoteMade(dst);
             return NO_ERROR;
         }
         // The file system has no unnamed files: a temporary name instead.
@@ -321,7 +337,7 @@ APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool
     const std::string tmp = TempName();
     Fd out(openat(dst.dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (out.fd < 0) return ErrorFromErrno(errno, 'w');
-    int e = fill(out.fd);
+    int e = fill(out.fd, ~mode);
     // Closed on every way out: an unlinked file keeps its space while open.
     if (close(out.fd) != 0 && !e) e = errno;
     out.fd = -1;
@@ -332,7 +348,7 @@ APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool
         unlinkat(dst.dir, tmp.c_str(), 0);
         return failed(e, readSide);
     }
-    NameCacheAdded(dst.host);
+    NoteMade(dst);
     return NO_ERROR;
 }
 
@@ -349,7 +365,7 @@ APIRET CopyLink(const Place& src, const Place& dst) {
         unlinkat(dst.dir, tmp.c_str(), 0);
         return ErrorFromErrno(e, 'w');
     }
-    NameCacheAdded(dst.host);
+    NoteMade(dst);
     return NO_ERROR;
 }
 
@@ -368,7 +384,7 @@ APIRET CopyTree(const Place& src, const struct stat& sst, const Place& dst, ULON
         int e = errno;
         return e == EEXIST || e == ENOTDIR ? ERROR_DIRECTORY : ErrorFromErrno(e, 'w');
     } else {
-        NameCacheAdded(dst.host);
+        NoteMade(dst);
     }
     Fd in(openat(src.dir, src.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (in.fd < 0) return ErrorFromErrno(errno, 'r');

@@ -123,6 +123,10 @@ bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& 
 // remembered names at once, so that its own changes do not make them stale.
 void NameCacheAdded(const std::string& hostPath);
 void NameCacheRemoved(const std::string& hostPath);
+// Where many names are made through a held directory (which looks nothing
+// up without regard to case), its remembered names are let go instead:
+// cheaper than keeping them up, and read again only when next asked for.
+void NameCacheForget(const std::string& hostPath);
 
 // True when some drive's current directory is the host directory with this
 // device and inode.

@@ -140,6 +140,14 @@ bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& 
     return true;
 }
 
+void NameCacheForget(const std::string& hostPath) {
+    std::string dir, name;
+    SplitHost(hostPath, dir, name);
+    NameCache& c = Cache();
+    std::lock_guard<std::mutex> g(c.lock);
+    c.dirs.erase(dir);
+}
+
 void NameCacheAdded(const std::string& hostPath) {
     Note(hostPath, true);
 }
