@@ -15,7 +15,7 @@
 #include "fileops/fileops.h"
 #include "fileops/progress.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/hostile.h"
 
 namespace engine_test {

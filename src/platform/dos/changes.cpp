@@ -314,10 +314,11 @@ APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool
         // A new target: a file without a name in the target's directory,
         // linked to its name only when complete and only if nothing has
         // appeared there meanwhile. A crash leaves nothing behind. Having
-        // no name, it is made with the source's mode at once; only where
-        // the mask or the directory's defaults made it otherwise is the
-        // mode set again.
-        Fd out(openat(dst.dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
+        // no name, it is made with the source's mode at once, writable by
+        // its owner (the stored attributes need that); only where that, the
+        // mask or the directory's defaults made it otherwise is the mode
+        // set again.
+        Fd out(openat(dst.dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, (mode & 0777) | S_IWUSR));
         if (out.fd >= 0) {
             struct stat made;
             int e = fill(out.fd, fstat(out.fd, &made) == 0 ? made.st_mode & 07777 : ~mode);
