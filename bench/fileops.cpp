@@ -92,6 +92,7 @@ double ProgramCopySeconds(const std::string& work) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -271,28 +272,38 @@ int main() {
         panthel_bench::RemoveTree(programOut);
         panthel_bench::RunCommand("sync");
     };
-    // From the key to done, without the program's start and end: the
-    // median of five runs, each checked before its copy goes.
-    std::vector<double> inside;
+    // From the key to done, without the program's start and end, in turns
+    // with `cp -a` of the same directory; each copy checked before it goes.
+    // The same steps on an empty directory give what the steps cost by
+    // themselves (the dialog, and the driver waiting for the program to
+    // settle after each step).
+    const std::string emptyWork = panthel_bench::MakeTempDir("fileops-program-empty");
+    panthel_bench::RunCommand("mkdir -p '" + emptyWork + "/c/SRC' '" + emptyWork + "/d' '" + emptyWork +
+                              "/home'");
+    std::vector<double> ours, reference, steps;
     for (int i = 0; i < 5; ++i) {
         const double t = ProgramCopySeconds(work);
         if (t < 0) fail("the program did not copy through its driver");
-        inside.push_back(t);
+        ours.push_back(t);
         programPending = true;
         programClean();
+        const auto start = std::chrono::steady_clock::now();
+        if (panthel_bench::RunCommand("cp -a '" + work + "/c/SRC' '" + work + "/d/'") != 0) fail("cp failed");
+        reference.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        programPending = true;
+        programClean();
+        const double e = ProgramCopySeconds(emptyWork);
+        if (e < 0) fail("the program did not copy an empty directory through its driver");
+        steps.push_back(e);
+        panthel_bench::RemoveTree(emptyWork + "/d/SRC");
     }
-    std::sort(inside.begin(), inside.end());
-    const double programReference = panthel_bench::MedianSeconds(
-        5,
-        [&] {
-            if (panthel_bench::RunCommand("cp -a '" + work + "/c/SRC' '" + work + "/d/'") != 0)
-                fail("cp failed");
-            programPending = true;
-        },
-        programClean);
-    programClean();
-    report("fileops_program_F5_to_done_10000_files_of_4KiB", inside[inside.size() / 2], programReference,
-           true);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    report("fileops_program_F5_to_done_10000_files_of_4KiB", median(ours), median(reference), true);
+    report("fileops_program_F5_to_done_empty_directory", median(steps), 0, false);
+    panthel_bench::RemoveTree(emptyWork);
     panthel_bench::RemoveTree(work);
     return 0;
 }
