@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth x11-utils
+  qt6-wayland weston
   xterm
   attr
 )
