@@ -150,7 +150,14 @@ TEST_F(FontDialog, AClosedListLeavesNothingOverTheSample) {
             });
         }
     }
-    script.Then(DLG_FONT, [&](HWND dlg) { ModalScript::Press(dlg, DID_CANCEL); });
+    // And the Sample box's own frame is there, over the dialog's background.
+    script.Then(DLG_FONT, [&](HWND dlg) {
+        SWP box = DriverWindowPos(WinWindowFromID(dlg, DID_SAMPLE_GROUPBOX));
+        const LONG y = box.y + box.cy / 2;
+        if (DriverPixel(dlg, box.x, y) == DriverPixel(dlg, box.x + 3, y))
+            faults.push_back("the Sample box has no frame");
+        ModalScript::Press(dlg, DID_CANCEL);
+    });
     ASSERT_NE(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &dialog), NULLHANDLE);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(faults, std::vector<std::string>{});

@@ -286,6 +286,16 @@ HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
     w->invalid = false;
     w->painting = true;
     w->beganPaint = true;
+    // The children this painting may cover (group boxes) draw themselves
+    // again after it.
+    for (HWND c : w->children) {
+        WND* k = WndOf(c);
+        if (!k || !Covers(k) || k->destroying || CutsOut(k)) continue;
+        RECTL kr = Intersect(upd, RECTL{k->x, k->y, k->x + k->cx, k->y + k->cy});
+        if (!Empty(kr))
+            InvalidateTree(k, RECTL{kr.xLeft - k->x, kr.yBottom - k->y, kr.xRight - k->x, kr.yTop - k->y},
+                           false);
+    }
     PSINIT init = MakeInit(w, &upd);
     HPS hps = GpiCreateWindowPS(init);
     g_windowPs[hps] = PSOWNER{hwnd, true};
