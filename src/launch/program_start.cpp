@@ -2,7 +2,7 @@
 // splitting, Run DOS, Run OS/2, Edit and the program browse dialog.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "launch/launch.h"
@@ -10,7 +10,7 @@
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "session/session.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "stddlg/stddlg.h"
 
@@ -154,6 +154,12 @@ LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirecto
     char executable[PROGRAM_PATH_BYTES];
     if (FindProgramFile(program, executable, sizeof executable) != 0) return ApplicationNotFound();
     return StartFound(type, executable, parameters, workingDirectory, windowFlags);
+}
+
+LONG OpenDataFile(PCSZ filePath) {
+    if (!filePath || !*filePath) return -1;
+    if (!WinOpenDocument(filePath)) return ApplicationNotFound();
+    return 0;
 }
 
 LONG RunProgramFile(PCSZ programPath, ULONG windowFlags, ULONG type) {

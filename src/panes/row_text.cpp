@@ -3,7 +3,7 @@
 
 #include "dos/dos.h"
 #include "panes/panes.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb) {
     unsigned day = entry->date & 0x1F;

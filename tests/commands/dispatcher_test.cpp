@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dirlist/reader.h"
 #include "dirlist/sort_marks.h"
 #include "fileops/fileops.h"
 #include "pm/menu_template.h"
@@ -16,7 +17,7 @@
 #include "profile/prf.h"
 #include "program_fixture.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "support/temp_drives.h"
 #include "backend/backend.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dirlist/reader.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
@@ -15,7 +16,7 @@
 #include "pm/pm_controls.h"
 #include "program_fixture.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "stddlg/stddlg.h"
 #include "support/temp_drives.h"

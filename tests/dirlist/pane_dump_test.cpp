@@ -5,11 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "panes/panes.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 
 namespace {

@@ -15,23 +15,13 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$src/tests/install/layout.sh"
 
 dest=$work/dest
 DESTDIR=$dest cmake --install "$build" --prefix /opt/panthel >/dev/null
 
-expected="bin/panthel
-lib/panthel/dwpm.hlp
-lib/panthel/panthel
-lib/panthel/shims/CMD.EXE
-lib/panthel/shims/E.EXE
-share/applications/panthel.desktop"
-for size in 16 22 24 32 48 64 128 256; do
-  expected="$expected
-share/icons/hicolor/${size}x${size}/apps/panthel.png"
-done
-actual=$(cd "$dest/opt/panthel" && find . \( -type f -o -type l \) | sed 's#^\./##' | LC_ALL=C sort)
-[ "$actual" = "$(printf '%s\n' "$expected" | LC_ALL=C sort)" ] ||
-  fail "installed tree differs:
+actual=$(actual_tree "$dest/opt/panthel")
+[ "$actual" = "$(expected_tree)" ] || fail "installed tree differs:
 $actual"
 
 [ -L "$dest/opt/panthel/bin/panthel" ] || fail "bin/panthel is not a link"
@@ -58,7 +48,7 @@ done
 mkdir -p "$work/home" "$work/drive"
 echo hello >"$work/drive/README.TXT"
 printf 'wait\ndump\nexit\n' >"$work/script"
-out=$(cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+out=$(cd "$work" && env -i PATH=/usr/bin:/bin ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" \
   PANTHEL_DRIVES="C=$work/drive;Y=$dest" PANTHEL_DRIVER="$work/script" \
   timeout 60 "$dest/opt/panthel/bin/panthel" 2>&1) || fail "the installed program failed: $out"
@@ -80,7 +70,7 @@ printf '%s\n' "\$@" > "$work/edited"
 VIS
 chmod +x "$work/terminal" "$work/visual"
 printf 'wait\nkey F1\nwait\nwindows\nkey Esc\nwait\nkey F4\nwait\nexit\n' >"$work/script2"
-out=$(cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+out=$(cd "$work" && env -i PATH=/usr/bin:/bin ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" PANTHEL_TERMINAL="$work/terminal" \
   VISUAL="$work/visual" PANTHEL_DRIVES="C=$work/drive;Y=$dest" PANTHEL_DRIVER="$work/script2" \
   timeout 60 "$dest/opt/panthel/bin/panthel" 2>&1) || fail "the installed program failed: $out"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "fileops/fileops.h"
@@ -26,7 +26,7 @@
 #include "resources/resources.h"
 #include "session/session.h"
 #include "session/session_args.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 
 using panthel_test::ModalScript;

@@ -11,7 +11,7 @@
 #include "panes/paint_fixture.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "testing/driver.h"
 #include "tree/tree.h"
 

@@ -24,8 +24,7 @@ socket=panthel-test
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
   --no-config >"$work/weston.log" 2>&1 &
 weston_pid=$!
-# The compositor goes with the test, however it ends.
-trap 'kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+bg_pids="$bg_pids $weston_pid"  # the compositor goes with the test, however it ends
 for _ in $(seq 100); do
   [ -S "$runtime/$socket" ] && break
   kill -0 "$weston_pid" 2>/dev/null || break

@@ -193,6 +193,18 @@ TEST_F(FontDialog, TypedSizesAndCancel) {
     EXPECT_STREQ(family, "Helv");
 }
 
+// Every test runs under the font configuration of the test set-up, which
+// lists only the fonts setup installs: what else the machine has changes
+// no metric and no list a test sees.
+TEST_F(FontDialog, TestsSeeOnlyTheFontsSetupInstalls) {
+    static CHAR host[512][32];
+    const ULONG n = PlatformHostFontFamilies(host, 512);
+    std::vector<std::string> families(host, host + n);
+    // (The host's generic names come with any set of fonts.)
+    EXPECT_EQ(families, (std::vector<std::string>{"Liberation Mono", "Liberation Sans", "Liberation Serif",
+                                                  "Monospace", "Sans Serif", "Serif"}));
+}
+
 // The caller's procedure runs first and hands the rest to the default one.
 ULONG seenInit;
 MRESULT EXPENTRY CallerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -23,6 +23,7 @@
 #include <unordered_map>
 
 #include "dos/dos.h"
+#include "dos/dos_host.h"
 #include "dos/dos_internal.h"
 
 namespace dos_internal {
@@ -522,6 +523,7 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
         return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
     }
     s->dfd = fd;
+    DosHostWatchListed(fd);
     // The directory as resolving found it (a directory, not a link to one):
     // its figures serve "." and the size below without asking again.
     const bool statKnown = r.statxKnown && S_ISDIR(r.sx.stx_mode);

@@ -259,15 +259,7 @@ MRESULT WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(0);
         }
         case FNTM_UPDATEPREVIEW: UpdateSample(hwnd, d); return MRFROMLONG(0);
-        case WM_COMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case DID_OK: Accept(hwnd, d); return MRFROMLONG(0);
-                case DID_CANCEL:
-                    d->work.lReturn = DID_CANCEL;
-                    WinDismissDlg(hwnd, DID_CANCEL);
-                    return MRFROMLONG(0);
-            }
-            return MRFROMLONG(0);
+        case WM_COMMAND: return stddlg::StandardCommand(hwnd, mp1, d, Accept);
         case WM_DESTROY: Dialogs().erase(hwnd); break;
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
@@ -275,25 +267,17 @@ MRESULT WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 HWND WinFontDlg(HWND hwndParent, HWND hwndOwner, PFONTDLG pfntd) {
     if (!pfntd) return NULLHANDLE;
-    DLGTEMPLATE layout;
-    if (!stddlg::ChooseLayout(kTemplate, pfntd->fl & FNTS_CUSTOM, pfntd->usDlgId, pfntd->fl & FNTS_CENTER,
-                              layout)) {
-        pfntd->lReturn = 0;
-        pfntd->lSRC = FNTS_ERR_DIALOG_LOAD_ERROR;
-        return NULLHANDLE;
-    }
     FontDialog dialog;
     dialog.work = *pfntd;
     dialog.work.lReturn = DID_CANCEL;
     const ULONG cb = pfntd->usFamilyBufLen ? pfntd->usFamilyBufLen : kFaceBytes;
     if (pfntd->pszFamilyname) dialog.family.assign(pfntd->pszFamilyname, strnlen(pfntd->pszFamilyname, cb));
+    ULONG result = 0;
     HWND hwnd = NULLHANDLE;
-    const ULONG result = stddlg::RunModal(hwndParent, hwndOwner, FontDlgProc, layout, &dialog, &hwnd);
-    if (!hwnd) {
-        pfntd->lReturn = 0;
-        pfntd->lSRC = FNTS_ERR_INVALID_DIALOG;
+    if (!stddlg::RunStandardDialog(hwndParent, hwndOwner, FontDlgProc, kTemplate, pfntd,
+                                   pfntd->fl & FNTS_CUSTOM, pfntd->fl & FNTS_CENTER, &dialog,
+                                   FNTS_ERR_DIALOG_LOAD_ERROR, FNTS_ERR_INVALID_DIALOG, &result, &hwnd))
         return NULLHANDLE;
-    }
     Dialogs().erase(hwnd);
     if (result == DID_OK && dialog.work.lReturn == DID_OK) {
         PSZ buffer = pfntd->pszFamilyname;
