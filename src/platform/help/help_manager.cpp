@@ -265,11 +265,8 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 POINTL at{kMargin, rc.yTop - kMargin - inst->ascender};
                 GpiSetColor(hps, SYSCLR_HELPHILITE);
                 GpiCharStringAt(hps, &at, static_cast<LONG>(p->title.size()), p->title.c_str());
-                RECTL text = rc;
-                text.yTop = TextTop(*inst, rc) + inst->lineCy / 2;
-                GpiIntersectClipRectangle(hps, &text);
                 for (const LinkPiece& piece : inst->pieces) {
-                    if (piece.run != inst->focusLink) continue;
+                    if (piece.run != inst->focusLink || piece.line < inst->topLine) continue;
                     const LONG y = BaseLine(*inst, rc, piece.line);
                     RECTL hl{piece.x - 1, y - inst->descender, piece.x + piece.cx + 1, y + inst->ascender};
                     WinFillRect(hps, &hl, SYSCLR_HILITEBACKGROUND);

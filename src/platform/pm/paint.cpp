@@ -93,6 +93,7 @@ PSINIT MakeInit(WND* w, const RECTL* r, bool clipChildren = true) {
 struct PSOWNER {
     HWND hwnd;
     bool paint;
+    RECTL opened;  // the clip bounds it was given: drawn before any narrower clip
 };
 std::map<HPS, PSOWNER> g_windowPs;
 
@@ -104,7 +105,9 @@ void NoteDrawn(HPS hps) {
     WND* top = TopLevelOf(w);
     if (!top) return;
     POINTL o = OriginInTop(w);
-    RECTL b = GpiQueryPSClipBounds(hps);
+    // What a narrower clip set while drawing leaves out was perhaps drawn
+    // before: all the space was given goes to the screen.
+    RECTL b = Union(it->second.opened, GpiQueryPSClipBounds(hps));
     MarkHostDirty(top, RECTL{o.x + b.xLeft, o.y + b.yBottom, o.x + b.xRight, o.y + b.yTop});
 }
 
@@ -298,7 +301,7 @@ HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
     }
     PSINIT init = MakeInit(w, &upd);
     HPS hps = GpiCreateWindowPS(init);
-    g_windowPs[hps] = PSOWNER{hwnd, true};
+    g_windowPs[hps] = PSOWNER{hwnd, true, GpiQueryPSClipBounds(hps)};
     if (prclPaint) *prclPaint = upd;
     return hps;
 }
@@ -319,7 +322,7 @@ HPS WinGetPS(HWND hwnd) {
     PSINIT init =
         w->hwnd == HWND_DESKTOP ? PSINIT{} : MakeInit(w, nullptr, (w->style & WS_CLIPCHILDREN) != 0);
     HPS hps = GpiCreateWindowPS(init);
-    g_windowPs[hps] = PSOWNER{w->hwnd, false};
+    g_windowPs[hps] = PSOWNER{w->hwnd, false, GpiQueryPSClipBounds(hps)};
     return hps;
 }
 
