@@ -27,6 +27,10 @@ constexpr ULONG BOX_NO_MESSAGE = 65535;
 // operation, else the Scanning window of a running tree scan, else the
 // client of the active pane.
 ULONG ErrorBox(ULONG messageId);
+// Template 100, owner automatic, with what was looked for on a line of its
+// own below the message ("The application was not found. ..." and the name
+// the user gave), so that the user sees which name failed.
+ULONG ErrorBoxNaming(ULONG messageId, PCSZ name);
 // Template 700, owner automatic: 1 for OK, 2 for Cancel.
 ULONG ErrorBoxOkCancel(ULONG messageId);
 // Template 100, owned by the given window.
