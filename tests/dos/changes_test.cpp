@@ -752,9 +752,13 @@ TEST_F(Changes, ASourceSwappedForAPipeOrADeviceIsRefusedAtOnce) {
             std::filesystem::remove_all(e.path());
         c.write("SRC/A.TXT", "real data");
         if (kind.make((c / "SRC/B").c_str()) != 0) continue;  // no device nodes here
-        std::atomic<int> done{0};
+        // At least 300 copies, and on (at most 3000) until both a copy and a
+        // refusal were seen: a swapper kept off the processor for a while
+        // leaves one name in place.
+        std::atomic<bool> finished{false};
         std::atomic<bool> overran{false};
-        std::vector<APIRET> results(300, NO_ERROR);
+        std::vector<APIRET> results;
+        results.reserve(3000);
         {
             panthel_test::Swapper swapper(c / "SRC/A.TXT", c / "SRC/B");
             ASSERT_TRUE(swapper.Started());
@@ -766,20 +770,21 @@ TEST_F(Changes, ASourceSwappedForAPipeOrADeviceIsRefusedAtOnce) {
                         return FALSE;
                     },
                     &overran);
-                for (size_t i = 0; i < results.size(); ++i) {
-                    results[i] = DosCopy("C:\\SRC\\A.TXT", ("D:\\A" + std::to_string(i)).c_str(), 0);
-                    ++done;
+                bool copiedOne = false;
+                bool refusedOne = false;
+                for (size_t i = 0; i < 3000 && (i < 300 || !copiedOne || !refusedOne); ++i) {
+                    results.push_back(DosCopy("C:\\SRC\\A.TXT", ("D:\\A" + std::to_string(i)).c_str(), 0));
+                    (results.back() == NO_ERROR ? copiedOne : refusedOne) = true;
                 }
                 DosSetCopyProgressHook(nullptr, nullptr);
+                finished = true;
             });
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (done < static_cast<int>(results.size()) && std::chrono::steady_clock::now() < deadline) {
-                usleep(10 * 1000);
-            }
-            const bool hung = done < static_cast<int>(results.size());
+            while (!finished && std::chrono::steady_clock::now() < deadline) usleep(10 * 1000);
+            const bool hung = !finished;
             swapper.Stop();
             // A copy waiting for a writer gets one, so that the test ends.
-            while (done < static_cast<int>(results.size())) {
+            while (!finished) {
                 for (const char* name : {"SRC/A.TXT", "SRC/B"}) {
                     int fd = open((c / name).c_str(), O_WRONLY | O_NONBLOCK);
                     if (fd >= 0) close(fd);
