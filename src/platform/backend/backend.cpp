@@ -30,6 +30,7 @@
 #include <set>
 
 #include "backend/backend_qt.h"
+#include "dos/dos_host.h"
 #include "pm/pm.h"
 
 namespace {
@@ -249,6 +250,7 @@ bool BackendStart() {
         static int argc = 1;
         static char arg0[] = "panthel";
         static char* argv[] = {arg0, nullptr};
+        DosHostQuietSessionBus();
         g_app = new QGuiApplication(argc, argv);
     }
     g_app->setQuitOnLastWindowClosed(false);
