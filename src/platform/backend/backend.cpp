@@ -43,6 +43,7 @@ std::deque<HostEvent> g_events;
 QElapsedTimer g_clock;
 bool g_loneAlt = false;
 BackendHost* g_cursorHost = nullptr;  // the host that shows the text cursor
+unsigned long g_screenCopies = 0;
 QTimer* g_blink = nullptr;
 
 ULONG Now() {
@@ -78,6 +79,7 @@ struct BackendHost : public QWindow {
     bool cursorVisible = false;
     bool cursorLit = true;  // the blink phase
     QRect cursorRect;       // in image coordinates
+    QRect pending;          // to show at the next flush (image coordinates)
 
     BackendHost(HostKind k, void* o) : kind(k), owner(o), store(this) {}
 
@@ -108,6 +110,7 @@ struct BackendHost : public QWindow {
         }
         store.endPaint();
         store.flush(QRegion(area));
+        ++g_screenCopies;
     }
 
 protected:
@@ -137,7 +140,10 @@ protected:
             case QEvent::DragLeave:
             case QEvent::Drop: return BackendHostDragEvent(owner, ImageLogicalHeight(image), e);
             case QEvent::Expose:
-                if (isExposed()) Paint(QRect(0, 0, ImageLogicalWidth(image), ImageLogicalHeight(image)));
+                // Shown at the window system's next flush, with what was
+                // drawn meanwhile: a window shown and then filled reaches
+                // the screen once, filled.
+                if (isExposed()) pending = QRect(0, 0, ImageLogicalWidth(image), ImageLogicalHeight(image));
                 return true;
             case QEvent::Resize:
             case QEvent::Move: {
@@ -447,10 +453,24 @@ LONG BackendImageHeight(BackendHost* h) {
 void BackendFlush(BackendHost* h, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
     if (!h || h->image.isNull()) return;
     const int H = ImageLogicalHeight(h->image);
-    h->Paint(QRect(xLeft, H - yTop, xRight - xLeft, yTop - yBottom));
+    const QRect area = h->pending.united(QRect(xLeft, H - yTop, xRight - xLeft, yTop - yBottom));
+    h->pending = QRect();
+    h->Paint(area);
 }
 
-void BackendFlushAll() {}
+unsigned long BackendScreenCopies() {
+    return g_screenCopies;
+}
+
+void BackendFlushAll() {
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        auto* h = dynamic_cast<BackendHost*>(w);
+        if (!h || h->pending.isEmpty()) continue;
+        const QRect area = h->pending;
+        h->pending = QRect();
+        h->Paint(area);
+    }
+}
 
 namespace {
 
@@ -472,8 +492,9 @@ void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx,
     h->cursorVisible = visible;
     h->cursorLit = true;
     h->cursorRect = QRect(x, H - (y + cy), cx, cy);
-    if (wasVisible) h->Paint(old);
-    if (visible) h->Paint(h->cursorRect);
+    // Shown at the next flush, with the drawing done meanwhile.
+    if (wasVisible) h->pending = h->pending.united(old);
+    if (visible) h->pending = h->pending.united(h->cursorRect);
     if (!g_blink && g_app) {
         g_blink = new QTimer();
         QObject::connect(g_blink, &QTimer::timeout, Blink);
