@@ -20,6 +20,7 @@
 #include <memory>
 #include <thread>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "dos/dos.h"
@@ -251,7 +252,27 @@ public:
             }
             size_ = static_cast<size_t>(n);
             pos_ = 0;
+            ++blocks_;
         }
+    }
+
+    // At the end of a directory read in one block: its records.
+    bool WholeDirectory(std::string& records) const {
+        if (!end_ || blocks_ != 1 || !buf_) return false;
+        records.assign(buf_.get(), size_);
+        return true;
+    }
+    // Reads these records (a whole directory's) instead of the host's.
+    bool Replay(const std::string& records) {
+        if (records.size() > kBytes) return false;
+        if (!buf_) buf_.reset(new (std::nothrow) char[kBytes]);
+        if (!buf_) return false;
+        std::memcpy(buf_.get(), records.data(), records.size());
+        size_ = records.size();
+        pos_ = 0;
+        end_ = true;
+        blocks_ = 1;
+        return true;
     }
 
 private:
@@ -260,7 +281,33 @@ private:
     size_t size_ = 0;
     size_t pos_ = 0;
     bool end_ = false;
+    unsigned blocks_ = 0;
 };
+
+// The names of the directory this thread listed last, as the host gave
+// them, kept for the next search of the same directory: a walk that
+// searches a directory for its hits and then for its subdirectories reads
+// it once. They serve only while the directory is the same one with the
+// same modification and change times, and only when both times were older
+// than a settling moment when it was read: any name made, removed or
+// renamed since then has set them anew (a change in the same clock tick as
+// an earlier one could leave them as they were, which the settling moment
+// rules out).
+struct ListedDirectory {
+    bool valid = false;
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    int64_t mtimeNs = 0;
+    int64_t ctimeNs = 0;
+    std::string records;
+};
+thread_local ListedDirectory t_lastListed;
+
+constexpr int64_t kListingSettleNs = 100'000'000;  // 100 ms
+
+int64_t TimeNs(const struct statx_timestamp& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 // Whether the file system of a device keeps no extended attributes: asked
 // of the host once per device, through the directory open on it.
@@ -305,6 +352,10 @@ struct Search {
     bool probed = false;
     uint64_t misses = 0;  // entries whose stored attributes were not remembered
     std::unique_ptr<ReadAhead> readAhead;
+    // The directory as it was when the search began (dev 0: not known), for
+    // keeping its names for the next search.
+    ListedDirectory identity;
+    bool replayed = false;  // its names came from the last listing
     ~Search() {
         readAhead.reset();
         if (dfd >= 0) close(dfd);
@@ -428,6 +479,17 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
                                                           s.matchAll, (s.mask & FILE_HIDDEN) != 0);
         }
         if (EntryFromName(s, nm, e, index)) return true;
+    }
+    // Read to its end: its names serve the next search of the directory
+    // while it is unchanged.
+    const ListedDirectory& id = s.identity;
+    if (!s.replayed && id.dev != 0 && s.nowNs - id.mtimeNs > kListingSettleNs &&
+        s.nowNs - id.ctimeNs > kListingSettleNs && s.reader.WholeDirectory(t_lastListed.records)) {
+        t_lastListed.valid = true;
+        t_lastListed.dev = id.dev;
+        t_lastListed.ino = id.ino;
+        t_lastListed.mtimeNs = id.mtimeNs;
+        t_lastListed.ctimeNs = id.ctimeNs;
     }
     return false;
 }
@@ -553,6 +615,17 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     s->large = !s->single && !s->noStored &&
                (statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0)) >=
                    kReadAheadDirSize;
+    if (statKnown && !s->single && !s->large) {
+        ListedDirectory& id = s->identity;
+        id.dev = (static_cast<uint64_t>(r.sx.stx_dev_major) << 32) | r.sx.stx_dev_minor;
+        id.ino = r.sx.stx_ino;
+        id.mtimeNs = TimeNs(r.sx.stx_mtime);
+        id.ctimeNs = TimeNs(r.sx.stx_ctime);
+        const ListedDirectory& last = t_lastListed;
+        if (id.dev != 0 && last.valid && last.dev == id.dev && last.ino == id.ino &&
+            last.mtimeNs == id.mtimeNs && last.ctimeNs == id.ctimeNs)
+            s->replayed = s->reader.Replay(last.records);
+    }
     APIRET rc = Fill(*s, pfindbuf, cbBuf, pcFileNames);
     if (rc != NO_ERROR) return rc;
     std::lock_guard<std::mutex> g(t.lock);
