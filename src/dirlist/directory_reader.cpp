@@ -8,12 +8,12 @@
 // entries read so far.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"
-#include "fileops/progress.h"
-#include "panes/panes.h"
+#include "msgbox/msgbox.h"
 #include "tree/tree.h"
 
 namespace {
@@ -151,6 +151,25 @@ void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
     if (view->count > 1) SortRange(0, view->count - 1, view, view->sortOrder);
 }
 
+namespace {
+
+void (*paneRedisplay)(PANE* pane);
+void (*operationWindUp)();
+
+void WindUpOperation() {
+    if (operationWindUp) operationWindUp();
+}
+
+}  // namespace
+
+void ListingSetRedisplay(void (*fillPane)(PANE* pane)) {
+    paneRedisplay = fillPane;
+}
+
+void ListingSetWindUp(void (*windUp)()) {
+    operationWindUp = windUp;
+}
+
 void ReadDirView(DIRVIEW* view) {
     DosError(FERR_DISABLEHARDERR);
     QueryDriveInfo(view);
@@ -222,13 +241,13 @@ void RereadDirView(DIRVIEW* view) {
 }
 
 void RefreshView(DIRVIEW* view) {
-    ProgressClose();
+    WindUpOperation();
     ReadDirView(view);
     RedisplayView(view);
 }
 
 void RefreshBothViews() {
-    ProgressClose();
+    WindUpOperation();
     ReadDirView(leftView);
     RedisplayView(leftView);
     ReadDirView(rightView);
@@ -236,7 +255,7 @@ void RefreshBothViews() {
 }
 
 void RedisplayView(DIRVIEW* view) {
-    if (view && view->pane) PaneFillList(view->pane);
+    if (view && view->pane && paneRedisplay) paneRedisplay(view->pane);
 }
 
 void RedisplayBothViews() {
