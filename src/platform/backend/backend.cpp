@@ -45,6 +45,7 @@ QElapsedTimer g_clock;
 bool g_loneAlt = false;
 BackendHost* g_cursorHost = nullptr;  // the host that shows the text cursor
 unsigned long g_screenCopies = 0;
+void ApplyPendingPointer();  // below, with the pointer shapes
 QTimer* g_blink = nullptr;
 
 // Activations the window system asked the host for, oldest first, that the
@@ -324,6 +325,7 @@ bool BackendIsMainThread() {
 
 void BackendPoll() {
     if (!g_app || !BackendIsMainThread()) return;
+    ApplyPendingPointer();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -342,6 +344,7 @@ void BackendWait(int timeoutMs) {
         BackendPoll();
         return;
     }
+    ApplyPendingPointer();
     if (timeoutMs > 0) g_waitTimer->start(timeoutMs);
     ++g_waitDepth;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -552,8 +555,16 @@ void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx,
     }
 }
 
-void BackendSetPointerShape(LONG sptr) {
-    if (!g_app) return;
+namespace {
+
+// A pointer shape asked for before anything of ours reached the screen (-1:
+// none). The first shape costs the host a load of its pointer theme's
+// pictures (the wait pointer's several frames): over a window that shows
+// nothing yet it would only delay the first frame, so it is given once
+// that frame is on the screen.
+LONG g_pendingPointer = -1;
+
+void ApplyPointerShape(LONG sptr) {
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (sptr) {
         case SPTR_TEXT: shape = Qt::IBeamCursor; break;
@@ -573,6 +584,25 @@ void BackendSetPointerShape(LONG sptr) {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->cursor().shape() != shape) w->setCursor(QCursor(shape));
     }
+}
+
+void ApplyPendingPointer() {
+    if (g_pendingPointer < 0 || g_screenCopies == 0) return;
+    const LONG sptr = g_pendingPointer;
+    g_pendingPointer = -1;
+    ApplyPointerShape(sptr);
+}
+
+}  // namespace
+
+void BackendSetPointerShape(LONG sptr) {
+    if (!g_app) return;
+    if (g_screenCopies == 0) {
+        g_pendingPointer = sptr;
+        return;
+    }
+    g_pendingPointer = -1;
+    ApplyPointerShape(sptr);
 }
 
 void BackendScreenSize(LONG* cx, LONG* cy) {
