@@ -178,6 +178,11 @@ void InvalidateTree(WND* w, const RECTL& r, bool includeChildren) {
     else
         w->upd = rr;
     w->invalid = true;
+    if ((w->style & WS_SYNCPAINT) && w->mq) {
+        std::lock_guard<std::recursive_mutex> lock(g_wndLock);
+        std::vector<HWND>& pending = w->mq->syncInvalid;
+        if (std::find(pending.begin(), pending.end(), w->hwnd) == pending.end()) pending.push_back(w->hwnd);
+    }
     if (!includeChildren) return;
     for (HWND c : std::vector<HWND>(w->children)) {
         WND* k = WndOf(c);
@@ -212,13 +217,23 @@ void PaintSyncWindows() {
     ++t_syncDepth;
     for (int pass = 0; pass < 64; ++pass) {
         WND* found = nullptr;
-        std::vector<HWND> all = PmAllWindows();
-        for (HWND h : all) {
-            WND* w = WndOf(h);
-            if (w && w->invalid && !w->painting && w->mq == q && (w->style & WS_SYNCPAINT) &&
-                IsWindowShowing(w)) {
-                found = w;
-                break;
+        {
+            // Those made invalid since: the first that can paint now; those
+            // painted, gone or valid again are let go, the hidden ones kept.
+            std::lock_guard<std::recursive_mutex> lock(g_wndLock);
+            std::vector<HWND>& pending = q->syncInvalid;
+            for (size_t i = 0; i < pending.size();) {
+                WND* w = WndOf(pending[i]);
+                if (!w || !w->invalid || w->mq != q || !(w->style & WS_SYNCPAINT)) {
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                if (!w->painting && IsWindowShowing(w)) {
+                    found = w;
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+                ++i;
             }
         }
         if (!found) break;

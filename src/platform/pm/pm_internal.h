@@ -86,6 +86,10 @@ struct QUEUE {
     LONG cursorX = 0, cursorY = 0, cursorCx = 0, cursorCy = 0;
     ULONG cursorFs = 0;  // CURSOR_SOLID, CURSOR_HALFTONE, CURSOR_FRAME, CURSOR_FLASH
     int cursorShow = 0;
+    // The windows of this queue that paint at once (WS_SYNCPAINT) and were
+    // made invalid: those alone are looked at for one to paint. Guarded by
+    // g_wndLock.
+    std::vector<HWND> syncInvalid;
 };
 
 // Guards the window table and the queues. Never held while a window
