@@ -7,8 +7,10 @@
 // frame the program shows once everything has settled: the time is that of
 // the notice when its frame already shows every line of text of both
 // panes, otherwise that of the first later grab that does. The panes'
-// listings are checked afterwards (the driver's dump). Medians of repeats. Without Xvfb (or built without
+// listings are checked afterwards (the driver's dump). Medians of repeats;
+// with each, the processor time the program's threads had until the notice. Without Xvfb (or built without
 // Xlib) each line says why it was not measured.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -232,11 +234,31 @@ struct Output {
     }
 };
 
+// The processor time every thread of a process has had so far (the
+// scheduler's own account, in nanoseconds, of each task).
+double ProcessorSeconds(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return 0;
+    unsigned long long ns = 0;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        if (FILE* f = std::fopen((tasks + "/" + e->d_name + "/schedstat").c_str(), "r")) {
+            unsigned long long run = 0;
+            if (std::fscanf(f, "%llu", &run) == 1) ns += run;
+            std::fclose(f);
+        }
+    }
+    closedir(dir);
+    return static_cast<double>(ns) / 1e9;
+}
+
 struct Run {
     bool ok = false;
     std::string why;
     double notice = 0;          // spawn to the driver's first idle notice
     double painted = 0;         // spawn to the first grab showing both panes filled
+    double cpu = 0;             // processor time of all the program's threads until the notice
     long listed[2] = {-1, -1};  // the count= of each pane's dump
 };
 
@@ -301,6 +323,7 @@ Run StartOnce(const std::string& program, const std::string& dir, const std::str
     if (!output.WaitFor("STATUS right", 1, spawn + std::chrono::seconds(30), &noticed)) {
         run.why = "no idle notice from the program";
     } else {
+        run.cpu = ProcessorSeconds(pid);
         first = Grab(display.x);
         // Until the settled notice arrives, keep grabbing: the first of
         // these that shows everything is the painted frame.
@@ -393,7 +416,7 @@ int main() {
         MakeFiles(dir, counts[i]);
         const int allowance = counts[i] > 0 ? 1 : 0;
         StartOnce(PANTHEL_PROGRAM, dir, script, display, runtime, allowance);  // warm the caches
-        std::vector<double> painted, notice;
+        std::vector<double> painted, notice, cpu;
         std::string why;
         for (int r = 0; r < 7 && why.empty(); ++r) {
             Run run = StartOnce(PANTHEL_PROGRAM, dir, script, display, runtime, allowance);
@@ -404,6 +427,7 @@ int main() {
                       std::to_string(run.listed[1]) + " of " + std::to_string(counts[i]) + " files";
             painted.push_back(run.painted);
             notice.push_back(run.notice);
+            cpu.push_back(run.cpu);
         }
         if (!why.empty()) {
             panthel_bench::NotMeasured(LineName(SIZES[i]), why);
@@ -411,6 +435,8 @@ int main() {
         }
         panthel_bench::ReportMs(LineName(SIZES[i]), Median(painted));
         panthel_bench::ReportMs(LineName(SIZES[i]) + "_idle_notice", Median(notice));
+        // Less moved by other work on the machine than the wall-clock time.
+        panthel_bench::ReportMs(LineName(SIZES[i]) + "_processor_time", Median(cpu));
     }
     display.Stop();
     panthel_bench::RemoveTree(root);
