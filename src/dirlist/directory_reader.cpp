@@ -192,6 +192,40 @@ void ReadDirView(DIRVIEW* view) {
     DosError(FERR_ENABLEHARDERR);
 }
 
+bool ListsLike(const DIRVIEW* view, const DIRVIEW* from) {
+    return view && from && view != from && view->mode == VIEW_FILES && from->mode == VIEW_FILES &&
+           view->sortOrder == from->sortOrder && view->filterMode == from->filterMode &&
+           std::strncmp(view->path, from->path, DIRVIEW_PATH_BYTES) == 0 &&
+           (view->filterMode != FILTER_PATTERN ||
+            std::strncmp(view->filterText, from->filterText, FILTER_TEXT_BYTES) == 0);
+}
+
+void CopyDirView(DIRVIEW* view, const DIRVIEW* from) {
+    std::memcpy(view->path, from->path, sizeof view->path);
+    std::memcpy(view->fileSystem, from->fileSystem, sizeof view->fileSystem);
+    std::memcpy(view->volumeLabel, from->volumeLabel, sizeof view->volumeLabel);
+    view->driveTotal = from->driveTotal;
+    view->driveFree = from->driveFree;
+    view->driveUsed = from->driveUsed;
+    // The names keep their places in the heap, the entries theirs in the
+    // store; the index points into the view's own.
+    const size_t heapUsed = static_cast<size_t>(from->heapCursor - from->nameHeap);
+    std::memcpy(view->nameHeap, from->nameHeap, heapUsed);
+    view->heapCursor = view->nameHeap + heapUsed;
+    std::memcpy(view->entryStore, from->entryStore, static_cast<size_t>(from->count) * sizeof(FILEENTRY));
+    for (LONG i = 0; i < from->count; ++i) {
+        FILEENTRY* entry = &view->entryStore[i];
+        entry->name = view->nameHeap + (from->entryStore[i].name - from->nameHeap);
+        view->indexArray[i] = view->entryStore + (from->indexArray[i] - from->entryStore);
+    }
+    view->indexArray[from->count] = nullptr;
+    view->count = from->count;
+    view->totalBytes = from->totalBytes;
+    view->markedFiles = from->markedFiles;
+    view->markedDirs = from->markedDirs;
+    view->markedBytes = from->markedBytes;
+}
+
 void RereadDirView(DIRVIEW* view) {
     if (view->mode == VIEW_TREE) {
         TreeShowDrive(view, 1);

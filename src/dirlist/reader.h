@@ -17,6 +17,13 @@ void ListingSetWindUp(void (*windUp)());
 
 // Full read: drive figures, then the listing (file list) or the tree.
 void ReadDirView(DIRVIEW* view);
+// True when `view` would list exactly what `from` lists now: both file
+// lists of the same path, with the same filter and sort order.
+bool ListsLike(const DIRVIEW* view, const DIRVIEW* from);
+// What ReadDirView of a view that ListsLike(view, from) gives, made from
+// `from` just read instead of from the disk a second time: the drive
+// figures and the listing in the same order, in the view's own arrays.
+void CopyDirView(DIRVIEW* view, const DIRVIEW* from);
 // Refresh read (Refresh command, navigation): lists again and redisplays;
 // in tree mode rescans the tree and refreshes the other pane fully.
 void RereadDirView(DIRVIEW* view);

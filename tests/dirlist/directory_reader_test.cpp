@@ -294,3 +294,61 @@ TEST_F(PaneRefresh, RefreshRedisplaysThePane) {
 }
 
 }  // namespace
+
+// A view lists like another only with the same path, file-list mode, sort
+// order and filter (the pattern counts only under the pattern filter); the
+// copy of a listing is the listing a read gives, in the view's own arrays.
+TEST_F(DirectoryReader, ACopiedListingIsTheListingAReadGives) {
+    DIRVIEW* other = rightView;
+    auto like = [&](auto change) {
+        other->mode = VIEW_FILES;
+        other->sortOrder = view->sortOrder = SORT_BY_NAME;
+        other->filterMode = view->filterMode = FILTER_ALL;
+        std::strcpy(other->filterText, "*.*");
+        std::strcpy(view->filterText, "*.*");
+        std::strcpy(other->path, "C:\\WORK");
+        std::strcpy(view->path, "C:\\WORK");
+        change();
+        return ListsLike(other, view);
+    };
+    EXPECT_TRUE(like([] {}));
+    EXPECT_FALSE(like([&] { std::strcpy(other->path, "C:\\WORK\\SUB"); }));
+    EXPECT_FALSE(like([&] { other->mode = VIEW_TREE; }));
+    EXPECT_FALSE(like([&] { other->sortOrder = SORT_BY_SIZE; }));
+    EXPECT_FALSE(like([&] { other->filterMode = FILTER_PROGRAMS; }));
+    EXPECT_TRUE(like([&] { std::strcpy(other->filterText, "*.TXT"); }));
+    EXPECT_FALSE(like([&] {
+        other->filterMode = view->filterMode = FILTER_PATTERN;
+        std::strcpy(other->filterText, "*.TXT");
+    }));
+    EXPECT_FALSE(ListsLike(view, view));
+
+    for (LONG order : {SORT_BY_NAME, SORT_BY_SIZE}) {
+        like([&] { other->sortOrder = view->sortOrder = order; });
+        ReadDirView(view);
+        ReadDirView(other);  // what a read of its own gives, to compare with the copy
+        std::vector<std::string> readNames, copiedNames;
+        for (LONG i = 0; i < other->count; ++i) readNames.push_back(other->indexArray[i]->name);
+        CopyDirView(other, view);
+        ASSERT_EQ(other->count, view->count);
+        for (LONG i = 0; i < other->count; ++i) {
+            const FILEENTRY* a = view->indexArray[i];
+            const FILEENTRY* b = other->indexArray[i];
+            EXPECT_GE(b, other->entryStore);
+            EXPECT_LT(b, other->entryStore + DIRVIEW_MAX_ENTRIES);
+            EXPECT_GE(b->name, other->nameHeap);
+            EXPECT_LT(b->name, other->heapCursor);
+            EXPECT_STREQ(a->name, b->name);
+            EXPECT_EQ(a->size, b->size);
+            EXPECT_EQ(a->date, b->date);
+            EXPECT_EQ(a->attributes, b->attributes);
+            copiedNames.push_back(b->name);
+        }
+        EXPECT_EQ(copiedNames, readNames);
+        EXPECT_EQ(other->indexArray[other->count], nullptr);
+        EXPECT_EQ(other->totalBytes, view->totalBytes);
+        EXPECT_EQ(other->driveFree, view->driveFree);
+        EXPECT_STREQ(other->fileSystem, view->fileSystem);
+        EXPECT_STREQ(other->path, view->path);
+    }
+}

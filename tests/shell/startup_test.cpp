@@ -320,3 +320,71 @@ TEST(StartUp, SaveOnExitWritesTheRecordAtShutdown) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string g_lateFile;
+HWND g_leftList = NULLHANDLE;
+
+// Makes a file in the directory the moment the left pane starts to show
+// what it read.
+void MakeLateFileOnLeftFill(HWND hwnd, ULONG msg, MPARAM, MPARAM) {
+    if (msg != LM_INSERTITEM || hwnd != g_leftList || g_lateFile.empty()) return;
+    std::FILE* f = std::fopen(g_lateFile.c_str(), "w");
+    if (f) std::fclose(f);
+    g_lateFile.clear();
+}
+
+}  // namespace
+
+// Both panes start on the same directory: it is read once, and the second
+// pane shows the first one's listing with its figures. A file that appears
+// after the first read is in neither pane (each of two reads would have
+// shown a different listing).
+TEST(StartUp, BothPanesOnOneDirectoryReadItOnce) {
+    panthel_test::TempDir driveC, profile;
+    driveC.write("b.txt", "bb");
+    driveC.write("a.txt", "a");
+    driveC.mkdir("sub");
+    setenv("PANTHEL_DRIVES", ("C=" + driveC.path()).c_str(), 1);
+    setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
+    DosHostReset();
+    char arg0[] = "panthel";
+    char* argv[] = {arg0, nullptr};
+    ASSERT_EQ(ShellStartUp(1, argv), 0);
+    g_lateFile = driveC / "late.txt";
+    // The list windows are made on the pane clients' first messages.
+    ASSERT_TRUE(PumpUntil([] { return leftPane.list != NULLHANDLE; }));
+    g_leftList = leftPane.list;
+    DriverWatchMessages(MakeLateFileOnLeftFill);
+    DriverRunUntilIdle();
+    DriverWatchMessages(nullptr);
+    ASSERT_TRUE(g_lateFile.empty()) << "the left pane was never filled";
+
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("dump\nstatus\n", out));
+    const size_t right = out.find("PANE right");
+    ASSERT_NE(right, std::string::npos) << out;
+    std::string leftText = out.substr(0, right), rightText = out.substr(right);
+    rightText = rightText.substr(0, rightText.find("STATUS"));
+    EXPECT_EQ(leftText.find("late.txt"), std::string::npos) << out;
+    EXPECT_EQ(rightText.find("late.txt"), std::string::npos) << "the directory was read a second time\n"
+                                                             << out;
+    EXPECT_NE(rightText.find("count=3 "), std::string::npos) << out;
+    EXPECT_NE(rightText.find(" 2 1/"), std::string::npos) << out;
+    // Entry by entry the same, in the same order.
+    leftText.replace(0, std::strlen("PANE left"), "PANE right");
+    EXPECT_EQ(leftText, rightText);
+    EXPECT_STREQ(leftView->fileSystem, rightView->fileSystem);
+    EXPECT_EQ(leftView->driveFree, rightView->driveFree);
+    EXPECT_EQ(leftView->totalBytes, 3u);
+    EXPECT_EQ(rightView->totalBytes, 3u);
+    EXPECT_NE(rightView->indexArray[0], leftView->indexArray[0]) << "the right pane shares the left's arrays";
+
+    configRecord.confirmExit = 0;
+    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
+    ShellMessageLoop();
+    EXPECT_EQ(ShellShutDown(), 0);
+    setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
+    DosHostReset();
+}

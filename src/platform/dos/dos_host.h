@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dos/dos.h"
 
@@ -59,6 +60,19 @@ APIRET DosHostErrorFromErrno(int err);
 // can make a rename fail as one across host file systems (EXDEV). nullptr
 // restores the host call.
 void DosHostSetRenameHook(int (*hook)(const char* from, const char* to, unsigned flags));
+
+// The session bus. Without an address given and without a bus at the
+// per-user place ($XDG_RUNTIME_DIR/bus), the host toolkit's bus library
+// starts `dbus-launch` to find or start one: a process start at every
+// start of the program, for a bus that is not there. This points the
+// address at that per-user place instead, where a connection fails at
+// once (or finds a bus started there since); an address given, or a bus
+// there, is left alone. Called once, before the toolkit starts.
+void DosHostQuietSessionBus();
+// The environment for a program the layer starts: the process's own, as it
+// was before DosHostQuietSessionBus changed it (the started program looks
+// for its bus in its own way). Entries of the form NAME=VALUE.
+std::vector<std::string> DosHostEnvironmentForPrograms();
 
 // Watching host directories for changes by any process (one inotify
 // descriptor for the process). A watch turns "changed" at the first change
