@@ -151,12 +151,7 @@ APIRET CopyError(int e, bool readSide) {
 }
 
 std::string TempNameBeside(const std::string& target) {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    size_t slash = target.rfind('/');
-    std::string dir = target.substr(0, slash + 1);
-    char tail[32];
-    snprintf(tail, sizeof tail, ".panthel-%016llx", static_cast<unsigned long long>(rng()));
-    return dir + tail;
+    return DosHostTemporaryBeside(target, ".panthel-");
 }
 
 // The stored attributes travel with the copy. Written while the target is
