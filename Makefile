@@ -1,11 +1,11 @@
 # The one entry point: make setup | make | make run | make test | make bench | make format
-#                       make install [PREFIX=... DESTDIR=...] | make uninstall
+#                       make install [PREFIX=... DESTDIR=...] | make uninstall | make deb
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test bench format clean install uninstall
+.PHONY: all setup configure build run test bench format clean install uninstall deb
 
 all: build
 
@@ -31,6 +31,9 @@ bench: setup configure
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+deb: setup build
+	cd $(BUILD) && cpack -G DEB
 
 uninstall:
 	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DDESTDIR="$(DESTDIR)" -P cmake/uninstall.cmake

@@ -14,6 +14,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "records/records.h"
+#include "dos/dos_host.h"
+#include "pm/pm.h"
+#include "settings/config.h"
+#include "shell/shell.h"
+#include "testing/driver.h"
+
 namespace panthel_bench {
 
 namespace {
@@ -177,6 +184,34 @@ std::string MakeTempDir(const std::string& tag) {
 void RemoveTree(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
+}
+
+}  // namespace panthel_bench
+
+namespace panthel_bench {
+
+bool StartProgram(const std::string& drives, const std::string& profileFile,
+                  const std::vector<std::string>& arguments) {
+    setenv("PANTHEL_DRIVES", drives.c_str(), 1);
+    setenv("PANTHEL_PROFILE", profileFile.c_str(), 1);
+    DosHostReset();
+    static std::vector<std::string> words;
+    words = {"panthel"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    if (ShellStartUp(static_cast<int>(words.size()), argv.data()) != 0) return false;
+    for (int i = 0; i < 100 && !leftPane.list; ++i) DriverRunUntilIdle(100);
+    DriverRunUntilIdle();
+    return leftPane.list != 0;
+}
+
+void CloseProgram() {
+    configRecord.confirmExit = 0;  // no exit question to wait for an answer
+    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
+    ShellMessageLoop();
+    ShellShutDown();
 }
 
 }  // namespace panthel_bench

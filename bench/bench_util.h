@@ -3,6 +3,7 @@
 // format every comparison prints.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace panthel_bench {
 
@@ -49,6 +50,14 @@ struct TreeFigures {
 TreeFigures FiguresOf(const std::string& root);
 // "<files> files, <directories> directories, <bytes> bytes"
 std::string Describe(const TreeFigures& figures);
+
+// The whole program in this process, on the drive table given and a profile
+// file of its own, started with the arguments (after the program name) and
+// run until its panes are filled. False when it did not start.
+bool StartProgram(const std::string& drives, const std::string& profileFile,
+                  const std::vector<std::string>& arguments = {});
+// Closes the program started so (no exit question) and shuts it down.
+void CloseProgram();
 
 // A fresh temporary directory, removed by the caller with RemoveTree.
 std::string MakeTempDir(const std::string& tag);

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "bench_util.h"
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 

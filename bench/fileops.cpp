@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "fileops/fileops.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 

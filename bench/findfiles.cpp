@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench_util.h"
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "findfiles/findfiles.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "panes/pane_paint.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 

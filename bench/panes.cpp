@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "panes/panes.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
 
@@ -48,14 +49,7 @@ void FillView(DIRVIEW* view, LONG count) {
 int main() {
     std::string drive = panthel_bench::MakeTempDir("panes");
     std::string profile = panthel_bench::MakeTempDir("panes-profile");
-    setenv("PANTHEL_DRIVES", ("C=" + drive).c_str(), 1);
-    setenv("PANTHEL_PROFILE", (profile + "/user.ini").c_str(), 1);
-    DosHostReset();
-    char program[] = "panthel";
-    char* argv[] = {program, nullptr};
-    if (ShellStartUp(1, argv) != 0) return 1;
-    for (int i = 0; i < 100 && !leftPane.list; ++i) DriverRunUntilIdle(100);
-    DriverRunUntilIdle();
+    if (!panthel_bench::StartProgram("C=" + drive, profile + "/user.ini")) return 1;
     DriverSizeClient(mainFrame, 1000, 700);
     DriverRunUntilIdle();
 
@@ -112,10 +106,7 @@ int main() {
         panthel_bench::NotMeasured("pane of 65536 entries Page Down",
                                    std::to_string(unmoved) + " presses did not move the cursor down");
 
-    configRecord.confirmExit = 0;
-    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
-    ShellMessageLoop();
-    ShellShutDown();
+    panthel_bench::CloseProgram();
     panthel_bench::RemoveTree(drive);
     panthel_bench::RemoveTree(profile);
     return 0;

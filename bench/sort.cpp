@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dirlist/sort_marks.h"
 
 namespace {

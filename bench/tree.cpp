@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench_util.h"
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "pm/pm.h"

@@ -9,9 +9,9 @@
 
 #include "bench_util.h"
 #include "dos/dos_host.h"
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"
@@ -140,10 +140,7 @@ void BenchViewerWindow(const std::string& dir) {
     CloseViewerWindow();
     std::remove(text.c_str());
 
-    configRecord.confirmExit = 0;  // no exit question to wait for an answer
-    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
-    ShellMessageLoop();
-    ShellShutDown();
+    CloseProgram();
 }
 
 }  // namespace

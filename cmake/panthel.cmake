@@ -1,6 +1,6 @@
 # panthel_library(<name> <folder> [DEPS ...] [QT])
 # A static library from every .cpp file of a folder. Headers are reached
-# from the folder above src/ (e.g. "dirlist/dirlist.h") and, for the
+# from the folder above src/ (e.g. "records/records.h") and, for the
 # platform, as "dos/dos.h", "pm/pm.h" or the umbrella "os2.h".
 function(panthel_library name folder)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
@@ -42,6 +42,8 @@ function(panthel_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} panthel_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The test main sets QT_QPA_PLATFORM, PANTHEL_BUILD_DIR and
-  # PANTHEL_SOURCE_DIR itself (tests/support/test_main.cpp).
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # PANTHEL_SOURCE_DIR itself (tests/support/test_main.cpp); the font
+  # configuration comes with the environment (tests/CMakeLists.txt).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${PANTHEL_TEST_ENVIRONMENT}")
 endfunction()

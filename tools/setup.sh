@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, only when missing, every Debian package that building, testing
-# and running The Panthel needs. Runs as root or through sudo.
+# and running The Panthel needs, and the further packages its arguments
+# name (CI adds fonts a used desktop has). Runs as root or through sudo.
 set -euo pipefail
 
 packages=(
@@ -9,9 +10,12 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth x11-utils
+  openbox xdotool
   xterm
   attr
+  dpkg-dev file
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,12 +8,12 @@
 // entries read so far.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"
-#include "fileops/progress.h"
-#include "panes/panes.h"
+#include "msgbox/msgbox.h"
 #include "tree/tree.h"
 
 namespace {
@@ -170,6 +170,13 @@ APIRET ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
 
 namespace {
 
+void (*paneRedisplay)(PANE* pane);
+void (*operationWindUp)();
+
+void WindUpOperation() {
+    if (operationWindUp) operationWindUp();
+}
+
 // The directory each pane was last told it cannot list: told once, not
 // again at every re-read while the pane stays there.
 struct DeniedNotice {
@@ -202,6 +209,14 @@ void NoteListing(DIRVIEW* view, APIRET rc) {
 }
 
 }  // namespace
+
+void ListingSetRedisplay(void (*fillPane)(PANE* pane)) {
+    paneRedisplay = fillPane;
+}
+
+void ListingSetWindUp(void (*windUp)()) {
+    operationWindUp = windUp;
+}
 
 void ReadDirView(DIRVIEW* view) {
     DosError(FERR_DISABLEHARDERR);
@@ -244,13 +259,13 @@ void RereadDirView(DIRVIEW* view) {
 }
 
 void RefreshView(DIRVIEW* view) {
-    ProgressClose();
+    WindUpOperation();
     ReadDirView(view);
     RedisplayView(view);
 }
 
 void RefreshBothViews() {
-    ProgressClose();
+    WindUpOperation();
     ReadDirView(leftView);
     RedisplayView(leftView);
     ReadDirView(rightView);
@@ -258,7 +273,7 @@ void RefreshBothViews() {
 }
 
 void RedisplayView(DIRVIEW* view) {
-    if (view && view->pane) PaneFillList(view->pane);
+    if (view && view->pane && paneRedisplay) paneRedisplay(view->pane);
 }
 
 void RedisplayBothViews() {

@@ -1,4 +1,5 @@
 // Sorting, type filters, marks and the Compare command.
+#include "dirlist/reader.h"
 #include "dirlist/sort_marks.h"
 
 #include <cstring>
@@ -366,4 +367,10 @@ void CompareDirectories() {
     ApplySortOrder(right, rightOrder);
     RedisplayView(left);
     RedisplayView(right);
+}
+
+void CursorNameToNeighbour(ULONG keep, DIRVIEW* view) {
+    if (keep || view->count <= 1 || view->cursor < 0 || view->cursor >= view->count) return;
+    const LONG neighbour = view->cursor < view->count - 1 ? view->cursor + 1 : view->cursor - 1;
+    CopyText(view->cursorName, view->indexArray[neighbour]->name, sizeof view->cursorName);
 }

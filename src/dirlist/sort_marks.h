@@ -1,9 +1,9 @@
 #pragma once
 // Sorting, type filters and marking of a pane's file list: the filter test,
 // the comparison with all its tie-breaks, the Shell sort over the index
-// array, the cursor lookup by name, marks with their counters, and the
-// Compare command.
-#include "dirlist/dirlist.h"
+// array, the cursor lookup by name, marks with their counters, marking by
+// the selection pattern, and the Compare command.
+#include "records/records.h"
 #include "os2def.h"
 
 // The program files of the program-files filter, tried in this order.
@@ -38,6 +38,11 @@ LONG FindEntryByName(const DIRVIEW* view, LONG start, PCSZ name);
 // empty or not listed. Answers the new cursor.
 LONG RestoreCursor(DIRVIEW* view);
 
+// Before a deletion re-reads the list: with keep 0 the cursor name becomes
+// the entry after the cursor (or before it, on the last slot); with keep 1,
+// or when the list holds only that entry, it stays.
+void CursorNameToNeighbour(ULONG keep, DIRVIEW* view);
+
 // Marks (1) or unmarks (0) one entry and keeps the counters. It does not
 // look at the previous state: callers change only entries whose state
 // really changes.
@@ -47,6 +52,12 @@ void UnmarkAll(DIRVIEW* view);
 // Marks every listed file (directories are unmarked), recounts, then
 // redisplays the pane.
 void MarkAllFiles(DIRVIEW* view);
+// Mark (Select) or unmark (Deselect) the files of the view whose names fit
+// the selection pattern, keep the counters, and repaint the pane.
+// Directories are never touched, and entries already in the wanted state
+// are left alone.
+void SelectByPattern(DIRVIEW* view);
+void DeselectByPattern(DIRVIEW* view);
 // The Compare command: marks in each pane the files that the other pane
 // lacks or holds in an older version. Both panes must show file lists.
 void CompareDirectories();

@@ -2,7 +2,8 @@
 // on the panes.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dragdrop/dragdrop.h"
 #include "fileops/fileops.h"
 #include "fscalls/fs_layer.h"
@@ -10,7 +11,7 @@
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 namespace {
@@ -74,6 +75,20 @@ bool IndexIsDropDirectory(const DIRVIEW* view, LONG index) {
     if (index < 0) return false;
     if (view->mode == VIEW_TREE) return index < tree.count;
     return index < view->count && EntryIsDirectory(view->indexArray[index]);
+}
+
+// Items a drop may move: those whose source offers moving. Another
+// application that offers only copying keeps its files.
+bool ItemMoveable(PDRAGINFO pdinfo, ULONG i) {
+    const PDRAGITEM item = DrgQueryDragitemPtr(pdinfo, i);
+    return item && (item->fsSupportedOps & DO_MOVEABLE);
+}
+
+bool AnyItemMoveable(PDRAGINFO pdinfo) {
+    const ULONG items = DrgQueryDragitemCount(pdinfo);
+    for (ULONG i = 0; i < items; ++i)
+        if (ItemMoveable(pdinfo, i)) return true;
+    return false;
 }
 
 }  // namespace
@@ -150,6 +165,7 @@ MRESULT DragOver(HWND hwndList, PDRAGINFO pdinfo) {
         op = KeyDown(VK_CTRL) ? DO_COPY : DO_MOVE;
     else
         op = KeyDown(VK_SHIFT) ? DO_MOVE : DO_COPY;
+    if (op == DO_MOVE && !AnyItemMoveable(pdinfo)) op = DO_COPY;
     DrgFreeDraginfo(pdinfo);
     return MRFROM2SHORT(DOR_DROP, op);
 }
@@ -180,6 +196,7 @@ void DropFiles(HWND hwndList, PDRAGINFO pdinfo) {
     bool move =
         pdinfo->usOperation == DO_MOVE || (pdinfo->usOperation == DO_DEFAULT && configRecord.dragMoves);
     if (KeyDown(VK_SHIFT) || KeyDown(VK_ALT)) move = true;
+    if (!AnyItemMoveable(pdinfo)) move = false;
 
     char targetDir[PATH_BUFFER_BYTES];
     std::strcpy(targetDir, view->path);
@@ -218,7 +235,8 @@ void DropFiles(HWND hwndList, PDRAGINFO pdinfo) {
                 if (ShowFsError(ERROR_FILENAME_EXCED_RANGE) == ANSWER_CANCEL) break;
                 continue;
             }
-            const ULONG result = move ? MoveDroppedItem(source, target) : CopyDroppedItem(source, target);
+            const ULONG result = move && ItemMoveable(pdinfo, i) ? MoveDroppedItem(source, target)
+                                                                 : CopyDroppedItem(source, target);
             if (result == ITEM_STOP) break;
         }
         ProgressClose();

@@ -5,7 +5,7 @@
 // pane. The pane list windows hand their messages here: WM_BEGINDRAG to
 // DragStart, DM_DRAGOVER to DragOver, DM_DRAGLEAVE to DragLeave, DM_DROP
 // to DropFiles. Everything runs on the main thread.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "drag/drg.h"
 #include "os2def.h"
 

@@ -3,12 +3,12 @@
 // field and a frame the program paints itself, question-mark icon included.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 
 namespace {

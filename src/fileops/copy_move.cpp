@@ -4,6 +4,7 @@
 // Yes to All memory; progress, Cancel and the reporting of failures.
 #include <cstring>
 
+#include "dirlist/reader.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
@@ -286,7 +287,15 @@ LONG TransferFromPane(DIRVIEW* view, PCSZ cursorName, ULONG copy) {
         ProgressClose();
         return result;
     }
-    if (operationRequest.typedSource == 1) {
+    const FILEENTRY* alone = selectionNamesDirectory ? SingleMarkedEntry(view) : nullptr;
+    if (operationRequest.typedSource == 1 && alone && EntryIsDirectory(alone)) {
+        // One marked directory is copied or moved as itself, as the same
+        // directory under the cursor would be. The name is kept apart: the
+        // re-read at the end replaces the entries.
+        char name[NAME_BUFFER_BYTES];
+        CopyText(name, alone->name, sizeof name);
+        result = TransferCursorEntry(view, name, copy);
+    } else if (operationRequest.typedSource == 1) {
         TransferTyped(view, copy);
         result = 1;
     } else if (view->markedFiles > 0 || view->markedDirs > 0) {

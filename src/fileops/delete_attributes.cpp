@@ -9,7 +9,8 @@
 // it points at is never walked.
 #include <cstring>
 
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "dirlist/sort_marks.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"

@@ -15,7 +15,7 @@
 // symbolic link is copied, moved or deleted as a link and never walked, and
 // a path that would not fit its buffer is refused ("File name is too long.")
 // instead of being cut.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 
 constexpr ULONG ITEM_DONE = 0;

@@ -49,3 +49,8 @@ struct DIRVIEW;
 struct FILEENTRY;
 // The first marked entry of the view in display order, or null.
 FILEENTRY* SingleMarkedEntry(const DIRVIEW* view);
+// 1 while the source text is the one marked directory that a "Selected"
+// dialog named (set by SelectionText, cleared when a dialog with a typed
+// source opens): the copy and the move take that directory as itself, as
+// under the cursor, where a typed directory gives its contents.
+extern ULONG selectionNamesDirectory;

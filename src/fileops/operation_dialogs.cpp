@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
@@ -23,7 +23,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "stddlg/stddlg.h"
 #include "tree/tree.h"
@@ -185,6 +185,67 @@ BOOL IsParentEntry(const FILEENTRY* entry) {
     return entry && std::strcmp(entry->name, "..") == 0;
 }
 
+// OK of Select and Deselect: the typed pattern becomes the selection
+// pattern, unless it is empty or too complex to compile.
+BOOL AcceptSelectPattern(HWND hwnd) {
+    char pattern[SELECTION_PATTERN_BYTES];
+    if (!ReadField(hwnd, IDC_SELECT_PATTERN, pattern, sizeof pattern)) return FALSE;
+    // A pattern too complex to compile fits no name: say so rather than
+    // select nothing without a word.
+    char probe[SELECTION_PATTERN_BYTES];
+    CopyText(probe, pattern, sizeof probe);
+    NameMatchesPattern("", probe);
+    if (!pattern[0] || std::strcmp(LastPatternFault(), "Pattern too complex\n") == 0) {
+        ErrorBoxOwned(hwnd, IDMSG_INVALID_NAME);
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_SELECT_PATTERN));
+        return FALSE;
+    }
+    CopyText(selectionPattern, pattern, sizeof selectionPattern);
+    return TRUE;
+}
+
+// OK of Copy, Move and Delete: the typed fields that fit, and a target on
+// a drive that exists, become the operation request.
+BOOL AcceptOperation(HWND hwnd) {
+    const BOOL hasTarget = WinWindowFromID(hwnd, IDC_OP_TARGET) != NULLHANDLE;
+    const BOOL hasSource = WinWindowFromID(hwnd, IDC_OP_SOURCE) != NULLHANDLE;
+    char source[OPREQUEST_TEXT_BYTES] = "", target[OPREQUEST_TEXT_BYTES] = "";
+    if (hasSource && !ReadField(hwnd, IDC_OP_SOURCE, source, sizeof source)) return FALSE;
+    if (hasTarget) {
+        if (!ReadField(hwnd, IDC_OP_TARGET, target, sizeof target)) return FALSE;
+        if (!TargetDriveExists(hwnd, target, dialogView)) return FALSE;
+    }
+    if (hasSource) CopyText(operationRequest.sourceText, source, OPREQUEST_TEXT_BYTES);
+    if (hasTarget) CopyText(operationRequest.targetText, target, OPREQUEST_TEXT_BYTES);
+    operationRequest.includeSubdirs = WinIsWindowEnabled(WinWindowFromID(hwnd, IDC_OP_SUBDIRS)) &&
+                                              WinQueryButtonCheckstate(hwnd, IDC_OP_SUBDIRS)
+                                          ? 1
+                                          : 0;
+    return TRUE;
+}
+
+// OK of Make Directory: a name that fits and that the drive's file system
+// takes becomes the request's source text.
+BOOL AcceptMakeDirectory(HWND hwnd) {
+    char name[OPREQUEST_TEXT_BYTES];
+    if (!ReadField(hwnd, IDC_MKDIR_NAME, name, sizeof name)) return FALSE;
+    char unquoted[OPREQUEST_TEXT_BYTES];
+    CopyText(unquoted, name, sizeof unquoted);
+    StripQuotes(unquoted);
+    char fileSystem[FILE_SYSTEM_BYTES] = "";
+    if (!FileSystemOf(unquoted, dialogView, fileSystem, sizeof fileSystem)) {
+        ErrorBoxOwned(hwnd, IDMSG_INVALID_DRIVE);
+        return FALSE;
+    }
+    if (!NameFitsDrive(unquoted, fileSystem)) {
+        ErrorBoxOwned(hwnd, IDMSG_INVALID_NAME);
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_MKDIR_NAME));
+        return FALSE;
+    }
+    CopyText(operationRequest.sourceText, name, OPREQUEST_TEXT_BYTES);
+    return TRUE;
+}
+
 // ---------------------------------------------------------------------------
 // Dialog procedures
 
@@ -199,28 +260,7 @@ MRESULT EXPENTRY SelectDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinSetFocus(HWND_DESKTOP, field);
             return MRFROMLONG(TRUE);
         }
-        case WM_COMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case DID_OK: {
-                    char pattern[SELECTION_PATTERN_BYTES];
-                    if (!ReadField(hwnd, IDC_SELECT_PATTERN, pattern, sizeof pattern)) return MRFROMLONG(0);
-                    // A pattern too complex to compile fits no name: say so
-                    // rather than select nothing without a word.
-                    char probe[SELECTION_PATTERN_BYTES];
-                    CopyText(probe, pattern, sizeof probe);
-                    NameMatchesPattern("", probe);
-                    if (!pattern[0] || std::strcmp(LastPatternFault(), "Pattern too complex\n") == 0) {
-                        ErrorBoxOwned(hwnd, IDMSG_INVALID_NAME);
-                        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_SELECT_PATTERN));
-                        return MRFROMLONG(0);
-                    }
-                    CopyText(selectionPattern, pattern, sizeof selectionPattern);
-                    WinDismissDlg(hwnd, 1);
-                    return MRFROMLONG(0);
-                }
-                case DID_CANCEL: WinDismissDlg(hwnd, 0); return MRFROMLONG(0);
-            }
-            return MRFROMLONG(0);
+        case WM_COMMAND: return DialogOkCancel(hwnd, mp1, AcceptSelectPattern);
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -236,6 +276,7 @@ MRESULT EXPENTRY OperationDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
             ShowDirectoryLine(hwnd, view);
             if (hasTarget) PrepareTarget(hwnd, view);
             if (hasSource) {
+                selectionNamesDirectory = 0;  // what the user types keeps its own meaning
                 WinSendDlgItemMsg(hwnd, IDC_OP_SOURCE, EM_SETTEXTLIMIT, MPFROMSHORT(FIELD_LIMIT), MPVOID);
                 WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_OP_SOURCE));
             } else {
@@ -253,29 +294,11 @@ MRESULT EXPENTRY OperationDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
             return MRFROMLONG(TRUE);
         }
         case WM_COMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case IDC_OP_PICK: PickTargetDirectory(hwnd); return MRFROMLONG(0);
-                case DID_OK: {
-                    char source[OPREQUEST_TEXT_BYTES] = "", target[OPREQUEST_TEXT_BYTES] = "";
-                    if (hasSource && !ReadField(hwnd, IDC_OP_SOURCE, source, sizeof source))
-                        return MRFROMLONG(0);
-                    if (hasTarget) {
-                        if (!ReadField(hwnd, IDC_OP_TARGET, target, sizeof target)) return MRFROMLONG(0);
-                        if (!TargetDriveExists(hwnd, target, dialogView)) return MRFROMLONG(0);
-                    }
-                    if (hasSource) CopyText(operationRequest.sourceText, source, OPREQUEST_TEXT_BYTES);
-                    if (hasTarget) CopyText(operationRequest.targetText, target, OPREQUEST_TEXT_BYTES);
-                    operationRequest.includeSubdirs =
-                        WinIsWindowEnabled(WinWindowFromID(hwnd, IDC_OP_SUBDIRS)) &&
-                                WinQueryButtonCheckstate(hwnd, IDC_OP_SUBDIRS)
-                            ? 1
-                            : 0;
-                    WinDismissDlg(hwnd, 1);
-                    return MRFROMLONG(0);
-                }
-                case DID_CANCEL: WinDismissDlg(hwnd, 0); return MRFROMLONG(0);
+            if (SHORT1FROMMP(mp1) == IDC_OP_PICK) {
+                PickTargetDirectory(hwnd);
+                return MRFROMLONG(0);
             }
-            return MRFROMLONG(0);
+            return DialogOkCancel(hwnd, mp1, AcceptOperation);
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -289,31 +312,7 @@ MRESULT EXPENTRY MakeDirectoryDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM m
             WinSetFocus(HWND_DESKTOP, field);
             return MRFROMLONG(TRUE);
         }
-        case WM_COMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case DID_OK: {
-                    char name[OPREQUEST_TEXT_BYTES];
-                    if (!ReadField(hwnd, IDC_MKDIR_NAME, name, sizeof name)) return MRFROMLONG(0);
-                    char unquoted[OPREQUEST_TEXT_BYTES];
-                    CopyText(unquoted, name, sizeof unquoted);
-                    StripQuotes(unquoted);
-                    char fileSystem[FILE_SYSTEM_BYTES] = "";
-                    if (!FileSystemOf(unquoted, dialogView, fileSystem, sizeof fileSystem)) {
-                        ErrorBoxOwned(hwnd, IDMSG_INVALID_DRIVE);
-                        return MRFROMLONG(0);
-                    }
-                    if (!NameFitsDrive(unquoted, fileSystem)) {
-                        ErrorBoxOwned(hwnd, IDMSG_INVALID_NAME);
-                        WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_MKDIR_NAME));
-                        return MRFROMLONG(0);
-                    }
-                    CopyText(operationRequest.sourceText, name, OPREQUEST_TEXT_BYTES);
-                    WinDismissDlg(hwnd, 1);
-                    return MRFROMLONG(0);
-                }
-                case DID_CANCEL: WinDismissDlg(hwnd, 0); return MRFROMLONG(0);
-            }
-            return MRFROMLONG(0);
+        case WM_COMMAND: return DialogOkCancel(hwnd, mp1, AcceptMakeDirectory);
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -337,9 +336,9 @@ MRESULT EXPENTRY AttributesDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
                 FormatThousands(EntryByteSize(entry), text, sizeof text);
             WinSetDlgItemText(hwnd, IDC_ATTR_SIZE, text);
             const int day = entry->date & 0x1F, month = (entry->date >> 5) & 0x0F;
-            const int years = ((entry->date >> 9) & 0x7F) + 80;  // years since 1900
+            const unsigned year = EntryShortYear(entry);
             const int hours = (entry->time >> 11) & 0x1F, minutes = (entry->time >> 5) & 0x3F;
-            std::snprintf(text, sizeof text, "%d/%02d/%02d %2d:%02d", month, day, years, hours, minutes);
+            std::snprintf(text, sizeof text, "%d/%02d/%02u %2d:%02d", month, day, year, hours, minutes);
             WinSetDlgItemText(hwnd, IDC_ATTR_DATE, text);
             for (const ATTRIBUTEBOX& box : ATTRIBUTE_BOXES)
                 WinCheckButton(hwnd, box.id, (entry->attributes & box.bit) ? 1 : 0);

@@ -66,10 +66,6 @@ ULONG ConfirmDrop(PCSZ targetDir, LONG operation);
 // ANSWER_YES or ANSWER_NO; ANSWER_YES at once when the Exit confirmation is off.
 ULONG ConfirmExit();
 
-// The system's wait pointer, and back to the arrow.
-void WaitPointerOn();
-void WaitPointerOff();
-
 // Single selection for the tree; multiple (and extended when configured)
 // selection for a file list.
 void SetListSelectionStyle(HWND hwndList, BOOL singleSelection);

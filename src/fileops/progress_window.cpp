@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "pathutil/fit_path.h"
 #include "fileops/progress_internal.h"

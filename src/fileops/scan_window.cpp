@@ -1,7 +1,7 @@
 // The Scanning window (dialog 9040) of the tree scans.
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "pathutil/fit_path.h"
 #include "fileops/progress_internal.h"

@@ -3,7 +3,7 @@
 #include "fileops/progress.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 void SetListSelectionStyle(HWND hwndList, BOOL singleSelection) {
     ULONG style = WinQueryWindowULong(hwndList, QWL_STYLE) & ~(LS_MULTIPLESEL | LS_EXTENDEDSEL);

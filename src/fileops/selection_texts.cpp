@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "records/records.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_internal.h"
 #include "pathutil/pathutil.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 
@@ -31,6 +30,8 @@ void CountText(const DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb) {
 }
 
 }  // namespace
+
+ULONG selectionNamesDirectory;
 
 FILEENTRY* SingleMarkedEntry(const DIRVIEW* view) {
     for (LONG i = 0; i < view->count; ++i)
@@ -58,6 +59,7 @@ PSZ FormatThousands(ULONGLONG value, PSZ text, ULONG cb) {
 
 ULONG SelectionText(DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb) {
     operationRequest.typedSource = 0;
+    selectionNamesDirectory = 0;
     text[0] = '\0';
     const LONG files = view->markedFiles, dirs = view->markedDirs;
     if ((files <= 1 && dirs == 0) || (dirs <= 1 && files == 0)) {
@@ -74,6 +76,7 @@ ULONG SelectionText(DIRVIEW* view, ULONG withDirs, PSZ text, ULONG cb) {
                 if (!PathAppend(path, entry->name)) CopyText(path, entry->name, sizeof path);
                 CopyText(operationRequest.sourceText, path, OPREQUEST_TEXT_BYTES);
                 operationRequest.typedSource = 1;
+                selectionNamesDirectory = EntryIsDirectory(entry) ? 1 : 0;
             }
         } else {
             entry = CurrentEntry(view);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "records/records.h"
+#include "navigation/navigation.h"
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"
 #include "findfiles/findfiles.h"
@@ -15,8 +15,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
-#include "shell/shell.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "viewer/viewer.h"
 
@@ -71,7 +70,12 @@ bool ChosenPath(char* path, bool* isFile) {
     if (line < 0) return false;
     const LONG heading = HeadingOf(line);
     if (heading < 0) return false;
-    LineText(heading, path, FIND_PATTERN_CHARS + 1);
+    // The whole heading: a directory path may be longer than a pattern,
+    // and a cut one would name another directory.
+    const LONG length = SHORT1FROMMR(
+        WinSendMsg(findList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(static_cast<USHORT>(heading)), nullptr));
+    if (length < 0 || length >= static_cast<LONG>(PATH_BUFFER_BYTES)) return false;
+    LineText(heading, path, static_cast<SHORT>(PATH_BUFFER_BYTES));
     *isFile = LineHandle(line) != LINE_HEADING;
     if (*isFile) {
         char name[LINE_TEXT_BYTES];
@@ -89,8 +93,10 @@ void EnableLineButtons(HWND hwnd, BOOL goTo, BOOL file) {
 
 // The pane Go To shows the hit in: the pane the View-menu commands address,
 // or the other one when that shows the tree.
+PANE* (*targetPaneOf)();
+
 PANE* GoToPane() {
-    PANE* pane = TargetPane();
+    PANE* pane = targetPaneOf ? targetPaneOf() : activePane;
     if (pane && pane->dirview && pane->dirview->mode == VIEW_TREE) pane = pane->otherPane;
     return pane;
 }
@@ -323,4 +329,8 @@ void FindFilesDialog(DIRVIEW* view) {
         return;
     }
     WinLoadDlg(HWND_DESKTOP, mainFrame, FindFilesDlgProc, NULLHANDLE, DLG_FINDFILES, view);
+}
+
+void FindSetTargetPane(PANE* (*targetPane)()) {
+    targetPaneOf = targetPane;
 }

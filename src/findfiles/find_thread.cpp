@@ -9,7 +9,7 @@
 #include "findfiles/findfiles.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "resources/resources.h"
 
 std::atomic<LONG> findSearching{0};

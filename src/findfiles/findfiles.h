@@ -9,7 +9,7 @@
 // so the thread waits until the main thread has taken the line.
 #include <atomic>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 #include "pm/pm.h"
 
@@ -54,6 +54,11 @@ extern std::atomic<HWND> findDialog;     // the Find Files dialog, or 0 when it 
 // recognised as stale.
 extern std::atomic<ULONG> findSerial;
 extern std::atomic<HWND> findObjectWindow;  // the search thread's object window while it runs
+
+// The shell hands over at start-up which pane the View-menu commands
+// address; Go To shows a hit there (or in the other pane when that one
+// shows the tree). Until then Go To shows it in the active pane.
+void FindSetTargetPane(PANE* (*targetPane)());
 
 // Starts the search thread (before the main window exists) and waits until
 // its object window stands. 0, or the platform's code.

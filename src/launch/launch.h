@@ -7,7 +7,7 @@
 // was shown to the user (message 30, "The application was not found...").
 // Nothing of a command line or a file name is ever given to a shell: the
 // sessions service splits the parameter string itself.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 
 // Program extensions, tried in this order for a name without a dot.
@@ -46,6 +46,9 @@ LONG FindProgramFile(PCSZ programName, PSZ found, ULONG cbFound);
 // null), working directory, window flags (SWP_MINIMIZE, SWP_MAXIMIZE or 0),
 // with the main frame as the notify window.
 LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags);
+// A data file (not a program) by its full path, handed to the application
+// the desktop associates with its type; message 30 when there is none.
+LONG OpenDataFile(PCSZ filePath);
 // A program file by its path, without parameters, in its own directory.
 LONG RunProgramFile(PCSZ programPath, ULONG windowFlags, ULONG type);
 // The Run dialog's command (history entry 0), split into program and

@@ -9,7 +9,7 @@
 #include "pm/pm.h"
 #include "session/session.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 

@@ -48,10 +48,16 @@ MRESULT EXPENTRY BoxDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-ULONG ShowBox(HWND owner, ULONG messageId, ULONG templateId, LONG iconId) {
-    char text[MESSAGE_BUFFER_BYTES];
-    if (WinLoadMessage(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, messageId, sizeof text, text) <= 0)
+ULONG ShowBox(HWND owner, ULONG messageId, ULONG templateId, LONG iconId, PCSZ name = nullptr) {
+    char text[MESSAGE_BUFFER_BYTES + PATH_BUFFER_BYTES + 1];
+    if (WinLoadMessage(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, messageId, MESSAGE_BUFFER_BYTES,
+                       text) <= 0)
         return BOX_NO_MESSAGE;
+    if (name && *name) {
+        const size_t length = std::strlen(text);
+        std::snprintf(text + length, sizeof text - length, "\n%.*s", static_cast<int>(PATH_BUFFER_BYTES - 1),
+                      name);
+    }
     ShowOwnerUpToDate(owner);
     // The icon and the box procedure of one box must not leak into the one
     // it was shown over (boxes may nest: a box shown while another is open).
@@ -118,6 +124,10 @@ void MessageBoxSetPaneOwner(HWND (*activePaneClient)()) {
 
 ULONG ErrorBox(ULONG messageId) {
     return ShowBox(MessageBoxOwner(), messageId, DLG_ERRORBOX, SPTR_ICONWARNING);
+}
+
+ULONG ErrorBoxNaming(ULONG messageId, PCSZ name) {
+    return ShowBox(MessageBoxOwner(), messageId, DLG_ERRORBOX, SPTR_ICONWARNING, name);
 }
 
 ULONG ErrorBoxOkCancel(ULONG messageId) {

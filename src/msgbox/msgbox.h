@@ -27,6 +27,10 @@ constexpr ULONG BOX_NO_MESSAGE = 65535;
 // operation, else the Scanning window of a running tree scan, else the
 // client of the active pane.
 ULONG ErrorBox(ULONG messageId);
+// Template 100, owner automatic, with what was looked for on a line of its
+// own below the message ("The application was not found. ..." and the name
+// the user gave), so that the user sees which name failed.
+ULONG ErrorBoxNaming(ULONG messageId, PCSZ name);
 // Template 700, owner automatic: 1 for OK, 2 for Cancel.
 ULONG ErrorBoxOkCancel(ULONG messageId);
 // Template 100, owned by the given window.
@@ -55,6 +59,16 @@ void MessageBoxSetPaneOwner(HWND (*activePaneClient)());
 void PaintBoxFrame(HWND hwnd, LONG iconId);
 
 // The help instance: 0 while there is none.
+// The OK and Cancel buttons of a dialog of the program: OK hands the
+// dialog to accept and ends it with 1 when accept answers TRUE (FALSE keeps
+// it open, as after a message about one of its fields); Cancel ends it
+// with 0. Other commands do nothing. Answers the command's result, 0.
+MRESULT DialogOkCancel(HWND hwnd, MPARAM mp1, BOOL (*accept)(HWND hwnd));
+
+// The system's wait pointer, and back to the arrow.
+void WaitPointerOn();
+void WaitPointerOff();
+
 extern HWND helpInstance;
 // Creates the help instance from "dwpm.hlp" in the program's directory and
 // associates it with the main frame; without the library the program runs

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "navigation/navigation.h"
 #include "dos/dos.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
 #include "panes/panes_internal.h"
-#include "shell/config.h"
-#include "shell/shell.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 PFNWP listClassProc;
@@ -21,6 +21,13 @@ PFNWP staticClassProc;
 PFNWP frameClassProc;
 
 namespace {
+
+void (*paneLayout)(HWND client, BOOL firstTime);
+void (*rebuildDrives)(PANE* pane);
+
+void LayOut(HWND client, BOOL firstTime) {
+    if (paneLayout) paneLayout(client, firstTime);
+}
 
 constexpr USHORT MENU_FILE_PANE = 802;
 constexpr USHORT MENU_TREE_PANE = 803;
@@ -52,6 +59,25 @@ void DrawBorderNow(HWND client, BOOL active) {
     WinReleasePS(hps);
 }
 
+}  // namespace
+
+void PaneShowMenuStates(PANE* active) {
+    if (!active || !active->dirview) return;
+    const BOOL files = active->dirview->mode == VIEW_FILES;
+    SetMenuAttribute(MENU_TREE_PANE, MIA_DISABLED, !files);
+    SetMenuAttribute(MENU_FILE_PANE, MIA_DISABLED, files);
+    // The sort items act on the file list: the active pane, or the pane
+    // beside it when the active one shows the tree.
+    const PANE* sorted = files ? active : active->otherPane;
+    const LONG order = sorted && sorted->dirview ? sorted->dirview->sortOrder : -1;
+    if (order >= 0 && order <= 3) {
+        for (LONG k = 0; k < 4; ++k)
+            SetMenuAttribute(static_cast<USHORT>(MENU_SORT_FIRST + k), MIA_CHECKED, k == order);
+    }
+}
+
+namespace {
+
 void Activate(HWND client, PANE* pane, BOOL active) {
     if (!active) {
         pane->quickSearchActive = 0;
@@ -60,14 +86,7 @@ void Activate(HWND client, PANE* pane, BOOL active) {
         return;
     }
     if (pane != activePane) {
-        BOOL files = pane->dirview->mode == VIEW_FILES;
-        SetMenuAttribute(MENU_TREE_PANE, MIA_DISABLED, !files);
-        SetMenuAttribute(MENU_FILE_PANE, MIA_DISABLED, files);
-        LONG order = pane->dirview->sortOrder;
-        if (order >= 0 && order <= 3) {
-            for (LONG k = 0; k < 4; ++k)
-                SetMenuAttribute(static_cast<USHORT>(MENU_SORT_FIRST + k), MIA_CHECKED, k == order);
-        }
+        PaneShowMenuStates(pane);
         inactivePane = activePane;
         activePane = pane;
         MakeCurrent(pane->dirview->path);
@@ -166,22 +185,28 @@ void DriveChosen(PANE* pane) {
     }
 }
 
+// The tree's selection has rested: the pane beside the tree lists the
+// directory under the tree cursor. That is the other pane of the tree's
+// own, whichever of the two the user has made active since.
 void TreeFollowTimer(HWND client) {
     WinStopTimer(anchorBlock, client, TREE_FOLLOW_TIMER);
-    if (!inactivePane || !inactivePane->dirview) return;
+    PANE* treePane = PaneOfClient(client);
+    if (!treePane || !treePane->dirview || treePane->dirview->mode != VIEW_TREE) return;
+    PANE* beside = treePane->otherPane;
+    if (!beside || !beside->dirview) return;
     char path[DIRVIEW_PATH_BYTES];
     TreePathOf(path);
-    DIRVIEW* other = inactivePane->dirview;
+    DIRVIEW* other = beside->dirview;
     if (std::strcmp(path, other->path) == 0) return;
     std::snprintf(other->path, sizeof other->path, "%s", path);
     MakeCurrent(path);
     ReadDirView(other);
-    PaneFillList(inactivePane);
+    PaneFillList(beside);
     if (activePane && activePane->infoDialog) InfoLinesUpdate(activePane->infoDialog, activePane->dirview);
 }
 
-// The drive box shows the pane's drive again (when the user leaves it
-// without choosing).
+// The drive box shows the pane's drive and path again (when the user leaves
+// it without choosing).
 void ReselectPaneDrive(PANE* pane) {
     HWND box = pane->driveBox;
     char prefix[3] = {pane->dirview->path[0], ':', '\0'};
@@ -191,6 +216,10 @@ void ReselectPaneDrive(PANE* pane) {
     USHORT selected = SHORT1FROMMR(
         WinSendMsg(box, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), nullptr));
     if (found != selected) WinSendMsg(box, LM_SELECTITEM, MPFROMSHORT(found), MPFROMSHORT(TRUE));
+    // A dropped list was filled with the drives' plain directories: the box
+    // shows the pane's path again as it stands, its filter and the short
+    // form of a long path included.
+    PaneShowPath(pane, pane->dirview->path);
 }
 
 MRESULT PaintLine(HWND hwnd) {
@@ -202,6 +231,19 @@ MRESULT PaintLine(HWND hwnd) {
 
 }  // namespace
 
+void PaneSetLayout(void (*layout)(HWND client, BOOL firstTime), void (*rebuildDriveBox)(PANE* pane)) {
+    paneLayout = layout;
+    rebuildDrives = rebuildDriveBox;
+}
+
+ULONG FontHeight(HWND hwnd) {
+    FONTMETRICS fm{};
+    HPS hps = WinGetPS(hwnd);
+    GpiQueryFontMetrics(hps, sizeof fm, &fm);
+    WinReleasePS(hps);
+    return static_cast<ULONG>(fm.lMaxAscender + fm.lMaxDescender);
+}
+
 MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     PANE* pane = PaneOfClient(hwnd);
     switch (msg) {
@@ -210,7 +252,7 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         case WM_USER + PANE_MSG_CREATE_CHILDREN:
             if (!pane) return nullptr;
-            LayoutPane(hwnd, TRUE);
+            LayOut(hwnd, TRUE);
             Subclass(pane->list, PaneListProc, &listClassProc);
             Subclass(pane->driveBox, PaneDriveBoxProc, &driveBoxClassProc);
             Subclass(pane->summaryLine, PaneSummaryLineProc, &staticClassProc);
@@ -226,7 +268,7 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return nullptr;
         case WM_SIZE:
-            if (pane && pane->list) LayoutPane(hwnd, FALSE);
+            if (pane && pane->list) LayOut(hwnd, FALSE);
             return nullptr;
         case WM_MEASUREITEM: {
             HWND control = WinWindowFromID(hwnd, SHORT1FROMMP(mp1));
@@ -257,14 +299,19 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 TreeFollowTimer(hwnd);
                 return nullptr;
             }
+            if (SHORT1FROMMP(mp1) == PANE_FOLLOW_TIMER) {
+                PaneFollowTimer(hwnd, pane);
+                return nullptr;
+            }
             break;
+        case WM_DIRECTORYCHANGED: PaneDirectoryChanged(hwnd, pane); return nullptr;
         case WM_CONTROL: {
             if (!pane || !pane->dirview) break;
             USHORT id = SHORT1FROMMP(mp1), code = SHORT2FROMMP(mp1);
             if (id == pane->paneId + PANE_LIST_OFFSET) {
                 ListControl(hwnd, pane, code);
             } else if (id == pane->paneId + PANE_DRIVEBOX_OFFSET) {
-                if (code == CBN_SHOWLIST) RebuildDriveBox(pane);
+                if (code == CBN_SHOWLIST && rebuildDrives) rebuildDrives(pane);
                 if (code == CBN_ENTER) DriveChosen(pane);
             }
             return nullptr;

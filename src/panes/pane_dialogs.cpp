@@ -2,14 +2,15 @@
 // rows show (File Details) and its drive's figures (Information).
 #include "panes/pane_dialogs.h"
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "panes/pane_paint.h"
+#include "msgbox/msgbox.h"
 #include "panes/panes.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 
@@ -63,7 +64,11 @@ void FillFilterDialog(HWND hwnd, const PANE* pane) {
     WinSetFocus(HWND_DESKTOP, mode == FILTER_PATTERN ? entry : WinWindowFromID(hwnd, FILTER_BUTTONS[mode]));
 }
 
-void StoreFilter(HWND hwnd, PANE* pane) {
+// OK of the Filter dialog: the chosen filter becomes the pane's and the
+// dialog's working copy.
+BOOL StoreFilter(HWND hwnd) {
+    PANE* pane = DialogPane(hwnd);
+    if (!pane) return TRUE;
     DIRVIEW* view = pane->dirview;
     LONG mode = LONGFROMMR(WinSendDlgItemMsg(hwnd, IDC_FILTER_ALL, BM_QUERYCHECKINDEX, MPVOID, MPVOID));
     if (mode < FILTER_ALL || mode > FILTER_PATTERN) mode = FILTER_ALL;
@@ -71,6 +76,23 @@ void StoreFilter(HWND hwnd, PANE* pane) {
     WinQueryDlgItemText(hwnd, IDC_FILTER_PATTERN, sizeof view->filterText, view->filterText);
     filterDialogMode = mode;
     CopyText(filterDialogPattern, view->filterText, sizeof filterDialogPattern);
+    return TRUE;
+}
+
+// OK of the Details dialog: the checked boxes become the pane's details
+// bits (in the second style the tree beside a file pane follows its choice
+// of pictures).
+BOOL StoreDetails(HWND hwnd) {
+    PANE* pane = DialogPane(hwnd);
+    if (!pane) return TRUE;
+    const BOOL icon = Checked(hwnd, IDC_DETAILS_ICON);
+    SetBit(&pane->details, DETAIL_ICON, icon);
+    PANE* other = pane->otherPane;
+    if (configRecord.style == STYLE_SECOND && other && other->dirview && other->dirview->mode == VIEW_TREE)
+        SetBit(&other->details, DETAIL_ICON, icon);
+    if (pane->dirview->mode != VIEW_TREE)
+        for (const DetailBox& box : FILE_DETAILS) SetBit(&pane->details, box.bit, Checked(hwnd, box.id));
+    return TRUE;
 }
 
 }  // namespace
@@ -94,15 +116,7 @@ MRESULT EXPENTRY FilterDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
                     CheckFilterMode(hwnd, i);
             return MRFROMLONG(0);
         }
-        case WM_COMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case DID_OK:
-                    if (PANE* pane = DialogPane(hwnd)) StoreFilter(hwnd, pane);
-                    WinDismissDlg(hwnd, 1);
-                    return MRFROMLONG(0);
-                case DID_CANCEL: WinDismissDlg(hwnd, 0); return MRFROMLONG(0);
-            }
-            return MRFROMLONG(0);
+        case WM_COMMAND: return DialogOkCancel(hwnd, mp1, StoreFilter);
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -122,29 +136,7 @@ MRESULT EXPENTRY DetailsDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             }
             return MRFROMLONG(FALSE);
         }
-        case WM_COMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case DID_OK: {
-                    PANE* pane = DialogPane(hwnd);
-                    if (pane) {
-                        const BOOL icon = Checked(hwnd, IDC_DETAILS_ICON);
-                        SetBit(&pane->details, DETAIL_ICON, icon);
-                        // In the second style the tree beside a file pane
-                        // follows its choice of pictures.
-                        PANE* other = pane->otherPane;
-                        if (configRecord.style == STYLE_SECOND && other && other->dirview &&
-                            other->dirview->mode == VIEW_TREE)
-                            SetBit(&other->details, DETAIL_ICON, icon);
-                        if (pane->dirview->mode != VIEW_TREE)
-                            for (const DetailBox& box : FILE_DETAILS)
-                                SetBit(&pane->details, box.bit, Checked(hwnd, box.id));
-                    }
-                    WinDismissDlg(hwnd, 1);
-                    return MRFROMLONG(0);
-                }
-                case DID_CANCEL: WinDismissDlg(hwnd, 0); return MRFROMLONG(0);
-            }
-            return MRFROMLONG(0);
+        case WM_COMMAND: return DialogOkCancel(hwnd, mp1, StoreDetails);
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

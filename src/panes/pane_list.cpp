@@ -9,7 +9,7 @@
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
 #include "panes/panes_internal.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 SHORT lastPointerHeight;
@@ -86,6 +86,16 @@ MRESULT CommonEnding(HWND hwnd, PANE* pane, MPARAM mp1, MPARAM mp2) {
         return MRFROMLONG(1);
     }
     MRESULT result = ClassProc(hwnd, WM_CHAR, mp1, mp2);
+    // One cursor: where the list box moved its own (a cursor key with
+    // Shift, Ctrl or Alt), the pane's follows, so that the row shown is the
+    // row the commands act on.
+    DIRVIEW* view = pane->dirview;
+    const LONG shown = static_cast<SHORT>(SHORT1FROMMR(
+        WinSendMsg(hwnd, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_CURSOR)), nullptr)));
+    if (shown >= 0 && shown < view->count && shown != view->cursor) {
+        view->cursor = shown;
+        PaneUpdateStatus(pane);
+    }
     if (configRecord.extendedSelection && WinQueryFocus(HWND_DESKTOP) == hwnd) {
         WinSetFocus(HWND_DESKTOP, pane->client);
         WinSetFocus(HWND_DESKTOP, hwnd);

@@ -9,7 +9,7 @@
 #include "dirlist/sort_marks.h"
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 LONG filterDialogMode;
@@ -66,7 +66,10 @@ void PaneFillList(PANE* pane) {
         PaneFillTree(pane);
         return;
     }
+    // A list with rows always has a cursor row: one that was empty had none
+    // (-1), and the list box puts its own cursor on the first row.
     if (view->cursor > view->count - 1) view->cursor = view->count - 1;
+    if (view->cursor < 0 && view->count > 0) view->cursor = 0;
     if (!pane->list) return;
     HWND list = pane->list;
     filling = TRUE;
@@ -84,6 +87,7 @@ void PaneFillList(PANE* pane) {
     WinShowWindow(list, TRUE);
     PaneShowPath(pane, view->path);
     PaneUpdateStatus(pane);
+    PaneWatchShown(pane);
 }
 
 void PaneFillTree(PANE* pane) {
@@ -99,6 +103,7 @@ void PaneFillTree(PANE* pane) {
     if (tree.cursor >= 0 && tree.cursor < tree.count) SelectRow(list, tree.cursor, TRUE);
     WinShowWindow(list, TRUE);
     PaneUpdateStatus(pane);
+    PaneWatchShown(pane);
 }
 
 void PaneSetCursor(HWND list, LONG index, PANE* pane) {
@@ -173,8 +178,10 @@ LONG PaneQuickSearchStep(HWND list, PANE* pane, LONG direction) {
         answer = before >= 0 && found == m ? before : m;
     }
     if (answer != m && answer != -1) {
-        PaneSetCursor(list, answer, pane);
+        // The top row as the user saw it: moving the cursor scrolls a row
+        // above it to the top, which would leave no rows of context.
         LONG top = TopIndex(list);
+        PaneSetCursor(list, answer, pane);
         if (answer < top || answer + 2 > top + pane->visibleRows)
             WinSendMsg(list, LM_SETTOPINDEX, RowParam(answer > 2 ? answer - 2 : 0), nullptr);
         pane->quickSearchMatch = answer;

@@ -5,7 +5,7 @@
 // The rows are drawn for the owner-drawn list window (WM_DRAWITEM): a file
 // row's painting is also where the list's selection becomes the entry's
 // mark. Every line is rewritten only when its text changed.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 #include "pathutil/fit_path.h"
 #include "pm/pm.h"

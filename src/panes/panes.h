@@ -3,10 +3,17 @@
 // its cursor, and its status texts.
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "panes/pane_paint.h"
 #include "os2def.h"
 #include "pm/pm.h"
+
+// The shell lays out a pane's client and its children, and builds its
+// drive box anew; it hands both over at start-up. Until then a pane
+// client makes no children of its own.
+void PaneSetLayout(void (*layout)(HWND client, BOOL firstTime), void (*rebuildDriveBox)(PANE* pane));
+// Height in pixels of the font of the window (ascender plus descender).
+ULONG FontHeight(HWND hwnd);
 
 // Refills the pane's list window from its DIRVIEW (the tree in tree mode),
 // shows its path and updates its status.
@@ -15,6 +22,12 @@ void PaneFillList(PANE* pane);
 void PaneSetCursorOwn(DIRVIEW* view, LONG index);
 // The same on the list window of the other pane.
 void PaneSetCursorOther(DIRVIEW* view, LONG index);
+
+// The second style's View menu as the active pane wants it: "File Pane" or
+// "Tree Pane" offered by its mode, and the sort check marks of the file
+// list the sort items act on (the pane beside a tree). Nothing in the first
+// style's menu, which lacks those items.
+void PaneShowMenuStates(PANE* active);
 
 // Refills the list window from the tree.
 void PaneFillTree(PANE* pane);
@@ -62,6 +75,17 @@ extern SHORT lastPointerHeight;
 constexpr ULONG TREE_FOLLOW_TIMER = 1;
 constexpr ULONG TREE_FOLLOW_MS = 600;
 
+// Following changes made by other programs: the pane client's watch id, the
+// timer that gathers a burst of changes and its delay, and the steps. The
+// pane watches what it shows after every fill; a notice starts the timer;
+// the timer reads the change in unless something is in progress.
+constexpr USHORT PANE_WATCH_ID = 1;
+constexpr ULONG PANE_FOLLOW_TIMER = 2;
+constexpr ULONG PANE_FOLLOW_MS = 100;
+void PaneWatchShown(PANE* pane);
+void PaneDirectoryChanged(HWND client, PANE* pane);
+void PaneFollowTimer(HWND client, PANE* pane);
+
 // Messages the pane client posts to itself.
 constexpr ULONG PANE_MSG_CREATE_CHILDREN = 2;  // WM_USER + 2: build the child windows
 constexpr ULONG PANE_MSG_FIRST_READ = 6;       // WM_USER + 6: first read and fill
@@ -73,7 +97,7 @@ extern LONG filterDialogMode;
 extern char filterDialogPattern[FILTER_PATTERN_BYTES];
 
 // Row texts of a file entry in the national formats: the date as the date
-// order gives it (years counted from 1900, so 2003 shows as 103;
+// order gives it (the year in two digits, so 2003 shows as 03;
 // year-month-day for an unknown order), the time as hours, separator and two-digit minutes.
 // Each buffer holds at least 16 bytes.
 void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb);

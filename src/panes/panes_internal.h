@@ -1,6 +1,6 @@
 #pragma once
 // What the pane windows share among their own files.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 
 // TRUE while PaneFillList is filling a list window: its selection notices

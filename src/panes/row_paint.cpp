@@ -16,7 +16,7 @@
 #include "panes/panes.h"
 #include "fileops/fileops.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 namespace {

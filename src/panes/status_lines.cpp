@@ -9,7 +9,7 @@
 #include "panes/panes.h"
 #include "fileops/fileops.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace {
 

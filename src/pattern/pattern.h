@@ -1,11 +1,8 @@
 #pragma once
 // Patterns that the user types: wildcards, character classes and character
 // types, compiled into a small element code and matched against one name,
-// anchored at both ends, without regard to letter case. Also the marking of
-// a pane's files by pattern (Select Files, Deselect Files).
+// anchored at both ends, without regard to letter case.
 #include "os2def.h"
-
-struct DIRVIEW;
 
 // Element codes of the compiled pattern; each is followed by its operands.
 constexpr BYTE PAT_LITERAL = 1;        // code, character
@@ -49,10 +46,3 @@ PCSZ LastPatternFault();
 // text from `name`. Answers the position in the name at which the end
 // element of that sequence was reached, or null for none.
 PCSZ MatchCompiled(PCSZ name, const BYTE* element);
-
-// Mark (Select) or unmark (Deselect) the files of the view whose names fit
-// the selection pattern, keep the counters, and repaint the pane.
-// Directories are never touched, and entries already in the wanted state
-// are left alone.
-void SelectByPattern(DIRVIEW* view);
-void DeselectByPattern(DIRVIEW* view);

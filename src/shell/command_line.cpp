@@ -1,7 +1,7 @@
 // The command line, the drive probe and the linking of the pane records.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "shell/shell.h"
 

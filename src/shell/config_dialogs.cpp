@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "panes/panes.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 
 namespace {
@@ -93,10 +93,8 @@ void SwitchStyle(USHORT style) {
         ShowTreeIn(&leftPane, &rightPane);
         LayoutMain(mainClient, divider);
         LayOutPanes();
-        CheckSortItem(IDM_TARGET_SORT_NAME, leftView->sortOrder);
-        // The left pane shows the tree: the View menu offers the file pane.
-        SetItemAttribute(IDM_TARGET_TREEPANE, MIA_DISABLED, TRUE);
-        SetItemAttribute(IDM_TARGET_FILEPANE, MIA_DISABLED, FALSE);
+        // The new menu as the active pane wants it, whichever pane that is.
+        PaneShowMenuStates(activePane);
     }
 }
 

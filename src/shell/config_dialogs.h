@@ -1,6 +1,6 @@
 #pragma once
 // The Configuration dialog (7000) and the About box (1100). The font
-// selection is ChooseFont (shell/font_dialog.h).
+// selection is ChooseFont (viewer/font_dialog.h).
 #include "os2def.h"
 
 // Edits the user settings of the configuration record; on OK they take

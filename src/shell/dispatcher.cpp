@@ -6,8 +6,9 @@
 // both showing the tree.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
+#include "navigation/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "fileops/fileops.h"
 #include "findfiles/findfiles.h"
@@ -23,9 +24,9 @@
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
 #include "session/session.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/config_dialogs.h"
-#include "shell/font_dialog.h"
+#include "viewer/font_dialog.h"
 #include "msgbox/msgbox.h"
 #include "shell/shell.h"
 #include "viewer/viewer.h"
@@ -60,6 +61,7 @@ BOOL IsLeft(const PANE* pane) {
 // The sort of a pane: re-sorted, refilled, and the check marks of its own
 // menu items moved (104-107 or 504-507, and the View menu's 804-807).
 void SortPane(PANE* pane, LONG order, BOOL viewMenuToo) {
+    if (!pane || ShowsTree(pane)) return;  // a tree has no sort order
     SetSortOrder(pane->dirview, order);
     PaneFillList(pane);
     CheckSortItem(IsLeft(pane) ? IDM_LEFT_SORT_NAME : IDM_RIGHT_SORT_NAME, order);
@@ -161,7 +163,13 @@ void ViewByNameCommand(DIRVIEW* view) {
     if (!NameDialog(mainClient, DLG_VIEW_BY_NAME, view)) return;
     char path[PATH_BUFFER_BYTES];
     PCSZ typed = operationRequest.sourceText;
-    if (HasPathPart(typed)) {
+    if (IsHostFormPath(typed)) {
+        // A path as the host writes it names a file on the drive that holds it.
+        if (!HostFormToDosPath(typed, path)) {
+            ErrorBoxNaming(IDMSG_PATH_NOT_FOUND, typed);
+            return;
+        }
+    } else if (HasPathPart(typed)) {
         CopyText(path, typed, sizeof path);
     } else {
         CopyText(path, view->path, sizeof path);
@@ -198,6 +206,7 @@ void ShowInformation(PANE* pane, HWND owner) {
 // The Filter dialog of a pane; on OK the pane is listed again and the
 // other pane's path display is brought back to its own path.
 void FilterCommand(PANE* pane, HWND owner) {
+    if (!pane || ShowsTree(pane)) return;  // a tree lists no files to filter
     if (!WinDlgBox(HWND_DESKTOP, owner, FilterDialogProc, NULLHANDLE, DLG_FILTER, pane)) return;
     ReadDirView(pane->dirview);
     PaneFillList(pane);
@@ -485,13 +494,11 @@ void DispatchCommand(USHORT commandId, DIRVIEW* view) {
                 ShowFileLists();
             else
                 ShowTreeIn(inactivePane, activePane);
-            Enable(IDM_TARGET_TREEPANE, TRUE);
-            Enable(IDM_TARGET_FILEPANE, FALSE);
+            PaneShowMenuStates(activePane);
             break;
         case IDM_TARGET_TREEPANE:
             ShowTreeIn(activePane, inactivePane);
-            Enable(IDM_TARGET_TREEPANE, FALSE);
-            Enable(IDM_TARGET_FILEPANE, TRUE);
+            PaneShowMenuStates(activePane);
             break;
         case IDM_TARGET_SORT_NAME:
         case IDM_TARGET_SORT_EXT:

@@ -4,7 +4,7 @@
 // drive boxes' contents and the font height every layout measures with.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "findfiles/findfiles.h"
 #include "dos/dos.h"
 #include "fileops/progress.h"
@@ -14,7 +14,7 @@
 #include "panes/panes.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 
 BOOL layoutSuspended = FALSE;
@@ -74,14 +74,6 @@ void DrawTrackingLine(HWND hwnd, LONG x) {
 }
 
 }  // namespace
-
-ULONG FontHeight(HWND hwnd) {
-    FONTMETRICS fm{};
-    HPS hps = WinGetPS(hwnd);
-    GpiQueryFontMetrics(hps, sizeof fm, &fm);
-    WinReleasePS(hps);
-    return static_cast<ULONG>(fm.lMaxAscender + fm.lMaxDescender);
-}
 
 ULONG LayoutMain(HWND client, LONG position) {
     WinEnableWindowUpdate(client, FALSE);

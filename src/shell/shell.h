@@ -1,6 +1,6 @@
 #pragma once
 // The application shell: start-up, command line, main window and shutdown.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
 
 struct PANE;
@@ -29,6 +29,17 @@ void LinkPaneRecords();
 // TRUE while the Shift key is held.
 BOOL ShiftHeld();
 
+// Once at start-up, after the memory pool exists: loads the settings (the
+// stored record unless Shift is held), distributes the record to the pane
+// records and makes the left pane's path the current directory and its
+// drive the default drive.
+void LoadConfiguration();
+// Copies the pane settings into the record and writes it to the profile.
+void SaveConfiguration();
+// Copies the record's pane settings into the DIRVIEWs and PANEs and the
+// Filter dialog's working copies.
+void DistributeConfiguration();
+
 // The main client's window procedure (class TarvinFileManager).
 MRESULT EXPENTRY MainClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Places both pane frames, the divider and the button bar for the divider
@@ -47,7 +58,6 @@ void FillDriveBox(HWND box, PANE* pane, BOOL withDirectories);
 // Empties the pane's drive box, probes the drives and fills it again.
 void RebuildDriveBox(PANE* pane);
 // The maximum ascender plus the maximum descender of the window's font.
-ULONG FontHeight(HWND hwnd);
 // The divider strip of the last main layout, in main-client coordinates.
 RECTL DividerRect();
 // While set, the layouts leave window updating off and windows unshown.

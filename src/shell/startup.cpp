@@ -2,18 +2,21 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "findfiles/findfiles.h"
 #include "panes/panes.h"
 #include "pathutil/pathutil.h"
 #include "pm/pm.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
 #include "tree/tree.h"
+#include "dirlist/reader.h"
+#include "fileops/progress.h"
+#include "navigation/navigation.h"
 
 HMQ mainQueue;
 
@@ -87,6 +90,23 @@ bool CreatePaneFrame(PANE* pane, const char* paneClass) {
 
 }  // namespace
 
+namespace {
+
+// What the rooms below the windows cannot do themselves, handed to them
+// once: the listing's redisplay and the wind-up of a running operation,
+// the tree scan's Scanning window, the cursors that navigation moves, the
+// pane Go To addresses, and the layout of a pane's client.
+void HandOverToLowerRooms() {
+    ListingSetRedisplay(PaneFillList);
+    ListingSetWindUp(ProgressClose);
+    TreeSetScanDisplay(ScanOpen, ScanUpdate, ScanClose);
+    NavigationSetCursorDisplay(PaneSetCursorOwn, PaneSetCursorOther);
+    FindSetTargetPane(TargetPane);
+    PaneSetLayout(LayoutPane, RebuildDriveBox);
+}
+
+}  // namespace
+
 int ShellStartUp(int argc, char** argv) {
     // The records start afresh (a test may start the program more than once).
     leftPane = PANE{};
@@ -107,6 +127,7 @@ int ShellStartUp(int argc, char** argv) {
     StartFindThread();
     MessageBoxSetPaneOwner(ActivePaneClient);
     TreeStartUpkeep();
+    HandOverToLowerRooms();
 
     // The program directory: the program's own path cut to its directory.
     programDirectory[0] = '\0';

@@ -102,6 +102,11 @@ inline constexpr char TREE_CACHE_DIR[] = "\\trxtree";
 // Showing the tree (both layouts)
 // ---------------------------------------------------------------------------
 
+// The Scanning window that a scan shows: the windows above the tree hand it
+// over at start-up. Update answers 0 when the user cancelled; until the
+// hand-over a scan shows nothing and runs to its end.
+void TreeSetScanDisplay(void (*open)(), ULONG (*update)(PCSZ path), void (*close)());
+
 // Chooses the layout by the current drive's file system and loads or scans
 // its tree (rescan 1 forces a scan). Callers fill the pane from `tree`.
 LONG TreeShowDrive(DIRVIEW* view, LONG rescan);
@@ -137,6 +142,9 @@ LONG TreeSaveCache();
 // overwritten with zero bytes. Index of the match, 0 for "", -1 none.
 // Names compare without regard to case.
 LONG TreeFindPath(PSZ path);
+// The index of a full path ("C:\\OS2\\SYSTEM", "C:\\") in the tree in memory,
+// in its layout; -1 when it holds none.
+LONG TreeFindFullPath(PCSZ fullPath);
 // 1 current directory found (cursor on it), 0 not (cursor 0), -1 cannot ask.
 LONG TreeLocateCurrent();
 // Nearest entry of that depth from start (start itself included) in the

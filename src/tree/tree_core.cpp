@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "pathutil/pathutil.h"
 #include "tree/tree_internal.h"
@@ -218,6 +218,14 @@ LONG TreePathOf(PSZ dest) {
 // Public FAT forms of the shared walks.
 LONG TreeFindPath(PSZ path) {
     return TreeFindPathIn(TREE_VARIANT_FAT, path);
+}
+LONG TreeFindFullPath(PCSZ fullPath) {
+    PCSZ rest = fullPath;
+    if (rest[0] && rest[1] == ':') rest += 2;
+    if (*rest == '\\') ++rest;
+    char path[DIRVIEW_PATH_BYTES];
+    CopyText(path, rest, sizeof path);
+    return TreeFindPathIn(tree.variant, path);
 }
 LONG TreeFindDepth(LONG start, LONG depth, LONG step) {
     return TreeFindDepthIn(TREE_VARIANT_FAT, start, depth, step);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "fileops/progress.h"
 #include "tree/tree_internal.h"
 
 // Everything but plain files: read-only, hidden, system, directory, archived.
@@ -33,10 +32,24 @@ static bool TreeScanRecord(ULONG variant, PCSZ name, ULONG length, LONG depth) {
     return true;
 }
 
+namespace {
+
+void (*scanOpen)();
+ULONG (*scanUpdate)(PCSZ path);
+void (*scanClose)();
+
+}  // namespace
+
+void TreeSetScanDisplay(void (*open)(), ULONG (*update)(PCSZ path), void (*close)()) {
+    scanOpen = open;
+    scanUpdate = update;
+    scanClose = close;
+}
+
 static LONG TreeScanLevel(ULONG variant, LONG depth) {
     if (depth > static_cast<LONG>(TREE_MAX_SCAN_DEPTH)) return 1;
     size_t end = std::strlen(tree.scanPath);
-    if (ScanUpdate(tree.scanPath) == 0) return 2;
+    if (scanUpdate && scanUpdate(tree.scanPath) == 0) return 2;
 
     bool atRoot = end > 0 && tree.scanPath[end - 1] == '\\';
     char searchPattern[TREE_SCAN_PATH_SIZE + 8];
@@ -46,8 +59,8 @@ static LONG TreeScanLevel(ULONG variant, LONG depth) {
     HDIR handle = HDIR_CREATE;
     FILEFINDBUF3 found;
     ULONG wanted = 1;
-    if (DosFindFirst(searchPattern, &handle, TREE_SCAN_ATTRIBUTES, &found, sizeof found, &wanted, FIL_STANDARD) !=
-        NO_ERROR) {
+    if (DosFindFirst(searchPattern, &handle, TREE_SCAN_ATTRIBUTES, &found, sizeof found, &wanted,
+                     FIL_STANDARD) != NO_ERROR) {
         return 1;
     }
     LONG result = 1;
@@ -83,8 +96,8 @@ static LONG TreeScanLevel(ULONG variant, LONG depth) {
 LONG TreeScanWalk(ULONG variant) {
     tree.scanPath[0] = '\\';
     tree.scanPath[1] = '\0';
-    ScanOpen();
+    if (scanOpen) scanOpen();
     LONG result = TreeScanLevel(variant, 1);
-    ScanClose();
+    if (scanClose) scanClose();
     return result;
 }

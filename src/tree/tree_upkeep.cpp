@@ -5,7 +5,7 @@
 // a tree of another drive (or layout) that a pane shows is left alone.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"
 #include "pathutil/pathutil.h"

@@ -5,7 +5,7 @@
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "viewer/view_internal.h"
 

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "gpi/gpi.h"
 #include "help/help.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
-#include "shell/font_dialog.h"
+#include "settings/config.h"
+#include "viewer/font_dialog.h"
 #include "msgbox/msgbox.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"
@@ -232,7 +232,10 @@ static MRESULT EXPENTRY ViewerScrollProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARA
             LONGLONG scale = ScrollScale();
             LONGLONG visible = MleLong(MLM_QUERYTEXTLENGTH) / scale;
             LONGLONG total = viewFile.dataEnd / scale;
-            if (visible == 0 || total == 0) return MRFROMLONG(TRUE);
+            if (total == 0) return MRFROMLONG(TRUE);
+            // Once the scale outgrows the rows shown, they are less than a
+            // unit: the thumb keeps one, or it would still fill the track.
+            if (visible < 1) visible = 1;
             return oldScrollProc(hwnd, msg,
                                  MPFROM2SHORT(static_cast<USHORT>(visible > total ? total : visible),
                                               static_cast<USHORT>(total)),

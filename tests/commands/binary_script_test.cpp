@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "profile/prf.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 
 extern char** environ;
@@ -78,6 +78,9 @@ protected:
             "XDG_RUNTIME_DIR=" + dir.path(),
             "PATH=/usr/bin:/bin",
         };
+        // The fonts the tests see (the test main always sets them).
+        if (const char* fonts = getenv("FONTCONFIG_FILE"))
+            env.push_back(std::string("FONTCONFIG_FILE=") + fonts);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);

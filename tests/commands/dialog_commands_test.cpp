@@ -15,7 +15,7 @@
 #include "profile/prf.h"
 #include "program_fixture.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/config_dialogs.h"
 #include "shell/shell.h"
 #include "testing/driver.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dirlist/reader.h"
 #include "dirlist/sort_marks.h"
 #include "fileops/fileops.h"
 #include "pm/menu_template.h"
@@ -16,7 +17,7 @@
 #include "profile/prf.h"
 #include "program_fixture.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "support/temp_drives.h"
 #include "backend/backend.h"
@@ -415,8 +416,11 @@ TEST_F(Dispatcher, CopyOnAFileWithNothingMarkedCopiesTheCursorEntry) {
 TEST_F(Dispatcher, AMissingUserMenuProgramGivesOneMessage) {
     ModalScript script;
     script.Then(DLG_ERRORBOX, [](HWND box) {
-        EXPECT_EQ(ModalScript::Text(box, IDC_BOX_TEXT),
+        // The box names the program looked for: the menu program beside ours.
+        const std::string text = ModalScript::Text(box, IDC_BOX_TEXT);
+        EXPECT_EQ(text.substr(0, text.find('\n')),
                   "The application was not found. Please check the path name and try again.");
+        EXPECT_EQ(text.substr(text.size() - 8), "menu.exe") << text;
         ModalScript::Press(box, DID_CANCEL);
     });
     DispatchCommand(IDM_FKEY_MENU, leftView);

@@ -1,3 +1,4 @@
+#include "dirlist/reader.h"
 #include "program_fixture.h"
 
 #include <sys/stat.h>
@@ -10,7 +11,7 @@
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "testing/driver.h"
 

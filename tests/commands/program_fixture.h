@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "launch/modal_script.h"
 #include "support/temp_drives.h"
 

@@ -1,4 +1,5 @@
 // Directory searches: patterns, attribute masks, "." and "..", buffers.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -402,4 +403,33 @@ TEST_F(Find, RememberedAttributesFollowChangesAndReusedInodes) {
     }
     usleep(150 * 1000);
     checkReadThenRemembered(2, "new files", kFiles);
+}
+
+// An HPFS drive answers the names in its sorted order (case ignored; names
+// the host holds in both cases follow each other), with every pattern and
+// mask; a FAT drive answers them in the order the host keeps them.
+TEST_F(Find, HpfsListsNamesSortedAndFatInTheHostsOrder) {
+    const char* files[] = {"b.txt", "A.TXT",     "a.txt", "c",       "_x",
+                           "Zeta",  "alpha.doc", "ALPHA", "entry10", "entry9"};
+    for (panthel_test::TempDir* drive : {&c, &d}) {
+        for (const char* f : files) drive->write(std::string("order/") + f, "");
+        drive->mkdir("order/Mid");
+    }
+    EXPECT_EQ(List("C:\\ORDER\\*", 0x37),
+              (std::vector<std::string>{".", "..", "A.TXT", "a.txt", "ALPHA", "alpha.doc", "b.txt", "c",
+                                        "entry10", "entry9", "Mid", "Zeta", "_x"}));
+    EXPECT_EQ(List("C:\\ORDER\\a*", 0x37),
+              (std::vector<std::string>{"A.TXT", "a.txt", "ALPHA", "alpha.doc"}));
+    EXPECT_EQ(List("C:\\ORDER\\*", MUST_HAVE_DIRECTORY | FILE_DIRECTORY),
+              (std::vector<std::string>{".", "..", "Mid"}));
+
+    std::vector<std::string> host = {".", ".."};
+    DIR* dir = opendir((d / "order").c_str());
+    ASSERT_NE(dir, nullptr);
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") host.push_back(name);
+    }
+    closedir(dir);
+    EXPECT_EQ(List("D:\\ORDER\\*", 0x37), host);
 }

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "dragdrop/dragdrop.h"
 #include "fileops/fileops.h"
@@ -20,7 +21,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 #include "testing/driver.h"
 #include "tree/tree.h"
@@ -433,6 +434,43 @@ TEST_F(DragDrop, FilesFromAnotherApplicationAreCopiedFromTheirDrives) {
 
     EXPECT_EQ(DriverExternalDrop(rightPane.list, 40, 5, {away}), HOSTDROP_NONE)
         << "nothing on a drive: refused";
+}
+
+// Another application that offers its files only for copying keeps them,
+// whatever asks for a move here (Shift held, or moving by default); one
+// that offers moving has them moved.
+TEST_F(DragDrop, FilesOfferedOnlyForCopyingAreNeverMoved) {
+    struct CASE {
+        const char* what;
+        USHORT kbd;
+        ULONG dragMoves;
+        bool moveOffered;
+        bool moves;
+    };
+    const CASE cases[] = {
+        {"Shift, copy offered", KC_SHIFT, 0, false, false},
+        {"moving by default, copy offered", 0, 1, false, false},
+        {"Shift, move offered", KC_SHIFT, 0, true, true},
+        {"moving by default, move offered", 0, 1, true, true},
+    };
+    configRecord.confirmMouseOperation = 1;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = d_.write("ELSEWHERE/E.TXT", "echo");
+        fs::remove(D("DST/E.TXT"));
+        configRecord.dragMoves = c.dragMoves;
+        EXPECT_EQ(DriverExternalDrop(rightPane.list, 40, RowY(VISIBLE_ROWS - 1) - LIST_Y, {source}, c.kbd,
+                                     c.moveOffered),
+                  HOSTDROP_COPY)
+            << "the source always hears a copy";
+        std::string out;
+        ASSERT_TRUE(DriverRunScriptText("dialog\ntext 9001\nbutton 6\nwait\n", out)) << out;
+        EXPECT_NE(out.find(c.moves ? "want to move the selected files" : "want to copy the selected files"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(panthel_test::ReadHostFile(D("DST/E.TXT")), "echo");
+        EXPECT_EQ(Exists(source), !c.moves);
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "panes/panes.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
+#include "navigation/navigation.h"
 #include "panes/panes.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "dos/dos.h"
 #include "engine_fixture.h"
 #include "fileops/fileops.h"
 #include "fileops/progress.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace engine_test {
 namespace {

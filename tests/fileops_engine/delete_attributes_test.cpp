@@ -12,7 +12,7 @@
 #include "fileops/fileops.h"
 #include "fileops/progress.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace engine_test {
 namespace {

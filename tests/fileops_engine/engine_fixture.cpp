@@ -1,3 +1,4 @@
+#include "dirlist/reader.h"
 #include "engine_fixture.h"
 
 #include <sys/stat.h>
@@ -7,12 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dirlist/navigation.h"
+#include "navigation/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos_host.h"
 #include "fileops/fileops.h"
 #include "fileops/progress.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 
 namespace engine_test {
@@ -83,6 +84,10 @@ void WaitPointerOff() {}
 // Opening entries starts programs; nothing here opens one.
 LONG StartProgram(ULONG, PCSZ, PCSZ, PCSZ, ULONG) {
     ADD_FAILURE() << "a program was started";
+    return -1;
+}
+LONG OpenDataFile(PCSZ) {
+    ADD_FAILURE() << "a data file was opened";
     return -1;
 }
 

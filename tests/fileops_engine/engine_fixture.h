@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "support/temp_drives.h"
 
 namespace engine_test {

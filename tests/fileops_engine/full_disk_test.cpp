@@ -15,7 +15,7 @@
 #include "engine_fixture.h"
 #include "fileops/fileops.h"
 #include "fileops/progress.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "resources/resources.h"
 
 namespace engine_test {

@@ -9,7 +9,7 @@
 #include "engine_fixture.h"
 #include "fileops/fileops.h"
 #include "fileops/progress.h"
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace engine_test {
 namespace {

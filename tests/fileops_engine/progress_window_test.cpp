@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
+#include "navigation/navigation.h"
 #include "dos/dos_host.h"
 #include "fileops/fileops.h"
 #include "support/temp_drives.h"
@@ -24,11 +25,14 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "testing/driver.h"
 
 // Opening entries starts programs; nothing here opens one.
 LONG StartProgram(ULONG, PCSZ, PCSZ, PCSZ, ULONG) {
+    return -1;
+}
+LONG OpenDataFile(PCSZ) {
     return -1;
 }
 

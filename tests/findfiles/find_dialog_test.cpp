@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
-#include "dirlist/navigation.h"
+#include "records/records.h"
+#include "navigation/navigation.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "findfiles/findfiles.h"
@@ -24,7 +24,7 @@
 #include "pm/pm_controls.h"
 #include "profile/prf.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "support/temp_drives.h"
 #include "viewer/viewer.h"

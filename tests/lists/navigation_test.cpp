@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "navigation/navigation.h"
 #include "dirlist/sort_marks.h"
 #include "dos/dos_host.h"
 #include "fileops/progress.h"
@@ -27,6 +28,7 @@ struct Calls {
     std::vector<std::pair<const DIRVIEW*, LONG>> ownCursor;   // (view, index)
     std::vector<std::pair<const DIRVIEW*, LONG>> treeCursor;  // (view, index) on the other pane
     std::vector<std::string> started;                         // "program|parameters|directory"
+    std::vector<std::string> opened;                          // data files handed to the desktop
     std::vector<ULONG> boxes;
     std::vector<LONG> treeShows;            // rescan flags
     std::map<std::string, LONG> treeIndex;  // path -> index in the fake tree
@@ -56,6 +58,10 @@ LONG StartProgram(ULONG, PCSZ program, PCSZ parameters, PCSZ workingDirectory, U
     calls.started.push_back(std::string(program) + "|" + parameters + "|" + workingDirectory);
     return 0;
 }
+LONG OpenDataFile(PCSZ file) {
+    calls.opened.push_back(file);
+    return 0;
+}
 ULONG ErrorBoxOkCancel(ULONG messageId) {
     calls.boxes.push_back(messageId);
     return 1;
@@ -72,12 +78,13 @@ LONG TreeShowDrive(DIRVIEW*, LONG rescan) {
     tree.count = 10;
     return 1;
 }
-LONG TreeFindPath(PSZ path) {
+// The fake tree is keyed by the path without its drive and first backslash.
+LONG TreeFindFullPath(PCSZ fullPath) {
+    std::string path = fullPath;
+    if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
+    if (!path.empty() && path[0] == '\\') path.erase(0, 1);
     auto it = calls.treeIndex.find(path);
     return it == calls.treeIndex.end() ? -1 : it->second;
-}
-LONG HpfsTreeFindPath(PSZ path) {
-    return TreeFindPath(path);
 }
 
 namespace {
@@ -87,7 +94,13 @@ using Names = std::vector<std::string>;
 
 class Navigation : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SetUpMemoryPool(), NO_ERROR); }
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SetUpMemoryPool(), NO_ERROR);
+        // The hand-over of the program's start-up, to the test's own panes.
+        ListingSetRedisplay(PaneFillList);
+        ListingSetWindUp(ProgressClose);
+        NavigationSetCursorDisplay(PaneSetCursorOwn, PaneSetCursorOther);
+    }
 
     void SetUp() override {
         c.mkdir("A/B");
@@ -193,13 +206,15 @@ TEST_F(Navigation, EnterReadsTheSpellingOfTheFileSystemBack) {
     EXPECT_STREQ(leftView->path, "C:\\");
 }
 
-TEST_F(Navigation, OpenStartsProgramFilesOnly) {
+TEST_F(Navigation, OpenStartsProgramsAndHandsDataFilesToTheDesktop) {
     CursorOn(leftView, "SETUP.CMD");
     OpenCurrentEntry(leftView);
     EXPECT_EQ(calls.started, (Names{"C:\\SETUP.CMD||C:\\"}));
+    EXPECT_TRUE(calls.opened.empty());
     CursorOn(leftView, "README.TXT");
     OpenCurrentEntry(leftView);
     EXPECT_EQ(calls.started.size(), 1u);
+    EXPECT_EQ(calls.opened, (Names{"C:\\README.TXT"}));
     EXPECT_STREQ(leftView->path, "C:\\");
 }
 

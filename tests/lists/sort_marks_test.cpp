@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dirlist/reader.h"
 #include "dirlist/sort_marks.h"
 #include "pattern/pattern.h"
 #include "view_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 
 namespace lists_test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "fileops/progress.h"
 #include "pm/pm.h"
 #include "resources/resources.h"

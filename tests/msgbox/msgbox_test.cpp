@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "fileops/progress.h"
 #include "pm/pm.h"

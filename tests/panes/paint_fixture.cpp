@@ -8,7 +8,7 @@
 #include "panes/pane_paint.h"
 #include "platform/testing/driver.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tree/tree.h"
 
 namespace panetest {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "lists/view_fixture.h"
 #include "pm/pm.h"
 

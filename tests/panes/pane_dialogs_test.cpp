@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "launch/modal_script.h"
 #include "panes/pane_dialogs.h"
 #include "panes/pane_paint.h"
@@ -15,7 +15,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"
 

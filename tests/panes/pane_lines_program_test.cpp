@@ -6,10 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "panes/paint_fixture.h"
 #include "panes/panes.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"
 #include "tree/tree.h"

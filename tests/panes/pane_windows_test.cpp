@@ -11,11 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "panes/panes.h"
 #include "profile/prf.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"
@@ -224,9 +225,10 @@ TEST_F(PaneKeys, PageKeysHomeAndEnd) {
         LONG to;
     };
     const Case cases[] = {
-        {3, 0, "PageDown", 20},  {2, 0, "PageDown", 19}, {2, 5, "PageUp", 0}, {2, 40, "PageUp", 21},
-        {2, 75, "PageDown", 80}, {2, 40, "Home", 0},     {2, 10, "End", 80},  {2, 7, "Down", 8},
-        {2, 7, "Up", 6},         {2, 0, "Up", 0},        {2, 80, "Down", 80}, {2, 7, "Shift+Down", 7},
+        {3, 0, "PageDown", 20},  {2, 0, "PageDown", 19}, {2, 5, "PageUp", 0},      {2, 40, "PageUp", 21},
+        {2, 75, "PageDown", 80}, {2, 40, "Home", 0},     {2, 10, "End", 80},       {2, 7, "Down", 8},
+        {2, 7, "Up", 6},         {2, 0, "Up", 0},        {2, 80, "Down", 80},      {2, 7, "Shift+Down", 8},
+        {2, 9, "Ctrl+Up", 8},    {2, 40, "Alt+Home", 0}, {2, 10, "Shift+End", 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.from));
@@ -235,14 +237,33 @@ TEST_F(PaneKeys, PageKeysHomeAndEnd) {
         DriverRunUntilIdle();
         Key(c.key);
         EXPECT_EQ(leftView->cursor, c.to);
-        if (std::strchr(c.key, '+') == nullptr) {
-            EXPECT_EQ(ListCursor(leftPane), c.to);
-        }
+        EXPECT_EQ(ListCursor(leftPane), c.to) << "the list shows another cursor row than the pane's";
         LONG top = TopRow(leftPane);
         EXPECT_LE(top, c.to);
         EXPECT_GT(top + leftPane.visibleRows, c.to);
     }
     EXPECT_TRUE(MarkedEntries(leftPane).empty());
+}
+
+// A quick-search match out of view comes to rest with two rows of context
+// above it, whether it lay above the visible rows or below them.
+TEST_F(PaneKeys, QuickSearchMatchOutOfViewShowsTwoRowsAboveIt) {
+    StartWithFiles(80);
+    TwentyRowsWithRemainder(2);
+    struct Case {
+        const char* start;
+        const char* typed;
+        LONG match;
+    };
+    for (const Case& c : {Case{"End", "f03", 31}, Case{"Home", "f06", 61}, Case{"End", "f00", 1}}) {
+        SCOPED_TRACE(std::string(c.start) + " then " + c.typed);
+        Key("Esc");
+        Key(c.start);
+        Type(c.typed);
+        EXPECT_EQ(leftView->cursor, c.match);
+        EXPECT_EQ(ListCursor(leftPane), c.match);
+        EXPECT_EQ(TopRow(leftPane), c.match > 2 ? c.match - 2 : 0);
+    }
 }
 
 TEST_F(PaneKeys, CtrlSlashMarksAllFilesAndCtrlBackslashUnmarks) {
@@ -559,11 +580,15 @@ TEST_F(TreeFollow, TheOtherPaneListsTheDirectoryTheSelectionRestsOn) {
         << "the other pane did not follow";
     EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
     EXPECT_STREQ(leftView->path, "C:\\BBB");
-    // Once: the timer is stopped, the other pane is not read again.
-    driveC.write("BBB/later.txt");
+    // Once: the timer is stopped, so the other pane is not read again
+    // (a change by another program is followed, and only once).
     std::string out;
     ASSERT_TRUE(DriverRunScriptText("sleep 800\n", out));
-    EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "two.txt"}));
+    EXPECT_FALSE(WinStopTimer(anchorBlock, leftPane.client, TREE_FOLLOW_TIMER)) << "the timer still runs";
+    driveC.write("BBB/later.txt");
+    ASSERT_TRUE(RunUntil([] { return RowTexts(rightPane).size() == 3; }))
+        << "an outside change was not followed";
+    EXPECT_EQ(RowTexts(rightPane), (std::vector<std::string>{"..", "later.txt", "two.txt"}));
 }
 
 // The process's current directory is the tree cursor's at once, before the

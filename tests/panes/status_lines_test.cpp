@@ -11,7 +11,7 @@
 #include "panes/pane_paint.h"
 #include "panes/panes.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "testing/driver.h"
 
 namespace {

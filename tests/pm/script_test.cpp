@@ -2,12 +2,14 @@
 // against windows of the test (a dialog, the main window) through the
 // same command runner.
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -99,6 +101,39 @@ TEST_F(ScriptTest, CommandsAfterOneThatOpensAModalLoopRunInsideIt) {
     EXPECT_EQ(g_modal, 0u);
 }
 
+// Places named by what lies there: row=ID.INDEX is the middle of a list
+// row as the list lays it out (a larger font makes taller rows), win=ID
+// the middle of a window; a place that does not exist is an error and
+// clicks nothing.
+TEST_F(ScriptTest, MouseCommandsFindListRowsAndWindowsByTheirIds) {
+    Frame main = Make(10, 10, 400, 300);
+    for (const char* font : {"8.Helv", "24.Helv"}) {
+        SCOPED_TRACE(font);
+        HWND list = WinCreateWindow(main.client, WC_LISTBOX, "", WS_VISIBLE | LS_MULTIPLESEL, 20, 20, 200,
+                                    250, main.client, HWND_TOP, 300, nullptr, nullptr);
+        WinSetPresParam(list, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1),
+                        const_cast<char*>(font));
+        for (const char* row : {"zero", "one", "two", "three", "four"})
+            WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(row));
+        HWND button = WinCreateWindow(main.client, WC_BUTTON, "Go", WS_VISIBLE | BS_PUSHBUTTON, 250, 20, 80,
+                                      30, main.client, HWND_TOP, 301, nullptr, nullptr);
+        DriverRecordMessages({button});
+        std::string out;
+        ASSERT_TRUE(
+            DriverRunScriptText("drag row=300.1 row=300.3\nclick row=300.4\nclick win=301\nwait\n"
+                                "click row=300.9\ndrag row=300.0 win=999\nitems 300\n",
+                                out));
+        EXPECT_EQ(out,
+                  "ERROR no such place row=300.9\n"
+                  "ERROR no such place in: drag row=300.0 win=999\n"
+                  "ITEM 0 0 zero\nITEM 1 1 one\nITEM 2 1 two\nITEM 3 1 three\nITEM 4 1 four\n");
+        EXPECT_FALSE(DriverMessagesOf(DriverTakeMessages(), button, {WM_BUTTON1DOWN}).empty());
+        DriverStopRecording();
+        WinDestroyWindow(list);
+        WinDestroyWindow(button);
+    }
+}
+
 TEST_F(ScriptTest, KeysAndClicksReachTheMainWindow) {
     Frame main = Make(10, 10, 400, 300);
     WinSetFocus(HWND_DESKTOP, main.client);
@@ -157,6 +192,8 @@ TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
     HWND off = WinCreateWindow(c, WC_BUTTON, "Off", WS_VISIBLE | BS_PUSHBUTTON | WS_DISABLED, 150, 10, 60, 20,
                                c, HWND_TOP, 15, nullptr, nullptr);
     ASSERT_NE(off, NULLHANDLE);
+    WinCreateWindow(c, WC_BUTTON, "Greyed", WS_VISIBLE | BS_AUTOCHECKBOX | WS_DISABLED, 150, 35, 60, 20, c,
+                    HWND_TOP, 18, nullptr, nullptr);
     // Each new window goes to the top: "One" starts the group, "Two" follows.
     HWND radio2 = WinCreateWindow(c, WC_BUTTON, "Two", WS_VISIBLE | BS_AUTORADIOBUTTON, 80, 35, 60, 20, c,
                                   HWND_TOP, 17, nullptr, nullptr);
@@ -171,7 +208,8 @@ TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
     std::string out;
     ASSERT_TRUE(DriverRunScriptText(
         "settext 11 new text\ntext 11\nsettext 11\ntext 11\ncheck 12 1\nselect 13 2\nitems 13\n"
-        "select 14 1\nitems 14\nselect 13 9\nitems 99\ncheck 99 1\nbutton 15\nfocus\ncheck 17 1\n",
+        "select 14 1\nitems 14\nselect 13 9\nitems 99\ncheck 99 1\nbutton 15\nfocus\ncheck 17 1\n"
+        "check 18 1\ncheck 11 1\n",
         out));
     EXPECT_EQ(out,
               "TEXT 11: new text\n"
@@ -183,7 +221,10 @@ TEST_F(ScriptTest, ControlCommandsSetAndReadTheControlsOfTheTopmostDialog) {
               "ERROR no control 99\n"
               "ERROR disabled button 15\n"
               "FOCUS 11 " +
-                  std::string(WC_ENTRYFIELD) + "\n");
+                  std::string(WC_ENTRYFIELD) +
+                  "\n"
+                  "ERROR disabled 18\n"
+                  "ERROR not a check box 11\n");
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(WinWindowFromID(c, 12), BM_QUERYCHECK, nullptr, nullptr)), 1);
     auto heard = [](USHORT id, USHORT code) {
         return std::find(g_controls.begin(), g_controls.end(), std::make_pair(id, code)) != g_controls.end();
@@ -292,6 +333,50 @@ TEST_F(ScriptTest, SizeWindowsAndViewer) {
     EXPECT_EQ(out, "WINDOW " + std::to_string(static_cast<unsigned long>(main.frame)) +
                        " 1 visible=1 \"Main\"\n"
                        "ERROR no viewer\n");
+}
+
+TEST_F(ScriptTest, ActiveAndRectTellWhereWindowsAndRowsLieOnTheHostsScreen) {
+    // The host's screen counts from its upper left corner, y downwards.
+    Frame main = Make(10, 20, 400, 300);
+    WinSetWindowText(main.frame, "Main");
+    WinSetActiveWindow(HWND_DESKTOP, main.frame);
+    HWND list = WinCreateWindow(main.client, WC_LISTBOX, "", WS_VISIBLE, 30, 40, 200, 100, main.client,
+                                HWND_TOP, 300, nullptr, nullptr);
+    for (const char* row : {"first", "second"})
+        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(row));
+    const LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    POINTL corner{0, 0};
+    WinMapWindowPoints(list, HWND_DESKTOP, &corner, 1);
+    std::string out;
+    ASSERT_TRUE(
+        DriverRunScriptText("echo mark one\nactive\nrect 300\nrect 300 0\nrect 300 1\nrect 300 2\n", out));
+    std::istringstream lines(out);
+    std::string echo, active, whole, row0, row1, row2;
+    std::getline(lines, echo);
+    std::getline(lines, active);
+    std::getline(lines, whole);
+    std::getline(lines, row0);
+    std::getline(lines, row1);
+    std::getline(lines, row2);
+    EXPECT_EQ(echo, "mark one");
+    EXPECT_EQ(active.rfind("ACTIVE ", 0), 0u) << active;
+    EXPECT_NE(active.find(" rect=10," + std::to_string(cyScreen - 320) + ",400,300 \"Main\""),
+              std::string::npos)
+        << active;
+    const LONG top = cyScreen - (corner.y + 100);
+    EXPECT_EQ(whole, "RECT 300 " + std::to_string(corner.x) + "," + std::to_string(top) + ",200,100");
+    // Rows lie inside the list's border, one under the other, as high as
+    // the list's own rows.
+    int x0 = 0, y0 = 0, cx0 = 0, cy0 = 0, x1 = 0, y1 = 0, cx1 = 0, cy1 = 0;
+    ASSERT_EQ(std::sscanf(row0.c_str(), "RECT 300 0 %d,%d,%d,%d", &x0, &y0, &cx0, &cy0), 4) << row0;
+    ASSERT_EQ(std::sscanf(row1.c_str(), "RECT 300 1 %d,%d,%d,%d", &x1, &y1, &cx1, &cy1), 4) << row1;
+    EXPECT_EQ(x0, corner.x + 1);
+    EXPECT_EQ(y0, top + 1);
+    EXPECT_GT(cy0, 0);
+    EXPECT_EQ(y1, y0 + cy0);
+    EXPECT_EQ(cy1, cy0);
+    EXPECT_EQ(cx1, cx0);
+    EXPECT_EQ(row2, "ERROR no row 300 2");
 }
 
 // "keydown" holds a key: a held Shift reaches the next click's KC_* flags

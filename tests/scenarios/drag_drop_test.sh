@@ -12,14 +12,15 @@ echo alpha >"$work/c/SRC/A.TXT"
 echo bravo >"$work/c/SRC/B.TXT"
 echo charlie >"$work/c/SRC/C.TXT"
 # The cursor starts on "..": Down, then Insert marks A.TXT and B.TXT. The
-# drag runs from the left pane's list to the empty area of the right one;
+# drag runs from A.TXT's row of the left list (257) to the middle of the
+# right one (271), below its only row;
 # the Mouse Operation confirmation is on by default, and answered Yes.
 cat >"$work/script.txt" <<'SCRIPT'
 wait
 key Down
 key Insert
 key Insert
-drag 150 200 450 200 2
+drag row=257.1 win=271 2
 dialog
 text 9001
 button 6
@@ -50,7 +51,7 @@ key Down
 key Down
 key Insert
 keydown Shift
-drag 150 200 450 200 2
+drag row=257.3 win=271 2
 keyup Shift
 dialog
 text 9001

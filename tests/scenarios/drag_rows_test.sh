@@ -15,19 +15,20 @@ echo charlie >"$work/c/SRC/C.TXT"
 echo tango >"$work/c/SRC/TREE/T.TXT"
 echo uniform >"$work/c/SRC/TREE/INNER/U.TXT"
 
-# With the client 600 by 400 pixels, the rows of both lists lie (from the
-# top, in main-client coordinates) at y 370, 357, 344, 331, 318: the left
-# pane shows "..", TREE, A.TXT, B.TXT, C.TXT, the right one "..", IN, OUT.
+# Rows are named as the program lays them out (row=LIST.INDEX, the middle
+# of the row; the left list is 257, the right one 271): the left pane shows
+# "..", TREE, A.TXT, B.TXT, C.TXT, the right one "..", IN, OUT. y 200 lies
+# below the right pane's last row.
 START="$work/d/DST" run_program "wait
 size 600 400
 wait
-drag 150 344 450 357 2
+drag row=257.2 row=271.1 2
 dialog
 key Down
 key Down
 key Insert
 key Insert
-drag 150 344 450 357 2
+drag row=257.2 row=271.1 2
 dialog
 text 9001
 button 6
@@ -39,7 +40,7 @@ key Down
 key Down
 key Insert
 keydown Shift
-drag 150 318 450 344 2
+drag row=257.4 row=271.2 2
 keyup Shift
 text 9001
 button 6
@@ -47,7 +48,7 @@ wait
 key Home
 key Down
 key Insert
-drag 150 357 450 200 2
+drag row=257.1 450 200 2
 text 9001
 button 6
 wait

@@ -10,30 +10,31 @@ source "$(dirname "$0")/scenario_lib.sh"
 mkdir -p "$work/c/SRC/DIR" "$work/d/DST/IN"
 for f in A B C D E; do echo "$f" >"$work/c/SRC/$f.TXT"; done
 
-# With the client 600 by 400 pixels the rows lie at y 370, 357, 344, 331,
-# 318, 305 ... from the top: "..", DIR, A.TXT, B.TXT, C.TXT, D.TXT on the
-# left, "..", IN on the right; the button bar runs along the bottom, the
-# Copy button third from the left.
+# The rows and buttons are named, not measured: row=257.N is the middle of
+# row N of the left list (257), row=271.N of the right one (271), as the
+# program lays them out with whatever font it has: "..", DIR, A.TXT, B.TXT,
+# C.TXT, D.TXT on the left, "..", IN on the right. win=902 is the third
+# button of the bar under the panes, Copy.
 START="$work/d/DST" run_program "wait
 size 600 400
 wait
-drag 150 344 150 318
+drag row=257.2 row=257.4
 wait
 status
-click 150 305
+click row=257.5
 wait
-click 150 8
+click win=902
 dialog
 text 7403
 text 6022
 button 1
 wait
 dialog
-dblclick 450 357
+dblclick row=271.1
 wait
 focus
 dump
-dblclick 450 370
+dblclick row=271.0
 wait
 dump" /F 'C:\SRC'
 expect 'STATUS left drivebox="C:\SRC" status="6 bytes in 3 files selected" summary="10 bytes in 7 files"' \

@@ -11,23 +11,25 @@ source "$(dirname "$0")/scenario_lib.sh"
 mkdir -p "$work/c/SRC/IN" "$work/d/DST/SUB"
 echo a >"$work/c/SRC/IN/A.TXT"
 
-# While a dialog is open the main window cannot be closed; once it is
-# closed, the exit question comes.
+# While a dialog is open the main window can neither be closed nor given a
+# menu command; once it is closed, the exit question comes.
 START="$work/d/DST" run_program "wait
 key Down
 key Enter
 wait
 key F5
 quit
+command 903
 dialog
 button 2
 quit
 dialog
 button 6
 wait" /F 'C:\SRC'
-expect 'ERROR disabled main window' "the main window was closed under the Copy dialog"
-[ "$(grep -c '^DIALOG ' "$out")" -eq 2 ] && [ "$(sed -n 2p "$out")" = 'DIALOG 6020 Copy' ] &&
-  [ "$(sed -n 3p "$out")" = 'DIALOG 9010 Warning' ] || fail "the exit question did not wait for the dialog"
+[ "$(grep -c '^ERROR disabled main window$' "$out")" -eq 2 ] ||
+  fail "the main window was closed or given a menu command under the Copy dialog"
+[ "$(grep -c '^DIALOG ' "$out")" -eq 2 ] && [ "$(sed -n 3p "$out")" = 'DIALOG 6020 Copy' ] &&
+  [ "$(sed -n 4p "$out")" = 'DIALOG 9010 Warning' ] || fail "the exit question did not wait for the dialog"
 [ ! -e "$work/home/user.ini" ] || fail "the profile was written without Save Configuration on Exit"
 
 START="$work/d/DST" run_program "wait

@@ -3,7 +3,8 @@
 # Source it after `set -euo pipefail`; the program is "$prog".
 prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")  # the runs change directory
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+bg_pids=
+trap '{ [ -z "$bg_pids" ] || kill $bg_pids 2>/dev/null; } || true; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/c" "$work/d" "$work/home"
 out="$work/out.txt"
 
@@ -14,9 +15,20 @@ run_program() {
   printf '%s\nexit\n' "$1" >"$work/script.txt"
   shift
   (cd "${START:-$work/d}" && env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-    XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" \
+    XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM="${PLATFORM:-offscreen}" PANTHEL_PROFILE="$work/home/user.ini" \
     PANTHEL_DRIVES="C=$work/c;D=$work/d${EXTRA_DRIVES:-}" PANTHEL_DRIVER="$work/script.txt" PANTHEL_DRIVER_OUT="$out" \
     timeout 60 "$prog" "$@" >"$work/stdout.txt" 2>&1) || fail "the program ended with status $?"
+}
+
+# start_xvfb: a virtual X display of its own (the server picks a free
+# number); sets DISPLAY. Runs with PLATFORM=xcb use it.
+start_xvfb() {
+  command -v Xvfb >/dev/null || fail "Xvfb is missing (make setup installs it)"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  bg_pids="$bg_pids $!"
+  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$work/display")"
 }
 
 fail() {

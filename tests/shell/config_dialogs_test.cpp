@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/sort_marks.h"
 #include "pathutil/pathutil.h"
 #include "profile/prf.h"
@@ -17,7 +18,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/config_dialogs.h"
 #include "shell/shell.h"
 #include "support/program_fixture.h"
@@ -200,13 +201,17 @@ TEST_F(ConfigDialog, SwitchesToTheSecondStyleAndBack) {
     ASSERT_TRUE(MenuHas(IDM_LEFT_TREE));
     ASSERT_TRUE(WinIsWindowVisible(leftPane.statusLine));
     SetSortOrder(leftView, SORT_BY_DATE);
+    SetSortOrder(rightView, SORT_BY_SIZE);
 
     ChooseStyle(IDC_CFG_STYLE_SORVANE);
     EXPECT_EQ(configRecord.style, STYLE_SECOND);
     EXPECT_EQ(mainMenu, WinWindowFromID(mainFrame, FID_MENU));
     EXPECT_TRUE(MenuHas(IDM_TARGET_TREEPANE)) << "menu 2";
     EXPECT_FALSE(MenuHas(IDM_LEFT_TREE));
-    EXPECT_TRUE(MenuChecked(IDM_TARGET_SORT_DATE)) << "the left view's sort";
+    // The left pane is the tree now: the View menu's sort items act on the
+    // file list beside it, and their marks show its order.
+    EXPECT_TRUE(MenuChecked(IDM_TARGET_SORT_SIZE)) << "the file pane's sort";
+    EXPECT_FALSE(MenuChecked(IDM_TARGET_SORT_DATE)) << "the tree's former sort";
     EXPECT_FALSE(MenuChecked(IDM_TARGET_SORT_NAME));
     EXPECT_EQ(leftView->mode, VIEW_TREE);
     EXPECT_EQ(rightView->mode, VIEW_FILES);
@@ -222,7 +227,7 @@ TEST_F(ConfigDialog, SwitchesToTheSecondStyleAndBack) {
     EXPECT_TRUE(MenuHas(IDM_LEFT_TREE)) << "menu 1";
     EXPECT_FALSE(MenuHas(IDM_TARGET_TREEPANE));
     EXPECT_TRUE(MenuChecked(IDM_LEFT_SORT_DATE));
-    EXPECT_TRUE(MenuChecked(IDM_RIGHT_SORT_NAME));
+    EXPECT_TRUE(MenuChecked(IDM_RIGHT_SORT_SIZE));
     EXPECT_EQ(leftView->mode, VIEW_FILES);
     EXPECT_EQ(rightView->mode, VIEW_FILES);
     EXPECT_EQ(leftPane.summaryMode, 0u);

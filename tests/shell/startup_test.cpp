@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "fscalls/fs_layer.h"
 #include "msgbox/msgbox.h"
 #include "panes/panes.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "profile/prf.h"
 #include "support/temp_drives.h"

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,84 @@ TEST_F(FontDialog, TypedSizesAndCancel) {
     EXPECT_EQ(dialog.lReturn, DID_CANCEL);
     EXPECT_EQ(dialog.fxPointSize, MAKEFIXED(13, 0));
     EXPECT_STREQ(family, "Helv");
+}
+
+// Every test runs under the font configuration of the test set-up, which
+// lists only the fonts setup installs: what else the machine has changes
+// no metric and no list a test sees.
+TEST_F(FontDialog, TestsSeeOnlyTheFontsSetupInstalls) {
+    static CHAR host[512][32];
+    const ULONG n = PlatformHostFontFamilies(host, 512);
+    std::vector<std::string> families(host, host + n);
+    // (The host's generic names come with any set of fonts.)
+    EXPECT_EQ(families, (std::vector<std::string>{"Liberation Mono", "Liberation Sans", "Liberation Serif",
+                                                  "Monospace", "Sans Serif", "Serif"}));
+}
+
+// A desktop's worth of host families: names before, among and after the
+// classic ones in the alphabet, one a classic name spelt otherwise.
+ULONG ManyFamilies(CHAR (*families)[32], ULONG max) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 499; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%c%c Family %03d", 'A' + i % 26, 'a' + i / 26, i);
+        names.emplace_back(name);
+    }
+    names.emplace_back("HELV");
+    std::sort(names.begin(), names.end());
+    ULONG n = 0;
+    for (const std::string& name : names) {
+        if (n >= max) break;
+        std::snprintf(families[n++], 32, "%s", name.c_str());
+    }
+    return n;
+}
+
+// With hundreds of host families every one is offered, the classic ones
+// stay, and the caller's family is selected: one of the classic ones, one
+// of the host's, and one no list holds (kept as the caller gave it).
+TEST_F(FontDialog, ManyHostFamiliesKeepTheClassicOnesAndTheCallersChoice) {
+    PlatformSetHostFamilySource(ManyFamilies);
+    dialog.fl = FNTS_CENTER;
+    struct {
+        const char* caller;
+        const char* selected;
+    } cases[] = {
+        {"tms rmn", "Tms Rmn"}, {"Qc Family 068", "Qc Family 068"}, {"Not Installed", "Not Installed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caller);
+        std::strcpy(family, c.caller);
+        std::vector<std::string> rows;
+        std::string chosen;
+        ModalScript script;
+        script.Then(DID_FONT_DIALOG, [&](HWND dlg) {
+            rows = Rows(dlg, DID_NAME);
+            chosen = ModalScript::Text(dlg, DID_NAME);
+            ModalScript::Press(dlg, DID_OK);
+        });
+        ASSERT_NE(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &dialog), NULLHANDLE);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(chosen, c.selected);
+        EXPECT_STREQ(family, c.selected);
+        const bool extra = std::string(c.caller) == "Not Installed";
+        EXPECT_EQ(rows.size(), 499u + 9u + (extra ? 1u : 0u));  // "HELV" is Helv
+        for (const char* classic : {"Courier", "Helv", "System Monospaced", "System Proportional",
+                                    "System VIO", "Tms Rmn", "Courier New", "Helvetica", "Times New Roman"})
+            EXPECT_NE(std::find(rows.begin(), rows.end(), classic), rows.end()) << classic;
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "Aa Family 000"), rows.end());
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "Et Family 498"), rows.end());
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) {
+            return strcasecmp(a.c_str(), b.c_str()) < 0;
+        }));
+    }
+    // A short list keeps every classic family and fills the rest with the
+    // host's.
+    CHAR few[12][32];
+    ASSERT_EQ(PlatformFontFamilies(0, few, 12), 12u);
+    std::vector<std::string> fewRows(few, few + 12);
+    for (const char* classic : {"Courier", "Helv", "Tms Rmn", "Times New Roman"})
+        EXPECT_NE(std::find(fewRows.begin(), fewRows.end(), classic), fewRows.end()) << classic;
+    PlatformSetHostFamilySource(nullptr);
 }
 
 // The caller's procedure runs first and hands the rest to the default one.

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "pm/pm.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "shell/shell.h"
 #include "support/temp_drives.h"
 #include "testing/driver.h"

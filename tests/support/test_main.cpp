@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     // sources are, for tests that read them.
     setenv("PANTHEL_BUILD_DIR", PANTHEL_BUILD_DIR_DEFAULT, 0);
     setenv("PANTHEL_SOURCE_DIR", PANTHEL_SOURCE_DIR_DEFAULT, 0);
+    // Only the fonts setup installs, also when a test program is run by
+    // hand rather than through ctest.
+    setenv("FONTCONFIG_FILE", PANTHEL_TEST_FONTCONFIG_DEFAULT, 0);
     // A profile and a drive table of our own until a test maps its own.
     static panthel_test::TempDir home;
     setenv("HOME", home.path().c_str(), 1);

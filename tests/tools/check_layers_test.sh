@@ -39,6 +39,7 @@ make_tree() {
   printf '#pragma once\n' >"$work/src/tree/tree_internal.h"
   printf '#include "tree/tree_internal.h"\n#include "tree.h"\n#include "fscalls/fs_layer.h"\n' >"$work/src/tree/tree.cpp"
   printf '#include "tree/tree.h"\n#include "msgbox/msgbox.h"\n#include <vector>\n' >"$work/src/shell/startup.cpp"
+  printf '#pragma once\n#include "tree/tree.h"\n' >"$work/src/shell/shell.h"
   printf '#include "shell/shell.h"\n#include "testing/driver.h"\n' >"$work/src/main.cpp"
 }
 
@@ -64,6 +65,8 @@ cases=(
   'fscalls/fs_layer.cpp|#include "tree/tree.h"|fscalls is on the ground floor and includes tree'
   'fscalls/fs_layer.cpp|#include "../tree/tree.h"|fscalls is on the ground floor and includes tree'
   'shell/startup.cpp|#include "tree/tree_internal.h"|tree/*_internal.h belongs to tree alone'
+  'tree/tree.cpp|#include "shell/shell.h"|tree includes shell, a room above it'
+  'tree/tree.h|#include "../shell/shell.h"|tree includes shell, a room above it'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file include words <<<"$c"
@@ -86,6 +89,30 @@ line=$(wc -l <"$work/real/pathutil/pathutil.cpp")
 out=$("$check" "$work/real" 2>&1)
 [ $? -eq 1 ] || fail "the real source with a planted include passes: $out"
 grep -qF "pathutil/pathutil.cpp:$line: " <<<"$out" || fail "the planted include in the real source is not named: $out"
+
+# A subsystem of the real source that includes one above it.
+cp -r "$real_src" "$work/real2"
+echo '#include "shell/shell.h"' >>"$work/real2/pathutil/../tree/tree_core.cpp"
+line=$(wc -l <"$work/real2/tree/tree_core.cpp")
+out=$("$check" "$work/real2" 2>&1)
+[ $? -eq 1 ] || fail "the real source with tree including shell passes: $out"
+grep -qF "tree/tree_core.cpp:$line: #include \"shell/shell.h\": tree includes shell, a room above it" <<<"$out" ||
+  fail "tree including shell is not named: $out"
+
+# A folder of the program that is no room of the order is refused.
+make_tree
+mkdir -p "$work/src/extras"
+printf '#include "pathutil/pathutil.h"\n' >"$work/src/extras/extra.cpp"
+out=$("$check" "$work/src" 2>&1)
+[ $? -eq 1 ] || fail "a folder outside the order passes: $out"
+grep -qF "extras/extra.cpp: extras is a room of no floor" <<<"$out" || fail "the folder outside the order is not named: $out"
+
+# README's source tree names the rooms in the order the check holds.
+readme="$real_src/../README.md"
+documented=$(sed -n '/^## Source tree/,/^## /p' "$readme" | sed -n -E 's#^src/([a-z]+)/ .*#\1#p' |
+  grep -v -x -e resources -e platform)
+[ "$documented" = "$("$check" --rooms)" ] ||
+  fail "README's source tree and check-layers name the rooms differently: $(echo $documented) / $("$check" --rooms | tr '\n' ' ')"
 
 # Nothing to check is refused.
 mkdir -p "$work/empty/platform"

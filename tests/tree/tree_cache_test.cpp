@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "tree/tree.h"
 #include "tree_fixture.h"

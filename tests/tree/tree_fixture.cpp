@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos_host.h"
 #include "fileops/progress.h"
 #include "msgbox/msgbox.h"
@@ -62,6 +62,8 @@ void MapDrives(const std::string& table) {
     DosHostReset();
     DosSetDefaultDisk(3);
     ResetTree();
+    // The hand-over of the program's start-up, to the test's Scanning window.
+    TreeSetScanDisplay(ScanOpen, ScanUpdate, ScanClose);
 }
 
 std::vector<std::string> TreePaths() {

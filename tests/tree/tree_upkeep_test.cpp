@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"
 #include "tree/tree.h"

@@ -6,7 +6,7 @@
 
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "msgbox/msgbox.h"
 #include "viewer_fixture.h"
 

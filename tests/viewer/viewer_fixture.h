@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dos/dos_host.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 #include "viewer/viewer.h"
 

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/program_fixture.h"
 #include "testing/driver.h"
 #include "viewer/viewer.h"
@@ -285,6 +285,19 @@ TEST_F(ViewerWindow, TheSliderStandsForTheWholeFile) {
         EXPECT_EQ(SHORT1FROMMR(range), 0);
         EXPECT_EQ(SHORT2FROMMR(range), c.last);
         EXPECT_EQ(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, MPVOID, MPVOID)), 0);
+
+        // The thumb is a small part of the track, so the mouse can carry it:
+        // taken at its middle just below the upper arrow (the smallest thumb
+        // is 8 pixels long) and dropped at the middle of the bar, it stands
+        // for the middle of the file.
+        SWP place = DriverWindowPos(bar);
+        const LONG arrow = std::min(place.cx, place.cy / 2);
+        ASSERT_TRUE(DriverDrag(bar, place.cx / 2, place.cy - 1 - arrow - 4, place.cx / 2,
+                               place.cy - 1 - place.cy / 2));
+        ASSERT_TRUE(DriverRunUntilIdle());
+        const SHORT dropped = SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, MPVOID, MPVOID));
+        EXPECT_NEAR(dropped, c.drop, c.last / 50) << "the thumb could not be dragged to the middle";
+        EXPECT_EQ(Shown().top, c.size * dropped / c.last);
 
         WinSendMsg(Mle(), WM_VSCROLL, MPFROMSHORT(MLE_VSCROLL_ID), MPFROM2SHORT(c.drop, SB_SLIDERPOSITION));
         ASSERT_TRUE(DriverRunUntilIdle());

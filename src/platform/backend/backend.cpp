@@ -22,6 +22,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <deque>
@@ -43,6 +44,23 @@ QElapsedTimer g_clock;
 bool g_loneAlt = false;
 BackendHost* g_cursorHost = nullptr;  // the host that shows the text cursor
 QTimer* g_blink = nullptr;
+
+// Activations the window system asked the host for, oldest first, that the
+// host has not yet answered with a focus-in. The host answers each request
+// late, after whatever focus changes were already on their way; a focus-in
+// that answers a request of ours is not the user's choice and must not be
+// taken as an activation again (two windows would chase each other for
+// ever, each answer asking for the other window once more).
+struct ASKED {
+    BackendHost* host;
+    ULONG time;
+};
+std::deque<ASKED> g_asked;
+constexpr ULONG kAskedAnswerMs = 1000;  // a request not answered by then is lost
+
+void ForgetAsked(BackendHost* h) {
+    for (auto it = g_asked.begin(); it != g_asked.end();) it = it->host == h ? g_asked.erase(it) : it + 1;
+}
 
 ULONG Now() {
     return g_clock.isValid() ? static_cast<ULONG>(g_clock.elapsed()) : 0;
@@ -117,7 +135,23 @@ protected:
                 Push(Make(HostEventKind::Close));
                 return true;
             }
-            case QEvent::FocusIn: Push(Make(HostEventKind::Activate)); break;
+            case QEvent::FocusIn: {
+                // The answer to a request of ours: every request before it
+                // has been answered or lost. A focus that arrives while a
+                // request of ours is still on its way is an older change
+                // (or the window manager's choice as a window closed) that
+                // the request overrides. Any other is the user's.
+                auto mine = std::find_if(g_asked.begin(), g_asked.end(),
+                                         [this](const ASKED& a) { return a.host == this; });
+                if (mine != g_asked.end()) {
+                    g_asked.erase(g_asked.begin(), mine + 1);
+                    break;
+                }
+                if (!g_asked.empty() && Now() - g_asked.front().time < kAskedAnswerMs) break;
+                g_asked.clear();
+                Push(Make(HostEventKind::Activate));
+                break;
+            }
             case QEvent::FocusOut:
                 // Only the user's switch to another application takes the
                 // activation away; moving between our own windows is the
@@ -362,6 +396,7 @@ BackendHost* BackendCreateHost(HostKind kind, ULONG deco, BackendHost* transient
 void BackendDestroyHost(BackendHost* h) {
     if (!h) return;
     if (g_cursorHost == h) g_cursorHost = nullptr;
+    ForgetAsked(h);
     {
         std::lock_guard<std::mutex> lock(g_eventLock);
         for (auto it = g_events.begin(); it != g_events.end();) {
@@ -410,6 +445,7 @@ void BackendShow(BackendHost* h, bool show) {
         else
             h->show();
     } else {
+        ForgetAsked(h);  // a hidden window is not given the focus
         h->hide();
     }
 }
@@ -423,14 +459,21 @@ void BackendSetState(BackendHost* h, int state) {
 }
 
 void BackendActivate(BackendHost* h) {
-    if (h && h->isVisible() && h->kind != HostKind::Popup) {
-        h->raise();
-        h->requestActivate();
-    }
+    if (!h || !h->isVisible() || h->kind == HostKind::Popup) return;
+    h->raise();
+    // A window that holds the host's focus, with no other request on its
+    // way, has what is asked: a request would not be answered.
+    if (g_asked.empty() && QGuiApplication::focusWindow() == h) return;
+    g_asked.push_back(ASKED{h, Now()});
+    h->requestActivate();
 }
 
 void BackendRaise(BackendHost* h) {
     if (h && h->isVisible()) h->raise();
+}
+
+unsigned long BackendHostId(BackendHost* h) {
+    return h ? static_cast<unsigned long>(h->winId()) : 0;
 }
 
 void BackendSetEnabled(BackendHost*, bool) {}

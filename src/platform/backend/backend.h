@@ -87,6 +87,8 @@ void BackendShow(BackendHost* h, bool show);
 void BackendSetState(BackendHost* h, int state);  // 0 normal, 1 minimised, 2 maximised
 void BackendActivate(BackendHost* h);
 void BackendRaise(BackendHost* h);  // to the top of the host's windows
+// The host's own id of the window (the X window on X11), 0 when none.
+unsigned long BackendHostId(BackendHost* h);
 void BackendSetEnabled(BackendHost* h, bool enabled);
 LONG BackendImageWidth(BackendHost* h);
 LONG BackendImageHeight(BackendHost* h);
@@ -107,6 +109,15 @@ USHORT BackendQueryModifiers();
 bool BackendSavePng(BackendHost* h, const std::string& path);
 
 // Clipboard text (UTF-8).
+// Runs onReadable on the main thread whenever the host descriptor has data
+// to read, also while the main thread waits for input. Main thread only,
+// after BackendStart; false otherwise.
+bool BackendWatchReadable(int fd, void (*onReadable)());
+
+// Opens a host file with the application the desktop associates with its
+// type; false when the desktop offers no opener (or it could not start).
+bool BackendOpenDocument(const std::string& hostPath);
+
 std::string BackendClipboardText();
 void BackendSetClipboardText(const std::string& utf8);
 
@@ -159,9 +170,10 @@ int BackendHostDrag(const std::vector<std::string>& hostPaths, bool allowMove);
 
 // A drop from another application, as the host delivers it (enter, move,
 // drop events with a text/uri-list of the host paths, no modifier keys
-// unless kbd says so) on the host at x, y (PM's). Answers the action the
-// host was told: HOSTDROP_NONE when the drop was refused.
-int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::string>& hostPaths,
-                        USHORT kbd);
+// unless kbd says so) on the host at x, y (PM's); the source offers copying,
+// and moving too unless moveOffered is false. Answers the action the host
+// was told: HOSTDROP_NONE when the drop was refused.
+int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd,
+                        bool moveOffered = true);
 // The same with the text/uri-list exactly as another application wrote it.
 int BackendSimulateUriListDrop(BackendHost* h, LONG x, LONG y, const std::string& uriList, USHORT kbd);

@@ -146,7 +146,7 @@ int BackendHostDrag(const std::vector<std::string>& hostPaths, bool allowMove) {
 
 namespace {
 
-int SimulateDropOf(BackendHost* h, LONG x, LONG y, const QMimeData& data, USHORT kbd) {
+int SimulateDropOf(BackendHost* h, LONG x, LONG y, const QMimeData& data, USHORT kbd, bool moveOffered) {
     QWindow* w = BackendQWindow(h);
     if (!w) return HOSTDROP_NONE;
     const QPointF at(x, BackendImageHeight(h) - 1 - y);
@@ -154,7 +154,7 @@ int SimulateDropOf(BackendHost* h, LONG x, LONG y, const QMimeData& data, USHORT
     if (kbd & KC_SHIFT) mods |= Qt::ShiftModifier;
     if (kbd & KC_CTRL) mods |= Qt::ControlModifier;
     if (kbd & KC_ALT) mods |= Qt::AltModifier;
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    const Qt::DropActions offered = moveOffered ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction;
     QDragEnterEvent enter(at.toPoint(), offered, &data, Qt::RightButton, mods);
     QGuiApplication::sendEvent(w, &enter);
     QDragMoveEvent move(at.toPoint(), offered, &data, Qt::RightButton, mods);
@@ -172,16 +172,16 @@ int SimulateDropOf(BackendHost* h, LONG x, LONG y, const QMimeData& data, USHORT
 
 }  // namespace
 
-int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::string>& hostPaths,
-                        USHORT kbd) {
+int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd,
+                        bool moveOffered) {
     QMimeData data;
     data.setUrls(UrlsOfHostPaths(hostPaths));
-    return SimulateDropOf(h, x, y, data, kbd);
+    return SimulateDropOf(h, x, y, data, kbd, moveOffered);
 }
 
 int BackendSimulateUriListDrop(BackendHost* h, LONG x, LONG y, const std::string& uriList, USHORT kbd) {
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"),
                  QByteArray(uriList.data(), static_cast<qsizetype>(uriList.size())));
-    return SimulateDropOf(h, x, y, data, kbd);
+    return SimulateDropOf(h, x, y, data, kbd, true);
 }

@@ -426,9 +426,18 @@ APIRET DosSleep(ULONG msec);
 
 // The full DOS path of a module's file; hmod 0 is the program itself (what
 // the program's first command-line argument names). ERROR_BUFFER_OVERFLOW
-// when it does not fit cbName bytes; ERROR_PATH_NOT_FOUND when the file lies
-// on no mapped drive.
+// when it does not fit cbName bytes. Where no drive of the table holds the
+// program's directory, it lies on a drive of its own (the highest free
+// letter) that no drive map shows; ERROR_PATH_NOT_FOUND only when every
+// letter is taken.
 APIRET DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
+
+// A path as the host writes it, as a user of the host types it: absolute
+// ("/usr/bin/tool") or in the home directory ("~" alone or "~/notes.txt").
+// Writes the full DOS path on the drive whose directory holds it most
+// closely. ERROR_PATH_NOT_FOUND when it is not in that form or no drive
+// holds it, ERROR_BUFFER_OVERFLOW when the answer does not fit cb bytes.
+APIRET PlatformDosPathOfHostPath(PCSZ pszHostPath, PCHAR pszDosPath, ULONG cb);
 
 // The kind of program a file is. Every program the host can execute answers
 // NO_ERROR with FAPPTYP_NOTSPEC; a file the host cannot execute answers

@@ -60,6 +60,28 @@ APIRET DosHostErrorFromErrno(int err);
 // restores the host call.
 void DosHostSetRenameHook(int (*hook)(const char* from, const char* to, unsigned flags));
 
+// Watching host directories for changes by any process (one inotify
+// descriptor for the process). A watch turns "changed" at the first change
+// after its directory was last listed and stays so until the directory is
+// listed again (DosFindFirst on it reads what the kernel holds first, so
+// what the listing shows no longer counts); the callback runs each time the
+// flag rises, on the thread that read the events. A subtree watch follows
+// the directories below its root too (never through a link) and counts
+// only directories made, removed or renamed. Answers the watch's id, 0 when
+// the directory cannot be watched.
+using DirWatchCallback = void (*)(unsigned long cookie);
+int DosHostWatchDirectory(const std::string& hostDir, bool subtree, DirWatchCallback callback,
+                          unsigned long cookie);
+void DosHostUnwatchDirectory(int id);
+// Reads pending events, then answers the watch's flag.
+bool DosHostWatchChanged(int id);
+// Reads pending events (the descriptor became readable).
+void DosHostWatchDrain();
+// The descriptor to wait on for events, -1 when the host offers none.
+int DosHostWatchDescriptor();
+// A listing of the open directory begins: see above.
+void DosHostWatchListed(int dirFd);
+
 // Temporaries of this program beside a file it writes (host paths). The
 // name of one tells its writer, so that one left by a writer that is gone
 // (killed, crashed) can be told from one still being written. The first

@@ -62,6 +62,8 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd);
 // when it holds a wildcard, or on a FAT drive a character FAT refuses;
 // else NO_ERROR. Names the host already holds are never checked.
 APIRET CheckNewName(const ResolvedPath& r);
+// Whether a drive (0 = A) has the FAT layout; the others are HPFS drives.
+bool DriveIsFat(int drive);
 
 // The host's rename with the flags of renameat2; tests may stand in for it
 // (DosHostSetRenameHook) to make it fail as a rename across file systems.

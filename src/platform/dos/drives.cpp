@@ -34,8 +34,9 @@ namespace {
 
 struct Drive {
     bool present = false;
-    std::string root;      // host directory, no trailing slash ("" for "/")
-    std::string rootReal;  // the same through realpath (for host path lookups)
+    bool programOnly = false;  // the program's own directory, in no drive map
+    std::string root;          // host directory, no trailing slash ("" for "/")
+    std::string rootReal;      // the same through realpath (for host path lookups)
     bool fat = false;
     std::string label;
     std::vector<std::string> cur;  // current directory below the root
@@ -231,6 +232,35 @@ void AddShimsToPath() {
     setenv("PATH", p.c_str(), 1);
 }
 
+// The directory of the program's own file (its help library, its shims and
+// helper programs lie there) must have a DOS path whatever drives the table
+// maps: where no drive holds it, the highest free letter is given to it. That
+// drive is in no drive map and cannot become the current drive or hold a
+// current directory, so no list offers it and a probe of the letters finds
+// none; the program only reaches it through the paths of its own files
+// (DosQueryModuleName, the PATH).
+void AddProgramDrive(DriveState& s) {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return;
+    exe[n] = 0;
+    std::string dir(exe);
+    dir = NormalizeHostDir(dir.substr(0, dir.rfind('/') + 1));
+    std::vector<std::string> comps;
+    if (DriveOfHostPath(s.drives, dir, comps) >= 0) return;
+    for (int i = 25; i >= 0; --i) {
+        if (s.drives[i].present) continue;
+        Drive& d = s.drives[i];
+        d = Drive{};
+        d.present = true;
+        d.programOnly = true;
+        d.root = dir;
+        d.rootReal = RealOrSame(dir);
+        d.label = DefaultLabel(dir);
+        return;
+    }
+}
+
 void LoadLocked(DriveState& s) {
     s.drives = {};
     bool any = false;
@@ -272,6 +302,7 @@ void LoadLocked(DriveState& s) {
             }
         }
     }
+    AddProgramDrive(s);
     FollowWorkingDirectory(s);
 }
 
@@ -349,6 +380,13 @@ std::string ResolvedPath::DosPath() const {
     return p;
 }
 
+bool DriveIsFat(int drive) {
+    if (drive < 0 || drive >= 26) return false;
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    return s.drives[drive].fat;
+}
+
 APIRET CheckNewName(const ResolvedPath& r) {
     if (r.comps.empty()) return NO_ERROR;
     const std::string& name = r.comps.back();
@@ -356,13 +394,7 @@ APIRET CheckNewName(const ResolvedPath& r) {
     // Blanks alone are no name: the file systems drop a name's trailing
     // blanks, so nothing would be left of it.
     if (name.find_first_not_of(' ') == std::string::npos) return ERROR_INVALID_NAME;
-    bool fat = false;
-    {
-        DriveState& s = State();
-        std::lock_guard<std::mutex> g(s.lock);
-        if (r.drive >= 0 && r.drive < 26) fat = s.drives[r.drive].fat;
-    }
-    if (fat) {
+    if (DriveIsFat(r.drive)) {
         for (unsigned char c : name) {
             if (c < 0x20 || std::strchr("\"+,/:;<=>[\\]|", c)) return ERROR_INVALID_NAME;
         }
@@ -618,6 +650,21 @@ bool DosHostFromHostPath(const std::string& hostPath, char* dosPath, size_t cb) 
     return true;
 }
 
+APIRET PlatformDosPathOfHostPath(PCSZ pszHostPath, PCHAR pszDosPath, ULONG cb) {
+    if (!pszHostPath || !pszDosPath) return ERROR_INVALID_PARAMETER;
+    std::string host = pszHostPath;
+    if (host == "~" || host.rfind("~/", 0) == 0)
+        host = HomeDir() + host.substr(1);
+    else if (host.empty() || host[0] != '/')
+        return ERROR_PATH_NOT_FOUND;
+    std::string dos(CCHMAXPATH + 1, '\0');
+    if (!DosHostFromHostPath(host, dos.data(), dos.size())) return ERROR_PATH_NOT_FOUND;
+    const size_t length = std::strlen(dos.c_str());
+    if (length + 1 > cb) return ERROR_BUFFER_OVERFLOW;
+    std::memcpy(pszDosPath, dos.c_str(), length + 1);
+    return NO_ERROR;
+}
+
 bool DosHostDriveRoot(ULONG disknum, std::string& hostDir) {
     EnsureStarted();
     if (disknum < 1 || disknum > 26) return false;
@@ -649,7 +696,7 @@ APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {
     if (plogical) {
         ULONG map = 0;
         for (int i = 0; i < 26; ++i) {
-            if (s.drives[i].present) map |= 1u << i;
+            if (s.drives[i].present && !s.drives[i].programOnly) map |= 1u << i;
         }
         *plogical = map;
     }
@@ -660,7 +707,8 @@ APIRET DosSetDefaultDisk(ULONG disknum) {
     EnsureStarted();
     DriveState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
-    if (disknum < 1 || disknum > 26 || !s.drives[disknum - 1].present) return ERROR_INVALID_DRIVE;
+    if (disknum < 1 || disknum > 26 || !s.drives[disknum - 1].present || s.drives[disknum - 1].programOnly)
+        return ERROR_INVALID_DRIVE;
     s.current = static_cast<int>(disknum - 1);
     FollowWorkingDirectory(s);
     return NO_ERROR;
@@ -700,7 +748,7 @@ APIRET DosSetCurrentDir(PCSZ pszDir) {
     if (faccessat(AT_FDCWD, r.host.c_str(), X_OK, AT_EACCESS) != 0) return ERROR_ACCESS_DENIED;
     DriveState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
-    if (!s.drives[r.drive].present) return ERROR_INVALID_DRIVE;
+    if (!s.drives[r.drive].present || s.drives[r.drive].programOnly) return ERROR_INVALID_DRIVE;
     s.drives[r.drive].cur = r.comps;
     if (r.drive == s.current) FollowWorkingDirectory(s);
     return NO_ERROR;

@@ -5,6 +5,10 @@
 // a listing costs about what the host's own `ls -l` costs. A subdirectory
 // lists "." and ".." first; a drive's root lists neither. Entries whose
 // names cannot appear in a DOS path (a backslash) are skipped.
+//
+// An HPFS drive answers the names sorted, as its B-tree keeps them (case
+// ignored); a FAT drive keeps the host's order. A sorted search reads the
+// directory's names first, sorts them, then looks at each as above.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,13 +20,16 @@
 #include <cstddef>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "dos/dos.h"
+#include "dos/dos_host.h"
 #include "dos/dos_internal.h"
 
 namespace dos_internal {
@@ -71,6 +78,65 @@ using namespace dos_internal;
 constexpr size_t kEntryFixed = offsetof(FILEFINDBUF3, achName);
 constexpr ULONG kMaskable = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
 
+// The names of a directory in the order an HPFS drive gives them: upper-
+// cased byte by byte (ASCII letters; other bytes as they are), names that
+// differ in case alone (the host allows both) in byte order.
+struct SortedListing {
+    struct Entry {
+        // The first 16 bytes upper-cased, big-endian, zero-padded: most
+        // names differ there, and two numbers compare faster than bytes.
+        uint64_t key;
+        uint64_t key2;
+        uint32_t name;  // offset in `names`
+        uint16_t length;
+        unsigned char type;
+        uint64_t ino;
+    };
+    std::vector<char> names;  // each name ended by a NUL
+    std::vector<Entry> order;
+
+    static unsigned char Upper(unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+    }
+    // Eight bytes of the name from `from` (within its length) as a key.
+    static uint64_t KeyOf(const char* nm, size_t from, size_t length) {
+        uint64_t key = 0;
+        for (size_t i = from; i < from + 8; ++i)
+            key = (key << 8) | (i < length ? Upper(static_cast<unsigned char>(nm[i])) : 0u);
+        return key;
+    }
+    const char* Name(const Entry& e) const { return names.data() + e.name; }
+    bool Less(const Entry& a, const Entry& b) const {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.key2 != b.key2) return a.key2 < b.key2;
+        // Equal keys: the same name but for case when either is shorter
+        // than 16 bytes; else the rest decides.
+        if (a.length >= 16 && b.length >= 16) {
+            const auto* x = reinterpret_cast<const unsigned char*>(Name(a));
+            const auto* y = reinterpret_cast<const unsigned char*>(Name(b));
+            for (size_t i = 16;; ++i) {
+                unsigned char p = Upper(x[i]), q = Upper(y[i]);
+                if (p != q) return p < q;
+                if (!p) break;
+            }
+        }
+        return std::strcmp(Name(a), Name(b)) < 0;
+    }
+    void Reserve(size_t entries) {
+        order.reserve(entries);
+        names.reserve(entries * 16);
+    }
+    void Add(const char* nm, unsigned char type, uint64_t ino) {
+        const size_t at = names.size(), length = std::strlen(nm);
+        names.insert(names.end(), nm, nm + length + 1);
+        order.push_back(Entry{KeyOf(nm, 0, length), KeyOf(nm, 8, length), static_cast<uint32_t>(at),
+                              static_cast<uint16_t>(length), type, ino});
+    }
+    void Sort() {
+        std::sort(order.begin(), order.end(), [this](const Entry& a, const Entry& b) { return Less(a, b); });
+    }
+};
+
 // Reads the stored attributes of a large directory's entries ahead, on a
 // thread of its own, while the search asks the host for the rest of each
 // entry: the two kinds of question then take about the time of one. The
@@ -84,10 +150,27 @@ public:
         int bits;  // raw stored value, -1 none, kStoredUnknown not read
     };
 
-    ReadAhead(int dfd, size_t first, std::string pattern, bool matchAll, bool hidden)
-        : first_(first), pattern_(std::move(pattern)), matchAll_(matchAll), hidden_(hidden) {
+    // A sorted search hands over its listing: the reader follows it, on
+    // the search's own descriptor, instead of a stream of its own.
+    ReadAhead(int dfd, size_t first, std::string pattern, bool matchAll, bool hidden,
+              const SortedListing* listing = nullptr)
+        : first_(first),
+          pattern_(std::move(pattern)),
+          matchAll_(matchAll),
+          hidden_(hidden),
+          listing_(listing) {
         // Without a second stream or a thread, nothing is read ahead.
         done_ = true;
+        if (listing_) {
+            fd_ = dfd;
+            done_ = false;
+            try {
+                worker_ = std::thread([this] { Run(); });
+            } catch (...) {
+                done_ = true;
+            }
+            return;
+        }
         int fd = openat(dfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return;
         dir_ = fdopendir(fd);
@@ -95,6 +178,7 @@ public:
             close(fd);
             return;
         }
+        fd_ = dirfd(dir_);
         done_ = false;
         try {
             worker_ = std::thread([this] { Run(); });
@@ -176,25 +260,42 @@ private:
 #endif
     }
 
+    // The next entry in the search's order; false at the end.
+    bool NextName(size_t i, uint64_t& ino, const char*& nm, unsigned char& type) {
+        if (listing_) {
+            if (i >= listing_->order.size()) return false;
+            const SortedListing::Entry& e = listing_->order[i];
+            ino = e.ino;
+            nm = listing_->Name(e);
+            type = e.type;
+            return true;
+        }
+        dirent* d = readdir(dir_);
+        if (!d) return false;
+        ino = d->d_ino;
+        nm = d->d_name;
+        type = d->d_type;
+        return true;
+    }
+
     void Run() {
-        int fd = dirfd(dir_);
         size_t i = 0;
         while (!stop_.load(std::memory_order_relaxed) && i < kChunk * kMaxChunks) {
-            dirent* d = readdir(dir_);
-            if (!d) break;
+            uint64_t ino = 0;
+            const char* nm = nullptr;
+            unsigned char type = DT_UNKNOWN;
+            if (!NextName(i, ino, nm, type)) break;
             if (i % kChunk == 0) chunks_[i / kChunk].reset(new Slot[kChunk]);
             Slot& slot = chunks_[i / kChunk][i % kChunk];
-            slot.ino = d->d_ino;
+            slot.ino = ino;
             slot.bits = kStoredUnknown;
-            const char* nm = d->d_name;
             bool dots = nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0));
-            bool wanted = !dots && d->d_type != DT_UNKNOWN && (hidden_ || nm[0] != '.') &&
+            bool wanted = !dots && type != DT_UNKNOWN && (hidden_ || nm[0] != '.') &&
                           (matchAll_ || MatchDosPattern(pattern_, nm));
             // Links (whose values go with their targets) and the entries the
             // search has taken over are left to the search.
-            if (wanted && d->d_type != DT_LNK && i >= first_ &&
-                i >= skipUntil_.load(std::memory_order_relaxed))
-                slot.bits = RawStoredBits(fd, nm, false);
+            if (wanted && type != DT_LNK && i >= first_ && i >= skipUntil_.load(std::memory_order_relaxed))
+                slot.bits = RawStoredBits(fd_, nm, false);
             ++i;
             if (i % kPublishEvery == 0) ready_.store(i, std::memory_order_release);
         }
@@ -203,10 +304,12 @@ private:
     }
 
     DIR* dir_ = nullptr;
+    int fd_ = -1;   // the directory the names are in
     size_t first_;  // dirents before this one the search has read already
     std::string pattern_;
     bool matchAll_;
     bool hidden_;
+    const SortedListing* listing_;  // the search's, which outlives the reader
     std::unique_ptr<Slot[]> chunks_[kMaxChunks];
     std::atomic<size_t> ready_{0};
     std::atomic<bool> stop_{false};
@@ -231,7 +334,13 @@ public:
     struct Entry {
         const char* name;
         unsigned char type;  // DT_*
+        uint64_t ino = 0;    // filled by NextWithInode
     };
+    bool NextWithInode(int fd, Entry& e) {
+        if (!Next(fd, e)) return false;
+        e.ino = lastIno_;
+        return true;
+    }
     // False at the end of the directory (or when the host fails to read it).
     bool Next(int fd, Entry& e) {
         for (;;) {
@@ -240,6 +349,7 @@ public:
                 pos_ += d->d_reclen;
                 e.name = d->d_name;
                 e.type = d->d_type;
+                lastIno_ = d->d_ino;
                 return true;
             }
             if (end_) return false;
@@ -260,6 +370,7 @@ private:
     size_t size_ = 0;
     size_t pos_ = 0;
     bool end_ = false;
+    uint64_t lastIno_ = 0;
 };
 
 // Whether the file system of a device keeps no extended attributes: asked
@@ -304,6 +415,10 @@ struct Search {
     bool large = false;
     bool probed = false;
     uint64_t misses = 0;  // entries whose stored attributes were not remembered
+    // On an HPFS drive: the names in their sorted order, and the next one.
+    bool sorted = false;
+    SortedListing listing;
+    size_t listingPos = 0;
     std::unique_ptr<ReadAhead> readAhead;
     ~Search() {
         readAhead.reset();
@@ -382,6 +497,28 @@ bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e, size_t index = 0)
     return true;
 }
 
+// Whether a dirent can be an entry of the search, by what the listing shows.
+bool Listable(const Search& s, const char* nm, unsigned char type) {
+    if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) return false;
+    if (type == DT_DIR && !(s.mask & FILE_DIRECTORY)) return false;
+    // A search for directories only passes over what the listing already
+    // shows to be something else (a link may lead to one).
+    if ((s.mask & MUST_HAVE_DIRECTORY) && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
+        return false;
+    return true;
+}
+
+// Once the first entries of a large directory show that their stored
+// attributes are not remembered, the rest are read ahead.
+void ProbeReadAhead(Search& s, size_t index) {
+    if (!s.large || s.probed || index < kProbeEntries) return;
+    s.probed = true;
+    if (s.misses > kProbeEntries / 2)
+        s.readAhead =
+            std::make_unique<ReadAhead>(s.dfd, index + kProbeEntries / 4, s.pattern, s.matchAll,
+                                        (s.mask & FILE_HIDDEN) != 0, s.sorted ? &s.listing : nullptr);
+}
+
 // The next entry of the search that passes pattern and mask, into `e`.
 // False at the end of the directory.
 bool NextEntry(Search& s, FILEFINDBUF3& e) {
@@ -411,25 +548,37 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         s.singleDone = true;
         return EntryFromName(s, s.pattern.c_str(), e);
     }
+    if (s.sorted) {
+        while (s.listingPos < s.listing.order.size()) {
+            size_t index = s.listingPos++;
+            ProbeReadAhead(s, index);
+            if (EntryFromName(s, s.listing.Name(s.listing.order[index]), e, index)) return true;
+        }
+        return false;
+    }
     EntryReader::Entry d;
     while (s.reader.Next(s.dfd, d)) {
         size_t index = s.direntIndex++;
-        const char* nm = d.name;
-        if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
-        if (d.type == DT_DIR && !(s.mask & FILE_DIRECTORY)) continue;
-        // A search for directories only passes over what the listing
-        // already shows to be something else (a link may lead to one).
-        if ((s.mask & MUST_HAVE_DIRECTORY) && d.type != DT_DIR && d.type != DT_LNK && d.type != DT_UNKNOWN)
-            continue;
-        if (s.large && !s.probed && index >= kProbeEntries) {
-            s.probed = true;
-            if (s.misses > kProbeEntries / 2)
-                s.readAhead = std::make_unique<ReadAhead>(s.dfd, index + kProbeEntries / 4, s.pattern,
-                                                          s.matchAll, (s.mask & FILE_HIDDEN) != 0);
-        }
-        if (EntryFromName(s, nm, e, index)) return true;
+        if (!Listable(s, d.name, d.type)) continue;
+        ProbeReadAhead(s, index);
+        if (EntryFromName(s, d.name, e, index)) return true;
     }
     return false;
+}
+
+// Every name of the directory in the sorted order, read before the first
+// entry is looked at.
+void ReadSorted(Search& s, off_t directoryBytes) {
+    // A directory's size on the host gives about how many names it holds.
+    s.listing.Reserve(static_cast<size_t>(std::max<off_t>(directoryBytes, 0) / 32) + 16);
+    EntryReader reader;
+    EntryReader::Entry d;
+    // Reading whole blocks gives the inode numbers too (for the reader ahead).
+    while (reader.NextWithInode(s.dfd, d)) {
+        if (Listable(s, d.name, d.type)) s.listing.Add(d.name, d.type, d.ino);
+    }
+    s.listing.Sort();
+    s.sorted = true;
 }
 
 size_t EntrySize(const FILEFINDBUF3& e) {
@@ -522,6 +671,7 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
         return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
     }
     s->dfd = fd;
+    DosHostWatchListed(fd);
     // The directory as resolving found it (a directory, not a link to one):
     // its figures serve "." and the size below without asking again.
     const bool statKnown = r.statxKnown && S_ISDIR(r.sx.stx_mode);
@@ -553,6 +703,9 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     s->large = !s->single && !s->noStored &&
                (statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0)) >=
                    kReadAheadDirSize;
+    if (!s->single && !DriveIsFat(r.drive))
+        ReadSorted(*s,
+                   statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0));
     APIRET rc = Fill(*s, pfindbuf, cbBuf, pcFileNames);
     if (rc != NO_ERROR) return rc;
     std::lock_guard<std::mutex> g(t.lock);

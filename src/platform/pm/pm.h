@@ -225,6 +225,11 @@ constexpr ULONG WM_MSGBOXDISMISS = 0x010F;
 // itself to its font.
 constexpr ULONG WM_QUERYMENUBARHEIGHT = 0x0FF0;
 
+// Posted to a window that watches a directory (WinWatchDirectory) when the
+// directory changed after it was last listed (mp1: the watch's id). Our own
+// message: one notice per change until the directory is listed again.
+constexpr ULONG WM_DIRECTORYCHANGED = 0x0FE0;
+
 constexpr ULONG WM_USER = 0x1000;
 
 // WM_COMMAND sources.
@@ -688,6 +693,21 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULON
 BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl);
 MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Watching a directory for changes made by any program. The window gets
+// WM_DIRECTORYCHANGED (mp1: id) at the first change after the directory
+// was last listed, and no further notice until it is listed again, so a
+// burst of changes gives one notice per listing. DW_SUBTREE watches the
+// directories below the path as well and counts only directories made,
+// removed or renamed (what a directory tree shows). One watch per window
+// and id: a new path replaces the old one; a null or empty path ends it. No
+// polling: the host tells of changes. FALSE when the path names no
+// directory or the host cannot watch it.
+constexpr ULONG DW_ENTRIES = 0x0000;
+constexpr ULONG DW_SUBTREE = 0x0001;
+BOOL WinWatchDirectory(HWND hwnd, USHORT id, PCSZ pszPath, ULONG flWatch);
+// TRUE while the watched directory has changed since it was last listed.
+BOOL WinQueryDirectoryChanged(HWND hwnd, USHORT id);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinQueryMsgPos(HAB hab, PPOINTL pptl);  // desktop coordinates

@@ -145,3 +145,7 @@ std::vector<HWND> PmAllWindows();
 void PmHostGeometry(WND* w, LONG x, LONG y, LONG cx, LONG cy);
 void PmHostState(WND* w, int state);
 ULONG PmDialogOrder(HWND hwnd);
+// Where a row of a list box lies in its window, as it is drawn now (a row
+// scrolled out of sight lies outside the window). False: not a list box, or
+// no such row.
+bool PmListBoxRowRect(HWND list, LONG index, RECTL* rect);

@@ -49,3 +49,9 @@ using PPROGDETAILS = PROGDETAILS*;
 // file is missing or not executable on the host.
 HAPP WinStartApp(HWND hwndNotify, const PROGDETAILS* pDetails, PCSZ pszParams, PVOID reserved,
                  ULONG fbOptions);
+
+// Opens a data file (a full DOS path on a mapped drive) with the application
+// the host desktop associates with its type. The file reaches the opener as
+// one argument, never through a shell. FALSE when the path maps to no host
+// file or the desktop has no opener.
+BOOL WinOpenDocument(PCSZ pszDocument);

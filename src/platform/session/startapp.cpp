@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/backend.h"
 #include "dos/dos_host.h"
 #include "session/session.h"
 #include "session/session_args.h"
@@ -60,4 +61,11 @@ HAPP WinStartApp(HWND, const PROGDETAILS* pDetails, PCSZ pszParams, PVOID, ULONG
     if (session::SpawnDetached(argv, dir) <= 0) return NULLHANDLE;
     static std::atomic<HAPP> next{0x100};
     return next++;
+}
+
+BOOL WinOpenDocument(PCSZ pszDocument) {
+    if (!pszDocument || !*pszDocument) return FALSE;
+    std::string file;
+    if (!DosHostToHostPath(pszDocument, file)) return FALSE;
+    return BackendOpenDocument(file) ? TRUE : FALSE;
 }

@@ -422,15 +422,7 @@ MRESULT WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return MRFROMLONG(0);
         }
-        case WM_COMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case DID_OK: Accept(hwnd, d); return MRFROMLONG(0);
-                case DID_CANCEL:
-                    d->work.lReturn = DID_CANCEL;
-                    WinDismissDlg(hwnd, DID_CANCEL);
-                    return MRFROMLONG(0);
-            }
-            return MRFROMLONG(0);
+        case WM_COMMAND: return stddlg::StandardCommand(hwnd, mp1, d, Accept);
         case WM_DESTROY: Dialogs().erase(hwnd); break;
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
@@ -438,24 +430,16 @@ MRESULT WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 HWND WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild) {
     if (!pfild) return NULLHANDLE;
-    DLGTEMPLATE layout;
-    if (!stddlg::ChooseLayout(kTemplate, pfild->fl & FDS_CUSTOM, pfild->usDlgId, pfild->fl & FDS_CENTER,
-                              layout)) {
-        pfild->lReturn = 0;
-        pfild->lSRC = FDS_ERR_TEMPLATE_LOAD;
-        return NULLHANDLE;
-    }
     FileDialog dialog;
     dialog.work = *pfild;
     dialog.work.szFullFile[sizeof dialog.work.szFullFile - 1] = 0;
     dialog.work.lReturn = DID_CANCEL;
+    ULONG result = 0;
     HWND hwnd = NULLHANDLE;
-    const ULONG result = stddlg::RunModal(hwndParent, hwndOwner, FileDlgProc, layout, &dialog, &hwnd);
-    if (!hwnd) {
-        pfild->lReturn = 0;
-        pfild->lSRC = FDS_ERR_INVALID_DIALOG;
+    if (!stddlg::RunStandardDialog(hwndParent, hwndOwner, FileDlgProc, kTemplate, pfild,
+                                   pfild->fl & FDS_CUSTOM, pfild->fl & FDS_CENTER, &dialog,
+                                   FDS_ERR_TEMPLATE_LOAD, FDS_ERR_INVALID_DIALOG, &result, &hwnd))
         return NULLHANDLE;
-    }
     Dialogs().erase(hwnd);
     if (result == DID_OK && dialog.work.lReturn == DID_OK) {
         *pfild = dialog.work;

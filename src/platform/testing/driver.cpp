@@ -267,9 +267,10 @@ BackendHost* DropHostAt(HWND hwnd, LONG& x, LONG& y) {
 
 }  // namespace
 
-int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd) {
+int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd,
+                       bool moveOffered) {
     BackendHost* host = DropHostAt(hwnd, x, y);
-    return host ? BackendSimulateDrop(host, x, y, hostPaths, kbd) : HOSTDROP_NONE;
+    return host ? BackendSimulateDrop(host, x, y, hostPaths, kbd, moveOffered) : HOSTDROP_NONE;
 }
 
 int DriverExternalUriListDrop(HWND hwnd, LONG x, LONG y, const std::string& uriList, USHORT kbd) {

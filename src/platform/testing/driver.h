@@ -54,7 +54,8 @@ bool DriverPacedInputPending();
 // paths); kbd the KC_* modifier flags held. Answers the host's action:
 // HOSTDROP_NONE (refused), HOSTDROP_COPY or HOSTDROP_MOVE. The drop itself
 // runs afterwards, from the message loop (DriverRunUntilIdle).
-int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd = 0);
+int DriverExternalDrop(HWND hwnd, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd = 0,
+                       bool moveOffered = true);
 // The same with a text/uri-list as another application wrote it (any
 // scheme, host, percent-escape or line ending).
 int DriverExternalUriListDrop(HWND hwnd, LONG x, LONG y, const std::string& uriList, USHORT kbd = 0);

@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "gpi/gpi_internal.h"
+#include "pm/controls/controls_internal.h"
 #include "pm/pm_internal.h"
 #include "testing/driver.h"
 
@@ -75,6 +78,41 @@ HWND FindControl(ULONG id, bool (*fits)(HWND) = nullptr) {
     return main ? FindUnder(main, id, fits) : 0;
 }
 
+// A point of the main client for the mouse commands, from the words at i
+// (i moves past them): "X Y" as numbers, "row=ID.INDEX" for the middle of
+// row INDEX of list box ID as it is drawn now, or "win=ID" for the middle
+// of window ID, so that a script clicks what the program laid out whatever
+// the fonts make the rows and buttons measure. False: no such row or window.
+bool PointAt(const std::vector<std::string>& w, size_t& i, LONG& x, LONG& y) {
+    if (i >= w.size()) return false;
+    const std::string& word = w[i];
+    RECTL rect{};
+    HWND window = 0;
+    if (word.rfind("row=", 0) == 0 || word.rfind("win=", 0) == 0) {
+        char* end = nullptr;
+        const ULONG id = std::strtoul(word.c_str() + 4, &end, 10);
+        window = FindControl(id);
+        if (!window) return false;
+        if (word[0] == 'r') {
+            if (!end || *end != '.') return false;
+            if (!PmListBoxRowRect(window, std::strtol(end + 1, nullptr, 10), &rect)) return false;
+        } else {
+            WinQueryWindowRect(window, &rect);
+        }
+        POINTL middle{(rect.xLeft + rect.xRight) / 2, (rect.yBottom + rect.yTop) / 2};
+        WinMapWindowPoints(window, MainClient(), &middle, 1);
+        x = middle.x;
+        y = middle.y;
+        i += 1;
+        return true;
+    }
+    if (i + 1 >= w.size()) return false;
+    x = Num(w, i);
+    y = Num(w, i + 1);
+    i += 2;
+    return true;
+}
+
 std::string ClassOf(HWND hwnd) {
     char cls[64] = "";
     WinQueryClassName(hwnd, sizeof cls, cls);
@@ -103,6 +141,22 @@ std::string RestOf(const std::string& line, size_t skip) {
         if (p == std::string::npos) return {};
     }
     return p + 1 <= line.size() ? line.substr(p + 1) : std::string();
+}
+
+// A rectangle of a window (all of it when rcl is null) on the host's screen,
+// counted as the host counts: "x,y,cx,cy" from the screen's upper left
+// corner, y downwards.
+std::string ScreenRect(HWND hwnd, const RECTL* rcl) {
+    RECTL r{};
+    if (rcl)
+        r = *rcl;
+    else
+        WinQueryWindowRect(hwnd, &r);
+    POINTL corners[2] = {{r.xLeft, r.yBottom}, {r.xRight, r.yTop}};
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, corners, 2);
+    const LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    return std::to_string(corners[0].x) + "," + std::to_string(cyScreen - corners[1].y) + "," +
+           std::to_string(corners[1].x - corners[0].x) + "," + std::to_string(corners[1].y - corners[0].y);
 }
 
 void NotifyOwner(HWND control, USHORT code) {
@@ -177,7 +231,12 @@ bool RunCommand(const std::string& line, std::string& out) {
         DriverType(text);
     } else if (cmd == "click" || cmd == "dblclick" || cmd == "rclick") {
         HWND c = MainClient();
-        LONG x = Num(w, 1), y = Num(w, 2);
+        size_t at = 1;
+        LONG x = 0, y = 0;
+        if (!PointAt(w, at, x, y)) {
+            out += "ERROR no such place " + (w.size() > 1 ? w[1] : "") + "\n";
+            return true;
+        }
         if (cmd == "click")
             DriverClick(c, x, y, 1);
         else if (cmd == "rclick")
@@ -185,7 +244,13 @@ bool RunCommand(const std::string& line, std::string& out) {
         else
             DriverDoubleClick(c, x, y);
     } else if (cmd == "drag") {
-        DriverDrag(MainClient(), Num(w, 1), Num(w, 2), Num(w, 3), Num(w, 4), static_cast<int>(Num(w, 5, 1)));
+        size_t at = 1;
+        LONG x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!PointAt(w, at, x1, y1) || !PointAt(w, at, x2, y2)) {
+            out += "ERROR no such place in: " + line + "\n";
+            return true;
+        }
+        DriverDrag(MainClient(), x1, y1, x2, y2, static_cast<int>(Num(w, at, 1)));
     } else if (cmd == "button") {
         HWND b = FindControl(static_cast<ULONG>(Num(w, 1)));
         if (b && WinIsWindowEnabled(b))
@@ -213,6 +278,8 @@ bool RunCommand(const std::string& line, std::string& out) {
                                        MIA_DISABLED);
         if (w.size() < 2 || !client)
             out += "ERROR no main window\n";
+        else if (!WinIsWindowEnabled(main))  // a modal dialog holds it: its menu cannot be reached
+            out += "ERROR disabled main window\n";
         else if (disabled)
             out += "ERROR disabled command " + w[1] + "\n";
         else
@@ -226,9 +293,12 @@ bool RunCommand(const std::string& line, std::string& out) {
             WinSetWindowText(h, RestOf(line, 2).c_str());
     } else if (cmd == "check") {
         HWND h = w.size() > 2 ? FindControl(static_cast<ULONG>(Num(w, 1)), IsButton) : 0;
-        if (!h || ClassOf(h) != WC_BUTTON || !WinIsWindowEnabled(h)) {
-            out += std::string(h ? "ERROR not a check box " : "ERROR no control ") +
-                   (w.size() > 1 ? w[1] : "") + "\n";
+        if (!h || !WinIsWindowEnabled(h)) {
+            const char* what = h ? "ERROR disabled "
+                               : w.size() > 2 && FindControl(static_cast<ULONG>(Num(w, 1)))
+                                   ? "ERROR not a check box "
+                                   : "ERROR no control ";
+            out += std::string(what) + (w.size() > 1 ? w[1] : "") + "\n";
         } else {
             const USHORT state = static_cast<USHORT>(Num(w, 2));
             // An automatic radio button is clicked: the others of its group
@@ -354,6 +424,32 @@ bool RunCommand(const std::string& line, std::string& out) {
             out += "ERROR disabled main window\n";
         else
             WinPostMsg(main, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    } else if (cmd == "echo") {
+        out += RestOf(line, 1) + "\n";
+    } else if (cmd == "active") {
+        // The active top-level window, its host window and where it lies;
+        // with a file name, also the picture it has drawn of itself.
+        HWND a = WinQueryActiveWindow(HWND_DESKTOP);
+        WND* aw = WndOf(a);
+        if (!aw) {
+            out += "ACTIVE none\n";
+        } else {
+            ULONG id = WinQueryDialogTemplateId(a);
+            if (!id) id = WinQueryWindowUShort(a, QWS_ID);
+            out += "ACTIVE " + std::to_string(id) + " host=" + std::to_string(BackendHostId(aw->host)) +
+                   " rect=" + ScreenRect(a, nullptr) + " " + Quoted(DriverWindowText(a)) + "\n";
+            if (w.size() > 1 && !DriverScreenshot(a, RestOf(line, 1)))
+                out += "ERROR shot " + RestOf(line, 1) + "\n";
+        }
+    } else if (cmd == "rect") {
+        // Where a control, or a row of a list box, lies on the host's screen.
+        const bool row = w.size() > 2;
+        HWND h = w.size() > 1 ? FindControl(static_cast<ULONG>(Num(w, 1)), row ? IsListOrCombo : nullptr) : 0;
+        RECTL rcl{};
+        if (!h || (row && !controls::ListBoxRowRect(h, Num(w, 2), &rcl)))
+            out += "ERROR no " + std::string(row ? "row " : "control ") + RestOf(line, 1) + "\n";
+        else
+            out += "RECT " + RestOf(line, 1) + " " + ScreenRect(h, row ? &rcl : nullptr) + "\n";
     } else if (cmd == "exit") {
         return false;
     } else {
@@ -396,17 +492,49 @@ std::string FromStartDirectory(const char* path) {
     return g_startDirectory + "/" + path;
 }
 
+// A script that is a named pipe is read as its writer writes it: a test
+// outside gives the program commands while it runs (reading its state
+// between real input). A thread of its own waits for the lines, so the
+// program does nothing for the pipe while no command comes.
+std::mutex g_incomingLock;
+std::vector<std::string> g_incoming;
+
+void ReadPipe(std::string path) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        {
+            std::lock_guard<std::mutex> lock(g_incomingLock);
+            g_incoming.push_back(line);
+        }
+        WakeQueue(MainQueue());
+    }
+}
+
+void TakeIncoming() {
+    std::lock_guard<std::mutex> lock(g_incomingLock);
+    for (std::string& line : g_incoming) g_script.lines.push_back(std::move(line));
+    g_incoming.clear();
+}
+
 void LoadEnvironmentScript() {
     if (g_script.loaded) return;
     g_script.loaded = true;
     const char* path = std::getenv("PANTHEL_DRIVER");
     if (!path || !*path) return;
-    std::ifstream in(FromStartDirectory(path));
-    if (!in) std::fprintf(stderr, "panthel: cannot read the driver script %s\n", path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        g_script.lines.push_back(line);
+    const std::string file = FromStartDirectory(path);
+    struct stat st {};
+    if (stat(file.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+        std::thread(ReadPipe, file).detach();
+    } else {
+        std::ifstream in(file);
+        if (!in) std::fprintf(stderr, "panthel: cannot read the driver script %s\n", path);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            g_script.lines.push_back(line);
+        }
     }
     if (const char* o = std::getenv("PANTHEL_DRIVER_OUT"); o && *o) {
         g_script.out = std::fopen(FromStartDirectory(o).c_str(), "w");
@@ -415,6 +543,7 @@ void LoadEnvironmentScript() {
 }
 
 bool Pending() {
+    TakeIncoming();
     return g_script.next < g_script.lines.size();
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "pm/controls/controls_internal.h"
+#include "pm/pm_internal.h"
 
 namespace controls {
 namespace {
@@ -773,4 +774,23 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
+bool ListBoxRowRect(HWND hwnd, LONG index, RECTL* rcl) {
+    char cls[8] = "";
+    WinQueryClassName(hwnd, sizeof cls, cls);
+    ListBox* lb = std::strcmp(cls, WC_LISTBOX) == 0 ? Lb(hwnd) : nullptr;
+    if (!lb || !rcl || !RowShown(lb, index)) return false;
+    *rcl = RowRect(lb, index);
+    return true;
+}
+
 }  // namespace controls
+
+bool PmListBoxRowRect(HWND list, LONG index, RECTL* rect) {
+    char cls[16] = "";
+    WinQueryClassName(list, sizeof cls, cls);
+    if (std::strcmp(cls, WC_LISTBOX) != 0 || !rect) return false;
+    controls::ListBox* lb = controls::Lb(list);
+    if (!lb || index < 0 || index >= controls::Count(lb)) return false;
+    *rect = controls::RowRect(lb, index);
+    return true;
+}

@@ -8,14 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "panes/panes.h"
 #include "pm/pm.h"
 #include "profile/prf.h"
 #include "resources/resources.h"
-#include "shell/config.h"
+#include "settings/config.h"
+#include "shell/shell.h"
 #include "support/temp_drives.h"
 
 namespace {

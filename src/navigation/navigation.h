@@ -1,13 +1,19 @@
 #pragma once
 // Navigation between directories and the opening of list entries: into the
 // directory under the cursor, up to the parent, to a path found by Find
-// Files, after Make Directory; and the path join of the whole program.
+// Files, after Make Directory.
 //
 // The process's current drive and directory follow the active pane's path;
 // navigation changes directory relative to it and reads the full path back
 // from the system, so the pane shows the spelling the file system keeps.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "os2def.h"
+
+// The pane windows hand over at start-up how a cursor is shown: on the
+// DIRVIEW's own list and on the other pane's list. Until then navigation
+// moves only the records' cursors.
+void NavigationSetCursorDisplay(void (*own)(DIRVIEW* view, LONG index),
+                                void (*other)(DIRVIEW* view, LONG index));
 
 // Enter or double-click on a file list: enters a directory, goes up for
 // "..", starts a program file (.EXE .COM .BAT .CMD .BTM) with the pane's
@@ -25,7 +31,3 @@ APIRET GoToPath(DIRVIEW* view, PCSZ path);
 // in place), refreshes, and puts the cursor on a new bare name. A failure
 // is shown with ShowFsError.
 void MakeDirectoryCommand(DIRVIEW* view, PSZ typedName);
-// Before a deletion re-reads the list: with keep 0 the cursor name becomes
-// the entry after the cursor (or before it, on the last slot); with keep 1,
-// or when the list holds only that entry, it stays.
-void CursorNameToNeighbour(ULONG keep, DIRVIEW* view);

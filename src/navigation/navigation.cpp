@@ -1,5 +1,6 @@
 // Navigation between directories, opening entries, and the path join.
-#include "dirlist/navigation.h"
+#include "dirlist/reader.h"
+#include "navigation/navigation.h"
 
 #include <cstring>
 
@@ -7,11 +8,21 @@
 #include "dos/dos.h"
 #include "fscalls/fs_layer.h"
 #include "launch/launch.h"
-#include "panes/panes.h"
 #include "pathutil/pathutil.h"
 #include "tree/tree.h"
 
 namespace {
+
+void (*cursorOwn)(DIRVIEW* view, LONG index);
+void (*cursorOther)(DIRVIEW* view, LONG index);
+
+void ShowCursorOwn(DIRVIEW* view, LONG index) {
+    if (cursorOwn) cursorOwn(view, index);
+}
+
+void ShowCursorOther(DIRVIEW* view, LONG index) {
+    if (cursorOther) cursorOther(view, index);
+}
 
 inline bool IsDotDot(PCSZ name) {
     return name[0] == '.' && name[1] == '.' && name[2] == 0;
@@ -31,35 +42,30 @@ bool ReadCurrentPath(DIRVIEW* view) {
     return true;
 }
 
-// The index of a full path in the tree (looked up without its drive
-// prefix and leading backslash), in the layout of the tree in memory.
-LONG LookUpInTree(PCSZ fullPath) {
-    PCSZ rest = fullPath;
-    if (rest[0] && rest[1] == ':') rest += 2;
-    if (*rest == '\\') ++rest;
-    char path[DIRVIEW_PATH_BYTES];
-    CopyText(path, rest, sizeof path);
-    return tree.variant == TREE_VARIANT_HPFS ? HpfsTreeFindPath(path) : TreeFindPath(path);
-}
-
 inline bool OtherShowsTree(const DIRVIEW* view) {
     return view->otherView && view->otherView->mode == VIEW_TREE;
 }
 
 // Moves the tree cursor of the other pane to the view's path.
 void FollowInTree(DIRVIEW* view) {
-    const LONG index = LookUpInTree(view->path);
-    PaneSetCursorOther(view, index < 0 ? 0 : index);
+    const LONG index = TreeFindFullPath(view->path);
+    ShowCursorOther(view, index < 0 ? 0 : index);
 }
 
 // The cursor of the view's own list on the cursor name.
 void CursorToName(DIRVIEW* view, PCSZ name) {
     CopyText(view->cursorName, name, sizeof view->cursorName);
     RestoreCursor(view);
-    PaneSetCursorOwn(view, view->cursor);
+    ShowCursorOwn(view, view->cursor);
 }
 
 }  // namespace
+
+void NavigationSetCursorDisplay(void (*own)(DIRVIEW* view, LONG index),
+                                void (*other)(DIRVIEW* view, LONG index)) {
+    cursorOwn = own;
+    cursorOther = other;
+}
 
 void OpenCurrentEntry(DIRVIEW* view) {
     if (view->mode != VIEW_FILES) return;
@@ -73,13 +79,18 @@ void OpenCurrentEntry(DIRVIEW* view) {
         }
         return;
     }
-    if (!IsProgramName(entry->name)) return;
-    char program[PATH_BUFFER_BYTES];
-    CopyText(program, view->path, sizeof program);
-    // A name that does not fit the path is not started: the unjoined path
+    char file[PATH_BUFFER_BYTES];
+    CopyText(file, view->path, sizeof file);
+    // A name that does not fit the path is not opened: the unjoined path
     // would name the directory instead.
-    if (!PathAppend(program, entry->name)) return;
-    StartProgram(0, program, "", view->path, 0);
+    if (!PathAppend(file, entry->name)) return;
+    // A program is started; any other file goes to the application the
+    // desktop associates with its type.
+    if (IsProgramName(entry->name)) {
+        StartProgram(0, file, "", view->path, 0);
+    } else {
+        OpenDataFile(file);
+    }
 }
 
 void EnterDirectory(DIRVIEW* view) {
@@ -101,9 +112,9 @@ void EnterDirectory(DIRVIEW* view) {
     RefreshView(view);
 
     if (!OtherShowsTree(view)) return;
-    const LONG index = LookUpInTree(view->path);
+    const LONG index = TreeFindFullPath(view->path);
     if (index >= 0 && index < tree.count) {
-        PaneSetCursorOther(view, index);
+        ShowCursorOther(view, index);
         return;
     }
     // Not in the tree (made outside the program): scan again, which also
@@ -186,10 +197,4 @@ void MakeDirectoryCommand(DIRVIEW* view, PSZ typedName) {
     DIRVIEW* other = view->otherView;
     if (other && (other->mode == VIEW_TREE || std::strcmp(other->path, view->path) == 0)) RefreshView(other);
     if (!HasPathPart(typedName) && view->mode == VIEW_FILES) CursorToName(view, typedName);
-}
-
-void CursorNameToNeighbour(ULONG keep, DIRVIEW* view) {
-    if (keep || view->count <= 1 || view->cursor < 0 || view->cursor >= view->count) return;
-    const LONG neighbour = view->cursor < view->count - 1 ? view->cursor + 1 : view->cursor - 1;
-    CopyText(view->cursorName, view->indexArray[neighbour]->name, sizeof view->cursorName);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The configuration record, the national settings and their loading and
-// saving.
+// The settings of the program: the configuration record with its loading
+// from and writing to the user profile, the national settings, and the
+// texts loaded from the string table once at start-up.
 //
 // The record is a stored format: one profile item of exactly 2548 bytes,
 // little-endian, every field at its fixed offset, written and read as one
@@ -15,6 +16,21 @@ constexpr ULONG CONFIG_FONT_BYTES = 40;
 constexpr ULONG RUN_HISTORY_LINES = 5;
 constexpr ULONG RUN_HISTORY_LINE_BYTES = 128;
 constexpr ULONG DOS_COMMAND_BYTES = 128;
+
+// Values the record stores and the pane records hold. View modes:
+constexpr LONG VIEW_FILES = 1;  // file list
+constexpr LONG VIEW_TREE = 3;   // directory tree
+// Type filters of a file list.
+constexpr LONG FILTER_ALL = 0;
+constexpr LONG FILTER_PROGRAMS = 1;
+constexpr LONG FILTER_PATTERN = 2;
+// Details bits of a file list.
+constexpr ULONG DETAIL_SIZE = 0x01;
+constexpr ULONG DETAIL_TIME = 0x02;
+constexpr ULONG DETAIL_DATE = 0x04;
+constexpr ULONG DETAIL_ATTRIBUTES = 0x08;
+constexpr ULONG DETAIL_ICON = 0x10;
+constexpr ULONG DETAILS_DEFAULT = 0x17;
 
 // User-interface styles of the style word.
 constexpr USHORT STYLE_NONE = 0;    // no record was read
@@ -113,15 +129,33 @@ struct NATIONALSETTINGS {
 };
 extern NATIONALSETTINGS nationalSettings;
 
-// Once at start-up, after the memory pool exists: text buffers, national
-// settings, defaults, the stored record unless Shift is held, then
-// distributes the record to the pane records and makes the left pane's
-// path the current directory and its drive the default drive.
-void LoadConfiguration();
-// Copies the pane settings into the record and writes it to the profile.
-void SaveConfiguration();
+// Text buffers loaded from the string table at start-up (sizes in bytes).
+extern char textTitle[40];             // 5000 "The Panthel"
+extern char textFile[20];              // 5016 "file"
+extern char textFiles[20];             // 5017 "files"
+extern char textAnd[20];               // 5020 "and"
+extern char textDir[20];               // 5052 "dir"
+extern char textDirs[20];              // 5053 "dirs"
+extern char textSearch[20];            // 5022 "Search:  "
+extern char textSubDir[20];            // 5023 "SUB-DIR"
+extern char textSelected[20];          // 5024 "selected"
+extern char textBytesIn[20];           // 5025 " bytes in "
+extern char textStatusBytesFree[120];  // 5036 "%s bytes free"
+extern char textDriveLabel[120];       // 5037 "Drive %s volume label %s"
+extern char textTotalBytes[120];       // 5038 "%s total bytes"
+extern char textInfoBytesFree[120];    // 5039 "%s bytes free"
+extern char textBytesUsed[120];        // 5040 "%s bytes used"
+extern char textFilesUseBytes[120];    // 5041 "%s files use %s bytes in"
+extern char textBytesInFiles[120];     // 5042 "%s bytes in %s files"
+extern char textBytesInOneFile[120];   // 5043 "%s bytes in 1 file"
+extern char textFind[20];              // 5046 "Find"
+extern char textStop[20];              // 5047 "Stop"
+extern char textFileSystemType[120];   // 5048 "File system type: %s"
+extern char textPrograms[20];          // 5056 "<Programs>"
 
-// Steps of LoadConfiguration, also used on their own.
+// The steps of loading at start-up, in this order: text buffers, national
+// settings, defaults, then the stored record unless Shift is held. (The
+// start-up hands the record on to the pane records afterwards.)
 void LoadTextBuffers();
 void LoadNationalSettings();
 // Sets every field to its default (paths from the current drive and
@@ -130,6 +164,6 @@ void SetConfigurationDefaults();
 // Reads the stored item into the record (a shorter item fills the start,
 // the rest keeps what it had). TRUE when an item was read.
 BOOL ReadStoredConfiguration();
-// Copies the record's pane settings into the DIRVIEWs and PANEs and the
-// Filter dialog's working copies.
-void DistributeConfiguration();
+// Marks the record as written and writes it to the user profile as one
+// item under the program's title.
+void WriteStoredConfiguration();

@@ -1,5 +1,5 @@
 // The system's wait pointer while the program is busy, and back.
-#include "fileops/progress.h"
+#include "msgbox/msgbox.h"
 #include "pm/pm.h"
 
 void WaitPointerOn() {

@@ -1,7 +1,7 @@
 #pragma once
-// Directory lists: the pane records (PANE, DIRVIEW, FILEENTRY), the
-// process-wide records nearly every part of the program reads, and the
-// directory reader with its refresh operations.
+// The records every room reads: the pane records (PANE, DIRVIEW,
+// FILEENTRY), the process-wide records and the memory pool that holds both
+// DIRVIEWs.
 //
 // Each pane has one static PANE and one DIRVIEW carved out of the memory
 // pool at start-up. A DIRVIEW owns three fixed arrays, carved once and
@@ -9,6 +9,7 @@
 // file system returned them), the index array (pointers into the entry
 // store in display order, ended by a null slot) and the name heap.
 #include "os2def.h"
+#include "settings/config.h"
 
 struct PANE;
 struct DIRVIEW;
@@ -56,21 +57,20 @@ inline bool EntryIsHidden(const FILEENTRY* entry) {
 inline ULONGLONG EntryByteSize(const FILEENTRY* entry) {
     return EntryIsDirectory(entry) ? 0 : (entry->size & SIZE_BYTES_MASK);
 }
+// The year of the last write as every date the program shows it: two
+// digits, the year within its century (1993 -> 93, 2027 -> 27), so that the
+// years since 2000 fit the date column as those before did.
+inline unsigned EntryShortYear(const FILEENTRY* entry) {
+    return (1980u + ((entry->date >> 9) & 0x7Fu)) % 100u;
+}
 
 // ---------------------------------------------------------------------------
 // DIRVIEW: what one pane lists
 // ---------------------------------------------------------------------------
-constexpr LONG VIEW_FILES = 1;  // mode: file list
-constexpr LONG VIEW_TREE = 3;   // mode: directory tree
-
 constexpr LONG SORT_BY_NAME = 0;
 constexpr LONG SORT_BY_EXTENSION = 1;
 constexpr LONG SORT_BY_DATE = 2;
 constexpr LONG SORT_BY_SIZE = 3;
-
-constexpr LONG FILTER_ALL = 0;
-constexpr LONG FILTER_PROGRAMS = 1;
-constexpr LONG FILTER_PATTERN = 2;
 
 constexpr ULONG DIRVIEW_PATH_BYTES = 264;
 constexpr ULONG CURSOR_NAME_BYTES = 256;
@@ -120,14 +120,6 @@ constexpr USHORT PANE_LIST_OFFSET = 0;
 constexpr USHORT PANE_STATUS_OFFSET = 1;
 constexpr USHORT PANE_DRIVEBOX_OFFSET = 2;  // also the summary line
 constexpr USHORT PANE_POPUP_OFFSET = 5;
-
-// Details bits of a file list.
-constexpr ULONG DETAIL_SIZE = 0x01;
-constexpr ULONG DETAIL_TIME = 0x02;
-constexpr ULONG DETAIL_DATE = 0x04;
-constexpr ULONG DETAIL_ATTRIBUTES = 0x08;
-constexpr ULONG DETAIL_ICON = 0x10;
-constexpr ULONG DETAILS_DEFAULT = 0x17;
 
 constexpr ULONG QUICK_SEARCH_BYTES = 100;
 
@@ -197,30 +189,6 @@ constexpr ULONG DRIVE_PRESENT = 13;
 constexpr ULONG DRIVE_COUNT = 26;
 extern ULONG driveTable[DRIVE_COUNT];
 
-// Text buffers loaded from the string table at start-up (sizes in bytes).
-extern char textTitle[40];             // 5000 "The Panthel"
-extern char textFile[20];              // 5016 "file"
-extern char textFiles[20];             // 5017 "files"
-extern char textAnd[20];               // 5020 "and"
-extern char textDir[20];               // 5052 "dir"
-extern char textDirs[20];              // 5053 "dirs"
-extern char textSearch[20];            // 5022 "Search:  "
-extern char textSubDir[20];            // 5023 "SUB-DIR"
-extern char textSelected[20];          // 5024 "selected"
-extern char textBytesIn[20];           // 5025 " bytes in "
-extern char textStatusBytesFree[120];  // 5036 "%s bytes free"
-extern char textDriveLabel[120];       // 5037 "Drive %s volume label %s"
-extern char textTotalBytes[120];       // 5038 "%s total bytes"
-extern char textInfoBytesFree[120];    // 5039 "%s bytes free"
-extern char textBytesUsed[120];        // 5040 "%s bytes used"
-extern char textFilesUseBytes[120];    // 5041 "%s files use %s bytes in"
-extern char textBytesInFiles[120];     // 5042 "%s bytes in %s files"
-extern char textBytesInOneFile[120];   // 5043 "%s bytes in 1 file"
-extern char textFind[20];              // 5046 "Find"
-extern char textStop[20];              // 5047 "Stop"
-extern char textFileSystemType[120];   // 5048 "File system type: %s"
-extern char textPrograms[20];          // 5056 "<Programs>"
-
 // ---------------------------------------------------------------------------
 // The memory pool: both DIRVIEWs and their arrays, carved once
 // ---------------------------------------------------------------------------
@@ -236,35 +204,3 @@ constexpr ULONG MEMORY_POOL_BYTES =
 // pointers and sets the heap cursors. Sets leftView and rightView. Answers
 // 0, or the return code of the failing memory service.
 APIRET SetUpMemoryPool();
-
-// ---------------------------------------------------------------------------
-// The directory reader and refresh operations
-// ---------------------------------------------------------------------------
-constexpr ULONG LIST_ATTRIBUTE_MASK = 0x37;  // read-only, hidden, system, directory, archived
-
-// Full read: drive figures, then the listing (file list) or the tree.
-void ReadDirView(DIRVIEW* view);
-// Refresh read (Refresh command, navigation): lists again and redisplays;
-// in tree mode rescans the tree and refreshes the other pane fully.
-void RereadDirView(DIRVIEW* view);
-// Lists the directory `path` into the view with the attribute mask; the
-// answer of the first find. A directory that cannot be listed
-// (ERROR_ACCESS_DENIED) lists ".." alone, so that the pane has a way out.
-APIRET ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view);
-// Fills file system, drive figures and volume label from the path's drive.
-void QueryDriveInfo(DIRVIEW* view);
-// The file-system driver's name ("FAT", "HPFS") of a drive ("C:") into a
-// buffer of cb bytes; the answer of the query (ERROR_INVALID_DRIVE for a
-// drive that does not exist).
-APIRET QueryFileSystemName(const char* device, char* name, size_t cb);
-// Winds up a running operation's display, ReadDirView, redisplays the pane.
-void RefreshView(DIRVIEW* view);
-// RefreshView for the left and then the right DIRVIEW, one wind-up.
-void RefreshBothViews();
-// Redisplays the view's pane from what was read (no disk access).
-void RedisplayView(DIRVIEW* view);
-void RedisplayBothViews();
-
-// Appends a name at the heap cursor (status byte 1, length byte, name, NUL)
-// and answers its address, or null when the heap has no room for it.
-char* HeapAppendName(DIRVIEW* view, const char* name);

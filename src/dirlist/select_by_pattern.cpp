@@ -1,7 +1,8 @@
 // Marking and unmarking the files of a pane by the selection pattern.
 #include <cstring>
 
-#include "dirlist/dirlist.h"
+#include "dirlist/reader.h"
+#include "records/records.h"
 #include "dirlist/sort_marks.h"
 #include "pattern/pattern.h"
 

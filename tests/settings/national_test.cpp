@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/config.h"
+#include "settings/config.h"
 #include "support/temp_drives.h"
 
 namespace {

@@ -1,22 +1,41 @@
-// The configuration record: defaults, loading from and saving to the user
-// profile, distribution to the pane records; the text buffers and the
-// national settings read once at start-up.
-#include "shell/config.h"
+// The configuration record: defaults, loading from and writing to the user
+// profile; the text buffers and the national settings read once at
+// start-up.
+#include "settings/config.h"
 
 #include <cstring>
 
-#include "dirlist/dirlist.h"
 #include "dos/dos.h"
-#include "panes/panes.h"
 #include "pathutil/pathutil.h"
-#include "pattern/pattern.h"
 #include "pm/pm.h"
 #include "profile/prf.h"
 #include "resources/resources.h"
-#include "shell/shell.h"
 
 CONFIGRECORD configRecord;
 NATIONALSETTINGS nationalSettings;
+
+char textTitle[40];
+char textFile[20];
+char textFiles[20];
+char textAnd[20];
+char textDir[20];
+char textDirs[20];
+char textSearch[20];
+char textSubDir[20];
+char textSelected[20];
+char textBytesIn[20];
+char textStatusBytesFree[120];
+char textDriveLabel[120];
+char textTotalBytes[120];
+char textInfoBytesFree[120];
+char textBytesUsed[120];
+char textFilesUseBytes[120];
+char textBytesInFiles[120];
+char textBytesInOneFile[120];
+char textFind[20];
+char textStop[20];
+char textFileSystemType[120];
+char textPrograms[20];
 
 namespace {
 
@@ -73,13 +92,9 @@ void QueryNationalItem(const char* key, char* item) {
 
 }  // namespace
 
-BOOL ShiftHeld() {
-    return (WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000) != 0;
-}
-
 void LoadTextBuffers() {
     for (const TEXTBUFFER& text : textBuffers)
-        WinLoadString(anchorBlock, NULLHANDLE, text.id, text.size, text.buffer);
+        WinLoadString(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, text.id, text.size, text.buffer);
 }
 
 void LoadNationalSettings() {
@@ -121,10 +136,10 @@ void SetConfigurationDefaults() {
     configRecord.rightMode = VIEW_FILES;
     configRecord.leftDetails = DETAILS_DEFAULT;
     configRecord.rightDetails = DETAILS_DEFAULT;
-    WinLoadString(anchorBlock, NULLHANDLE, IDS_DEFAULT_EDITOR, sizeof configRecord.editor,
-                  configRecord.editor);
-    WinLoadString(anchorBlock, NULLHANDLE, IDS_DEFAULT_DOSCMD, sizeof configRecord.dosCommandLine,
-                  configRecord.dosCommandLine);
+    WinLoadString(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, IDS_DEFAULT_EDITOR,
+                  sizeof configRecord.editor, configRecord.editor);
+    WinLoadString(WinQueryAnchorBlock(HWND_DESKTOP), NULLHANDLE, IDS_DEFAULT_DOSCMD,
+                  sizeof configRecord.dosCommandLine, configRecord.dosCommandLine);
     CopyText(configRecord.filterDialogPattern, "*.*", sizeof configRecord.filterDialogPattern);
     CopyText(configRecord.leftFilterText, "*.*", sizeof configRecord.leftFilterText);
     CopyText(configRecord.rightFilterText, "*.*", sizeof configRecord.rightFilterText);
@@ -155,50 +170,8 @@ BOOL ReadStoredConfiguration() {
     return TRUE;
 }
 
-void DistributeConfiguration() {
-    filterDialogMode = configRecord.filterDialogMode;
-    CopyText(filterDialogPattern, configRecord.filterDialogPattern, sizeof filterDialogPattern);
-    leftView->filterMode = configRecord.leftFilterMode;
-    CopyText(leftView->filterText, configRecord.leftFilterText, sizeof leftView->filterText);
-    rightView->filterMode = configRecord.rightFilterMode;
-    CopyText(rightView->filterText, configRecord.rightFilterText, sizeof rightView->filterText);
-    leftPane.details = configRecord.leftDetails;
-    rightPane.details = configRecord.rightDetails;
-    leftView->mode = configRecord.leftMode;
-    rightView->mode = configRecord.rightMode;
-    CopyText(rightView->path, configRecord.rightPath, sizeof rightView->path);
-    CopyText(leftView->path, configRecord.leftPath, sizeof leftView->path);
-}
-
-void LoadConfiguration() {
-    LoadTextBuffers();
-    LoadNationalSettings();
-    SetConfigurationDefaults();
-    if (!ShiftHeld()) ReadStoredConfiguration();
-    DistributeConfiguration();
-
-    DosSetCurrentDir(leftView->path);
-    char letter = leftView->path[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (letter >= 'A' && letter <= 'Z') DosSetDefaultDisk(static_cast<ULONG>(letter - 'A' + 1));
-
-    CopyText(selectionPattern, "*.*", sizeof selectionPattern);
-}
-
-void SaveConfiguration() {
-    CopyText(configRecord.rightPath, rightView->path, sizeof configRecord.rightPath);
-    CopyText(configRecord.leftPath, leftView->path, sizeof configRecord.leftPath);
-    configRecord.leftMode = leftView->mode;
-    configRecord.rightMode = rightView->mode;
-    configRecord.leftDetails = leftPane.details;
-    configRecord.rightDetails = rightPane.details;
+void WriteStoredConfiguration() {
     configRecord.writtenMarker = 1;
     configRecord.reserved1 = 0;
-    configRecord.filterDialogMode = filterDialogMode;
-    CopyText(configRecord.filterDialogPattern, filterDialogPattern, sizeof configRecord.filterDialogPattern);
-    configRecord.leftFilterMode = leftView->filterMode;
-    CopyText(configRecord.leftFilterText, leftView->filterText, sizeof configRecord.leftFilterText);
-    configRecord.rightFilterMode = rightView->filterMode;
-    CopyText(configRecord.rightFilterText, rightView->filterText, sizeof configRecord.rightFilterText);
     PrfWriteProfileData(HINI_USERPROFILE, textTitle, textTitle, &configRecord, sizeof configRecord);
 }

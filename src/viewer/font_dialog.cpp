@@ -7,7 +7,7 @@
 #include "pm/pm.h"
 #include "pm/pm_controls.h"
 #include "resources/resources.h"
-#include "shell/font_dialog.h"
+#include "viewer/font_dialog.h"
 #include "stddlg/stddlg.h"
 
 constexpr USHORT FAMILY_NAME_BYTES = 50;

@@ -1,6 +1,6 @@
 // The pane records and the process-wide records, and the memory pool that
 // holds both DIRVIEWs with their arrays for the whole run.
-#include "dirlist/dirlist.h"
+#include "records/records.h"
 #include "dos/dos.h"
 
 HAB anchorBlock;
@@ -19,29 +19,6 @@ HWND functionKeyButtons[FUNCTION_KEY_BUTTONS];
 ULONG functionKeyButtonsShown;
 char programDirectory[PROGRAM_DIRECTORY_BYTES];
 ULONG driveTable[DRIVE_COUNT];
-
-char textTitle[40];
-char textFile[20];
-char textFiles[20];
-char textAnd[20];
-char textDir[20];
-char textDirs[20];
-char textSearch[20];
-char textSubDir[20];
-char textSelected[20];
-char textBytesIn[20];
-char textStatusBytesFree[120];
-char textDriveLabel[120];
-char textTotalBytes[120];
-char textInfoBytesFree[120];
-char textBytesUsed[120];
-char textFilesUseBytes[120];
-char textBytesInFiles[120];
-char textBytesInOneFile[120];
-char textFind[20];
-char textStop[20];
-char textFileSystemType[120];
-char textPrograms[20];
 
 HWND ActivePaneClient() {
     return activePane ? activePane->client : NULLHANDLE;
