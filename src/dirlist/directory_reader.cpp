@@ -136,6 +136,15 @@ APIRET ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
             FILEFINDBUF3 up{};
             up.attrFile = FILE_DIRECTORY;
             std::memcpy(up.achName, "..", 3);
+            // Its date is the parent's, as the file system gives it for "..".
+            char parent[DIRVIEW_PATH_BYTES + 8];
+            std::memcpy(parent, searchPattern, length);
+            std::memcpy(parent + length, "\\..", 4);
+            FILESTATUS3 info{};
+            if (DosQueryPathInfo(parent, FIL_STANDARD, &info, sizeof info) == NO_ERROR) {
+                up.fdateLastWrite = info.fdateLastWrite;
+                up.ftimeLastWrite = info.ftimeLastWrite;
+            }
             if (char* name = HeapAppendName(view, up.achName)) {
                 AddEntry(view, &view->entryStore[0], up, name);
                 view->indexArray[0] = &view->entryStore[0];

@@ -324,6 +324,7 @@ TEST_F(PaneRefresh, UnreadableDirectoriesSayAccessDenied) {
     EXPECT_NE(out.find("Access Denied."), std::string::npos) << out;
     EXPECT_STREQ(leftView->path, "C:\\LOCKED");
     EXPECT_EQ(RowTexts(leftPane), std::vector<std::string>{".."});
+    EXPECT_NE(leftView->indexArray[0]->date, 0) << "the date of the parent, as \"..\" has it";
     // Read again while the pane stays there, it is not said again; ".."
     // leads back.
     RefreshView(leftView);
