@@ -195,10 +195,13 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
         close(fd);
         return ERROR_GEN_FAILURE;
     }
-    // What was opened is the regular file that was looked at: another
-    // entry put under the name meanwhile (a FIFO, a device, a link to
-    // elsewhere) is refused like the entry itself would have been.
-    if (!S_ISREG(st.st_mode) || (exists && (st.st_dev != named.st_dev || st.st_ino != named.st_ino))) {
+    // What was opened is a regular file, and when it was opened as it
+    // stands, the one that was looked at: another entry put under the name
+    // meanwhile (a FIFO, a device, a link to elsewhere) is refused like the
+    // entry itself would have been. (A file emptied for replacing is the
+    // one at the name now, whatever stood there before.)
+    const bool other = st.st_dev != named.st_dev || st.st_ino != named.st_ino;
+    if (!S_ISREG(st.st_mode) || (exists && action == FILE_EXISTED && other)) {
         close(fd);
         return ERROR_ACCESS_DENIED;
     }
