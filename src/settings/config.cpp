@@ -13,16 +13,16 @@
 
 CONFIGRECORD configRecord;
 
-ULONG ConfigField(size_t offset) {
+ULONG RecordField(const CONFIGRECORD& record, size_t offset) {
     ULONG value = 0;
-    if (offset + sizeof value <= sizeof configRecord)
-        std::memcpy(&value, reinterpret_cast<const char*>(&configRecord) + offset, sizeof value);
+    if (offset + sizeof value <= sizeof record)
+        std::memcpy(&value, reinterpret_cast<const char*>(&record) + offset, sizeof value);
     return value;
 }
 
-void SetConfigField(size_t offset, ULONG value) {
-    if (offset + sizeof value <= sizeof configRecord)
-        std::memcpy(reinterpret_cast<char*>(&configRecord) + offset, &value, sizeof value);
+void SetRecordField(CONFIGRECORD& record, size_t offset, ULONG value) {
+    if (offset + sizeof value <= sizeof record)
+        std::memcpy(reinterpret_cast<char*>(&record) + offset, &value, sizeof value);
 }
 NATIONALSETTINGS nationalSettings;
 

@@ -18,7 +18,7 @@ namespace {
 // The check boxes and the switches of the record they edit.
 struct SwitchBox {
     USHORT id;
-    size_t field;  // offsetof in the record: read and set with ConfigField
+    size_t field;  // offsetof in the record: read and set with RecordField
 };
 constexpr SwitchBox SWITCHES[] = {
     {IDC_CFG_CONFIRM_DELETE, offsetof(CONFIGRECORD, confirmDelete)},
@@ -106,7 +106,7 @@ MRESULT EXPENTRY ConfigDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
                 WinSetDlgItemText(hwnd, field.id, field.text);
             }
             for (const SwitchBox& box : SWITCHES)
-                WinCheckButton(hwnd, box.id, (ConfigField(box.field) & 0xFFFF) != 0 ? 1 : 0);
+                WinCheckButton(hwnd, box.id, (RecordField(configRecord, box.field) & 0xFFFF) != 0 ? 1 : 0);
             CheckStyle(hwnd,
                        configRecord.style == STYLE_FIRST ? IDC_CFG_STYLE_PANTHEL : IDC_CFG_STYLE_SORVANE);
             return MRFROMLONG(FALSE);
@@ -125,7 +125,8 @@ MRESULT EXPENTRY ConfigDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
                     for (const TextField& field : TEXT_FIELDS)
                         WinQueryDlgItemText(hwnd, field.id, static_cast<LONG>(field.bytes), field.text);
                     for (const SwitchBox& box : SWITCHES)
-                        SetConfigField(box.field, WinQueryButtonCheckstate(hwnd, box.id) == 1 ? 1 : 0);
+                        SetRecordField(configRecord, box.field,
+                                       WinQueryButtonCheckstate(hwnd, box.id) == 1 ? 1 : 0);
                     for (PANE* pane : {&leftPane, &rightPane})
                         if (pane->list && pane->dirview)
                             SetListSelectionStyle(pane->list, pane->dirview->mode == VIEW_TREE);
