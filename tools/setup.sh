@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fontconfig
   xvfb xauth x11-utils
   openbox xdotool
+  qt6-wayland weston
   xterm
   attr
   dpkg-dev file

@@ -287,7 +287,10 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             RECTL update;
             HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
             WinFillRect(hps, &update, SYSCLR_ENTRYFIELD);
-            PaneDrawBorder(hps, hwnd, pane && WinQueryActiveWindow(mainClient) == pane->frame);
+            // Active while the focus is inside the pane, as WM_ACTIVATE
+            // told it: a part repainted (after a pull-down over it closed,
+            // the menu bar keeping the focus) matches what was drawn then.
+            PaneDrawBorder(hps, hwnd, pane && WinIsChild(WinQueryFocus(HWND_DESKTOP), pane->frame));
             WinEndPaint(hps);
             return nullptr;
         }

@@ -89,6 +89,36 @@ TEST_F(MainLayout, DividerInTheMiddleAndDraggedToTheLeftEdge) {
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
 }
 
+// The active pane's border is drawn in one colour all round whatever
+// repaints it: after a pull-down that covered part of it closes (Esc, the
+// menu bar still holding the focus) and after the menu is left (Esc again).
+TEST_F(MainLayout, ThePaneBorderIsOfOneColourAfterAMenuCloses) {
+    StartProgram();
+    ASSERT_TRUE(DriverSizeClient(mainFrame, 800, 500));
+    DriverRunUntilIdle();
+    // The colours of the border's middle ring: along the top (under the
+    // pull-down) and down the left side (beside it).
+    auto ringColours = [] {
+        const SWP swp = DriverWindowPos(leftPane.client);
+        std::vector<LONG> colours;
+        for (LONG x = 3; x < swp.cx - 3; ++x) colours.push_back(DriverPixel(leftPane.client, x, swp.cy - 2));
+        for (LONG y = 3; y < swp.cy - 3; ++y) colours.push_back(DriverPixel(leftPane.client, 1, y));
+        std::sort(colours.begin(), colours.end());
+        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+        return colours;
+    };
+    const std::vector<LONG> active = ringColours();
+    ASSERT_EQ(active.size(), 1u);
+    ASSERT_TRUE(DriverKey("Alt+F"));  // the File pull-down, over the top of the left pane
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverKey("Esc"));
+    DriverRunUntilIdle();
+    EXPECT_EQ(ringColours().size(), 1u) << "part of the border is drawn in another colour";
+    ASSERT_TRUE(DriverKey("Esc"));
+    DriverRunUntilIdle();
+    EXPECT_EQ(ringColours(), active);
+}
+
 TEST_F(MainLayout, ANarrowWindowShowsOnlyTheButtonsThatFit) {
     StartProgram();
     FONTMETRICS fm{};

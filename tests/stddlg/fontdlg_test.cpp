@@ -14,6 +14,7 @@
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "stddlg/stddlg.h"
+#include "testing/driver.h"
 
 using panthel_test::ModalScript;
 
@@ -109,6 +110,59 @@ TEST_F(FontDialog, ReturnsTheFamilyAndPointSizeChosen) {
     EXPECT_EQ(dialog.fxPointSize, MAKEFIXED(10, 0));
     EXPECT_EQ(dialog.sNominalPointSize, 100);
     EXPECT_STREQ(dialog.fAttrs.szFacename, "Courier");
+}
+
+// The Name and Size lists drop down over the Sample box; once closed,
+// nothing of them is left there: the dialog shows what it showed before.
+TEST_F(FontDialog, AClosedListLeavesNothingOverTheSample) {
+    struct Look {
+        std::vector<LONG> pixels;
+        bool listUp = false;
+    };
+    // The pixels of the dialog below the boxes (where their lists drop).
+    auto lookOf = [](HWND dlg, USHORT box) {
+        Look look;
+        SWP sample = DriverWindowPos(WinWindowFromID(dlg, DID_SAMPLE_GROUPBOX));
+        for (LONG y = sample.y; y < sample.y + sample.cy; ++y)
+            for (LONG x = sample.x; x < sample.x + sample.cx; ++x)
+                look.pixels.push_back(DriverPixel(dlg, x, y));
+        look.listUp = DriverIsVisible(WinWindowFromID(WinWindowFromID(dlg, box), CBID_LIST));
+        return look;
+    };
+    std::vector<std::string> faults;
+    Look before;
+    ModalScript script;
+    for (USHORT box : {DID_NAME, DID_SIZE}) {
+        for (const char* closeKey : {"Esc", "Enter"}) {
+            const std::string what =
+                std::string(box == DID_NAME ? "Name" : "Size") + " closed by " + closeKey;
+            script.Then(DLG_FONT, [&, box](HWND dlg) {
+                before = lookOf(dlg, box);
+                WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, box));
+                DriverKey("Alt+Down");
+            });
+            script.Then(DLG_FONT, [&, box, closeKey, what](HWND dlg) {
+                if (!lookOf(dlg, box).listUp) faults.push_back(what + ": the list did not drop");
+                DriverKey(closeKey);
+            });
+            script.Then(DLG_FONT, [&, box, what](HWND dlg) {
+                Look after = lookOf(dlg, box);
+                if (after.listUp) faults.push_back(what + ": the list is still up");
+                if (after.pixels != before.pixels) faults.push_back(what + ": pieces of the list are left");
+            });
+        }
+    }
+    // And the Sample box's own frame is there, over the dialog's background.
+    script.Then(DLG_FONT, [&](HWND dlg) {
+        SWP box = DriverWindowPos(WinWindowFromID(dlg, DID_SAMPLE_GROUPBOX));
+        const LONG y = box.y + box.cy / 2;
+        if (DriverPixel(dlg, box.x, y) == DriverPixel(dlg, box.x + 3, y))
+            faults.push_back("the Sample box has no frame");
+        ModalScript::Press(dlg, DID_CANCEL);
+    });
+    ASSERT_NE(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &dialog), NULLHANDLE);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 TEST_F(FontDialog, TypedSizesAndCancel) {

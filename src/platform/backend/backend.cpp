@@ -95,6 +95,7 @@ struct BackendHost : public QWindow {
     bool cursorVisible = false;
     bool cursorLit = true;  // the blink phase
     QRect cursorRect;       // in image coordinates
+    ULONG cursorStyle = 0;  // CURSOR_* flags
 
     BackendHost(HostKind k, void* o) : kind(k), owner(o), store(this) {}
 
@@ -105,6 +106,36 @@ struct BackendHost : public QWindow {
         ev.owner = owner;
         ev.time = Now();
         return ev;
+    }
+
+    // The text cursor over what the painter shows of area: its pixels
+    // inverted (white XOR), all of its rectangle or only the outline, each
+    // pixel or every other one in a checkerboard that keeps its place in
+    // the window, so that a moved cursor shows the same dots.
+    void DrawCursor(QPainter& p, const QRect& area) {
+        if (!cursorVisible || !cursorLit || !cursorRect.intersects(area)) return;
+        QRegion shape(cursorRect);
+        if ((cursorStyle & CURSOR_FRAME) && cursorRect.width() > 2 && cursorRect.height() > 2)
+            shape -= QRegion(cursorRect.adjusted(1, 1, -1, -1));
+        shape &= QRegion(area);
+        p.save();
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(Qt::NoPen);
+        if (cursorStyle & CURSOR_HALFTONE) {
+            static const QImage dots = [] {
+                QImage d(2, 2, QImage::Format_RGB32);
+                d.fill(Qt::black);
+                d.setPixel(0, 0, 0xFFFFFFFF);
+                d.setPixel(1, 1, 0xFFFFFFFF);
+                return d;
+            }();
+            p.setBrush(QBrush(dots));
+            p.setBrushOrigin(0, 0);
+        } else {
+            p.setBrush(Qt::white);
+        }
+        for (const QRect& r : shape) p.drawRect(r);
+        p.restore();
     }
 
     void Paint(const QRect& r) {
@@ -118,10 +149,7 @@ struct BackendHost : public QWindow {
         {
             QPainter p(dev);
             p.drawImage(QRectF(area), image, QRectF(ImageDeviceRect(image, area)));
-            if (cursorVisible && cursorLit && cursorRect.intersects(area)) {
-                p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-                p.fillRect(cursorRect.intersected(area), Qt::white);
-            }
+            DrawCursor(p, area);
         }
         store.endPaint();
         store.flush(QRegion(area));
@@ -495,8 +523,8 @@ void BackendFlushAll() {}
 
 namespace {
 
-// The text cursor blinks at the system's cursor rate, lit again whenever
-// it moves.
+// A flashing text cursor blinks at the system's cursor rate, lit again
+// whenever it moves.
 void Blink() {
     if (!g_cursorHost || !g_cursorHost->cursorVisible) return;
     g_cursorHost->cursorLit = !g_cursorHost->cursorLit;
@@ -505,28 +533,51 @@ void Blink() {
 
 }  // namespace
 
-void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy) {
+void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy, ULONG style) {
     if (!h) return;
+    const int H = ImageLogicalHeight(h->image);
+    const QRect rect(x, H - (y + cy), cx, cy);
+    // Programs hide and show their cursor around much of what they do: a
+    // cursor that stays as it is neither repaints nor restarts its blink.
+    if (visible == h->cursorVisible && (!visible || (rect == h->cursorRect && style == h->cursorStyle)))
+        return;
     QRect old = h->cursorRect;
     bool wasVisible = h->cursorVisible && h->cursorLit;
-    const int H = ImageLogicalHeight(h->image);
     h->cursorVisible = visible;
     h->cursorLit = true;
-    h->cursorRect = QRect(x, H - (y + cy), cx, cy);
+    h->cursorRect = rect;
+    h->cursorStyle = style;
     if (wasVisible) h->Paint(old);
     if (visible) h->Paint(h->cursorRect);
-    if (!g_blink && g_app) {
+    const bool flash = visible && (style & CURSOR_FLASH);
+    if (!g_blink && g_app && flash) {
         g_blink = new QTimer();
         QObject::connect(g_blink, &QTimer::timeout, Blink);
     }
-    if (!g_blink) return;
-    if (visible) {
+    if (visible)
         g_cursorHost = h;
-        g_blink->start(500);
-    } else if (g_cursorHost == h) {
+    else if (g_cursorHost == h)
         g_cursorHost = nullptr;
+    if (!g_blink) return;
+    if (flash)
+        g_blink->start(500);
+    else if (!g_cursorHost || g_cursorHost == h)
         g_blink->stop();
+}
+
+LONG BackendShownPixel(BackendHost* h, LONG x, LONG y, LONG imagePixel) {
+    if (!h || imagePixel < 0) return imagePixel;
+    // The one pixel drawn as the window draws it, through the same cursor
+    // drawing.
+    const QPoint at(x, ImageLogicalHeight(h->image) - 1 - y);
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(QColor::fromRgb(static_cast<QRgb>(imagePixel) | 0xFF000000));
+    {
+        QPainter p(&one);
+        p.translate(-at.x(), -at.y());
+        h->DrawCursor(p, QRect(at, QSize(1, 1)));
     }
+    return static_cast<LONG>(one.pixel(0, 0) & 0xFFFFFF);
 }
 
 void BackendSetPointerShape(LONG sptr) {

@@ -95,8 +95,15 @@ LONG BackendImageHeight(BackendHost* h);
 // Copies a changed part of the image to the screen (host coordinates, PM).
 void BackendFlush(BackendHost* h, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop);
 void BackendFlushAll();
-// The text cursor over the image (not in it): shown when visible.
-void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy);
+// The text cursor over the image (not in it): shown when visible, in the
+// form the CURSOR_* flags of style ask for: the rectangle inverted
+// (CURSOR_SOLID), or only its one-pixel outline (CURSOR_FRAME), every
+// other pixel of either (CURSOR_HALFTONE); it blinks only with
+// CURSOR_FLASH, so a steady cursor costs no wake-ups.
+void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy, ULONG style);
+// A pixel of a host as its window shows it: imagePixel (0x00RRGGBB, the
+// image's own at x, y from its lower left) with the text cursor over it.
+LONG BackendShownPixel(BackendHost* h, LONG x, LONG y, LONG imagePixel);
 // The pointer shape: an SPTR_* number.
 void BackendSetPointerShape(LONG sptr);
 void BackendScreenSize(LONG* cx, LONG* cy);

@@ -271,6 +271,27 @@ void DosSetCopyProgressHook(PFNCOPYPROGRESS hook, PVOID user);
 // A current directory at or below a moved directory follows it.
 APIRET DosMove(PCSZ pszOld, PCSZ pszNew);
 
+// Walks over a tree (this layer's own). A directory held open for a walk:
+// while it is held, every service called on this thread with a path below
+// it reaches that path through the held directory, never through the names
+// above it again, and takes each name below it exactly as spelt (the lookup
+// without regard to case is for names the user types; a listed name that
+// has gone is not found, whatever other spelling stands beside it). A
+// directory below a held one is opened through it without following a
+// link, so a link put in place of a walked directory, or of a name on the
+// way, is an entry of its own and never a way out of the tree. A search of
+// a held directory lists the directory that is held (wherever it has been
+// moved meanwhile), and remembers what it listed: deleting, moving or
+// copying a listed name that now stands for another object answers
+// ERROR_FILE_NOT_FOUND and leaves that object alone.
+// DosHoldDir answers ERROR_PATH_NOT_FOUND for a missing directory (or a
+// link where one is walked), ERROR_ACCESS_DENIED when it cannot be entered.
+// Holds are released in the reverse order they were made.
+using HDIRHOLD = ULONG;
+using PHDIRHOLD = HDIRHOLD*;
+APIRET DosHoldDir(PCSZ pszDir, PHDIRHOLD phold);
+APIRET DosReleaseDir(HDIRHOLD hold);
+
 // FIL_STANDARD: a FILESTATUS3; FIL_QUERYFULLNAME: the full DOS path of
 // pszPathName (which need not exist) as text.
 APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf);

@@ -24,6 +24,8 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <unordered_map>
+#include <atomic>
 
 #include "dos/dos.h"
 #include "dos/dos_host.h"
@@ -358,6 +360,154 @@ bool ValidComponent(std::string_view c) {
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Held directories
+// ---------------------------------------------------------------------------
+
+}  // namespace
+
+struct HeldDir {
+    HDIRHOLD id = 0;
+    int drive = -1;
+    std::vector<std::string> given;  // the components as the caller spelt them
+    std::vector<std::string> found;  // as they stand on disk
+    int fd = -1;                     // the directory, opened as a place (O_PATH)
+    std::unordered_map<std::string, std::pair<dev_t, ino_t>> listed;
+    ~HeldDir() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+void NoteListed(HeldDir& dir, const char* name, dev_t dev, ino_t ino) {
+    dir.listed[name] = {dev, ino};
+}
+
+std::string AtPath(const ResolvedPath& r) {
+    if (r.atDir == AT_FDCWD) return r.host;
+    char prefix[48];
+    snprintf(prefix, sizeof prefix, "/proc/self/fd/%d/", r.atDir);
+    return std::string(prefix) + r.at;
+}
+
+namespace {
+
+// The holds of this thread, innermost last. Walks run on one thread; the
+// holds of another thread's walk are never used for this one's paths.
+thread_local std::vector<std::shared_ptr<HeldDir>> t_holds;
+std::atomic<HDIRHOLD> nextHold{1};
+
+bool SamePrefix(const std::vector<std::string>& prefix, const std::vector<std::string>& comps) {
+    return prefix.size() <= comps.size() && std::equal(prefix.begin(), prefix.end(), comps.begin());
+}
+
+// The held directory that holds `comps` most closely: below it (`self`
+// false: a proper prefix) or the held directory itself (`self` true).
+HeldDir* FindHold(int drive, const std::vector<std::string>& comps, bool self) {
+    HeldDir* best = nullptr;
+    for (const auto& h : t_holds) {
+        if (h->drive != drive) continue;
+        for (const auto* spelling : {&h->given, &h->found}) {
+            const size_t k = spelling->size();
+            if (self ? k != comps.size() : k >= comps.size()) continue;
+            if (!SamePrefix(*spelling, comps)) continue;
+            if (!best || k > best->given.size()) best = h.get();
+            break;
+        }
+    }
+    return best;
+}
+
+std::shared_ptr<HeldDir> SharedHold(const HeldDir* h) {
+    for (const auto& held : t_holds) {
+        if (held.get() == h) return held;
+    }
+    return nullptr;
+}
+
+// Resolves a path that lies below a held directory, or is one (for a
+// directory about to be listed), through that directory's descriptor:
+// every name after it exactly as spelt, directories on the way opened
+// without following a link. False when no held directory holds the path.
+bool ResolveBelowHold(const std::string& root, ResolvedPath& out, int* dirFd) {
+    if (t_holds.empty()) return false;
+    const size_t n = out.comps.size();
+    if (dirFd) {
+        if (HeldDir* self = FindHold(out.drive, out.comps, true)) {
+            out.comps = self->found;
+            out.host = HostOf(root, out.comps, n);
+            out.atDir = self->fd;
+            out.at = ".";
+            out.belowHold = true;
+            out.held = SharedHold(self);
+            out.missingAt = n;
+            out.statKnown = out.statxKnown = false;
+            out.parentIsDirectory = false;
+            if (statx(self->fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &out.sx) == 0) {
+                out.statxKnown = out.statKnown = true;
+                out.statErrno = 0;
+                StatFromStatx(out.sx, out.st);
+            }
+            *dirFd = openat(self->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            return true;
+        }
+    }
+    HeldDir* h = FindHold(out.drive, out.comps, false);
+    if (!h) return false;
+    const size_t k = h->found.size();
+    for (size_t i = 0; i < k; ++i) out.comps[i] = h->found[i];
+    out.belowHold = true;
+    out.statKnown = out.statxKnown = false;
+    out.parentIsDirectory = false;
+    int cur = h->fd;
+    std::shared_ptr<const int> owner;
+    size_t i = k;
+    for (; i + 1 < n; ++i) {
+        const int next = openat(cur, out.comps[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) break;  // missing, or not a directory in its own right
+        owner = std::shared_ptr<const int>(new int(next), [](const int* fd) {
+            close(*fd);
+            delete fd;
+        });
+        cur = next;
+    }
+    out.host = HostOf(root, out.comps, n);
+    out.atDir = cur;
+    out.atOwner = owner;
+    out.at = out.comps[i];
+    if (i + 1 < n) {
+        out.missingAt = i;
+        return true;
+    }
+    out.parentIsDirectory = true;
+    if (i == k) {
+        auto it = h->listed.find(out.at);
+        if (it != h->listed.end()) {
+            out.listedKnown = true;
+            out.listedDev = it->second.first;
+            out.listedIno = it->second.second;
+        }
+    }
+    if (!out.statLeaf && !dirFd) {
+        out.leafUnknown = true;
+        out.missingAt = n;
+        return true;
+    }
+    out.statKnown = true;
+    if (statx(cur, out.at.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &out.sx) == 0) {
+        out.statxKnown = true;
+        out.statErrno = 0;
+        StatFromStatx(out.sx, out.st);
+        out.missingAt = n;
+    } else {
+        out.statErrno = errno;
+        out.missingAt = n - 1;
+    }
+    if (dirFd && out.exists() && S_ISDIR(out.st.st_mode)) {
+        *dirFd = openat(cur, out.at.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    return true;
+}
+
 }  // namespace
 
 void EnsureStarted() {
@@ -419,8 +569,11 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
     return ResolveDosDirectory(dosPath, out, nullptr);
 }
 
-APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
-    if (dirFd) *dirFd = -1;
+namespace {
+
+// The drive and the components of a DOS path as spelt ("." and ".." taken
+// out), and the drive's host directory.
+APIRET ParseDosPath(PCSZ dosPath, ResolvedPath& out, std::string& root) {
     EnsureStarted();
     if (!dosPath) return ERROR_INVALID_PARAMETER;
     std::string_view p(dosPath);
@@ -428,7 +581,6 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
     if (p.empty()) return ERROR_PATH_NOT_FOUND;
     DriveState& s = State();
     int drive;
-    std::string root;
     std::vector<std::string> comps;
     {
         std::lock_guard<std::mutex> g(s.lock);
@@ -470,6 +622,18 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
     size_t full = 3;
     for (size_t i = 0; i < out.comps.size(); ++i) full += out.comps[i].size() + (i ? 1 : 0);
     if (full > kMaxPathChars) return ERROR_FILENAME_EXCED_RANGE;
+    return NO_ERROR;
+}
+
+}  // namespace
+
+APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
+    if (dirFd) *dirFd = -1;
+    std::string root;
+    if (APIRET rc = ParseDosPath(dosPath, out, root); rc != NO_ERROR) return rc;
+
+    if (ResolveBelowHold(root, out, dirFd)) return NO_ERROR;
+    out.atDir = AT_FDCWD;
 
     // Fast path: the whole path exists as spelt.
     out.host = HostOf(root, out.comps, out.comps.size());
@@ -477,6 +641,7 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
     out.statxKnown = false;
     out.parentIsDirectory = false;
     struct stat st;
+    out.at = out.host;
     if (dirFd && OpenDirectoryWithBirth(out.host.c_str(), out.st, out.sx, dirFd)) {
         out.statxKnown = true;
         out.missingAt = out.comps.size();
@@ -538,6 +703,7 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
     }
     out.missingAt = i;
     out.host = HostOf(root, out.comps, out.comps.size());
+    out.at = out.host;
     if (parentKnown && i + 1 == out.comps.size()) {
         // Nothing was found for the last name: the host path is the one
         // the fast path did not find, in a directory that exists.
@@ -848,4 +1014,48 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG ulInfoLevel, PVOID pBuf, ULONG cbBuf)
         return NO_ERROR;
     }
     return ERROR_INVALID_LEVEL;
+}
+
+// ---------------------------------------------------------------------------
+// Held directories
+// ---------------------------------------------------------------------------
+
+APIRET DosHoldDir(PCSZ pszDir, PHDIRHOLD phold) {
+    if (!phold) return ERROR_INVALID_PARAMETER;
+    *phold = 0;
+    ResolvedPath given;
+    std::string root;
+    if (APIRET rc = ParseDosPath(pszDir, given, root); rc != NO_ERROR) return rc;
+    ResolvedPath r;
+    if (APIRET rc = ResolveDosPath(pszDir, r); rc != NO_ERROR) return rc;
+    if (!r.exists()) return ERROR_PATH_NOT_FOUND;
+    // The directory where the walk starts is the one its path names, links
+    // on the way included; below a held directory nothing is followed.
+    int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    if (r.belowHold) flags |= O_NOFOLLOW;
+    int fd = r.held ? openat(r.held->fd, ".", flags) : openat(r.atDir, r.at.c_str(), flags);
+    if (fd < 0) {
+        const int e = errno;
+        return e == EACCES || e == EPERM ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+    }
+    auto h = std::make_shared<HeldDir>();
+    h->fd = fd;
+    h->drive = r.drive;
+    h->given = std::move(given.comps);
+    h->found = r.comps;
+    h->id = nextHold++;
+    t_holds.push_back(h);
+    *phold = h->id;
+    return NO_ERROR;
+}
+
+APIRET DosReleaseDir(HDIRHOLD hold) {
+    for (auto it = t_holds.end(); it != t_holds.begin();) {
+        --it;
+        if ((*it)->id == hold) {
+            t_holds.erase(it);
+            return NO_ERROR;
+        }
+    }
+    return ERROR_INVALID_HANDLE;
 }

@@ -420,6 +420,10 @@ struct Search {
     SortedListing listing;
     size_t listingPos = 0;
     std::unique_ptr<ReadAhead> readAhead;
+    // A held directory: its listing remembers what it listed.
+    std::shared_ptr<HeldDir> held;
+    // An entry that could not be looked at ends the search with this code.
+    APIRET failed = NO_ERROR;
     ~Search() {
         readAhead.reset();
         if (dfd >= 0) close(dfd);
@@ -473,7 +477,13 @@ bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e, size_t index = 0)
     if (!s.matchAll && !MatchDosPattern(s.pattern, name)) return false;
     // The mask can refuse a hidden name before anything is asked of the host.
     if (nm[0] == '.' && !(s.mask & FILE_HIDDEN)) return false;
-    if (statx(s.dfd, nm, AT_SYMLINK_NOFOLLOW, kStatxMask, &sx) != 0) return false;
+    if (statx(s.dfd, nm, AT_SYMLINK_NOFOLLOW, kStatxMask, &sx) != 0) {
+        // A directory that may be read but not searched: its entries are
+        // there but cannot be known, which is no empty directory.
+        if (errno == EACCES || errno == EPERM) s.failed = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    if (s.held) NoteListed(*s.held, nm, makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino);
     bool isLink = S_ISLNK(sx.stx_mode);
     if (isLink) {
         struct statx target;
@@ -557,7 +567,7 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         return false;
     }
     EntryReader::Entry d;
-    while (s.reader.Next(s.dfd, d)) {
+    while (s.failed == NO_ERROR && s.reader.Next(s.dfd, d)) {
         size_t index = s.direntIndex++;
         if (!Listable(s, d.name, d.type)) continue;
         ProbeReadAhead(s, index);
@@ -617,6 +627,7 @@ APIRET Fill(Search& s, PVOID buf, ULONG cb, PULONG pcount) {
         ++given;
     }
     *pcount = given;
+    if (given == 0 && s.failed != NO_ERROR) return s.failed;
     return given ? NO_ERROR : ERROR_NO_MORE_FILES;
 }
 
@@ -659,8 +670,17 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
                    ? rc
                    : ERROR_PATH_NOT_FOUND;
     }
-    if (!r.exists()) return ERROR_PATH_NOT_FOUND;
+    if (!r.exists()) {
+        if (fd >= 0) close(fd);
+        return r.statKnown && (r.statErrno == EACCES || r.statErrno == EPERM) ? ERROR_ACCESS_DENIED
+                                                                              : ERROR_PATH_NOT_FOUND;
+    }
+    // Below a held directory the directory is opened through it, never
+    // through a link at its name.
+    if (fd < 0 && r.belowHold)
+        fd = openat(r.atDir, r.at.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     auto s = std::make_shared<Search>();
+    s->held = r.held;
     s->pattern = pattern;
     s->mask = flAttribute;
     s->matchAll = pattern == "*" || pattern == "*.*";
@@ -696,6 +716,9 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
         if (fstatat(fd, pattern.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             s->single = true;
             s->dotsLeft = 0;
+        } else if (r.belowHold) {
+            // Names below a held directory are taken exactly as spelt.
+            return ERROR_NO_MORE_FILES;
         }
     }
     if (pattern.empty()) return ERROR_NO_MORE_FILES;

@@ -10,7 +10,9 @@
 // another time; only stale ones are removed. Temporaries of other hosts,
 // and of processes whose start time cannot be read, are kept.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -24,7 +26,7 @@
 #include <random>
 #include <set>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "dos/dos_host.h"
 
@@ -114,40 +116,69 @@ bool ParseTail(const char* tail, long& pid, unsigned long long& start) {
 }
 
 std::mutex g_sweptLock;
-std::set<std::pair<std::string, std::string>>& Swept() {
+// The directories (device, inode) and prefixes already cleaned in this run.
+std::set<std::tuple<dev_t, ino_t, std::string>>& Swept() {
     // Never destroyed: threads left running at exit may still call in.
-    static auto* swept = new std::set<std::pair<std::string, std::string>>;
+    static auto* swept = new std::set<std::tuple<dev_t, ino_t, std::string>>;
     return *swept;
+}
+
+// A fresh name of the pattern for this process.
+std::string TemporaryName(const char* prefix) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "%s%s-%ld-%llu-%016llx", prefix, HostTag().c_str(),
+                  static_cast<long>(getpid()), OwnStartTime(), static_cast<unsigned long long>(rng()));
+    return tail;
 }
 
 }  // namespace
 
-void DosHostRemoveStaleTemporaries(const std::string& dir, const char* prefix) {
-    DIR* d = opendir(dir.empty() ? "/" : dir.c_str());
-    if (!d) return;
+void DosHostRemoveStaleTemporariesAt(int dirFd, const char* prefix) {
+    // A descriptor of its own for the listing: the caller's keeps its place.
+    const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* d = fdopendir(fd);
+    if (!d) {
+        close(fd);
+        return;
+    }
     const size_t prefixLength = std::strlen(prefix);
-    const int fd = dirfd(d);
     while (dirent* e = readdir(d)) {
         if (std::strncmp(e->d_name, prefix, prefixLength) != 0) continue;
         long pid = 0;
         unsigned long long start = 0;
         if (!ParseTail(e->d_name + prefixLength, pid, start)) continue;
         if (WriterRunning(pid, start)) continue;
-        unlinkat(fd, e->d_name, 0);
+        unlinkat(dirFd, e->d_name, 0);
     }
     closedir(d);
 }
 
+void DosHostRemoveStaleTemporaries(const std::string& dir, const char* prefix) {
+    const int fd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DosHostRemoveStaleTemporariesAt(fd, prefix);
+    close(fd);
+}
+
+std::string DosHostTemporaryIn(int dirFd, const char* prefix) {
+    struct stat st;
+    if (fstatat(dirFd, ".", &st, 0) == 0) {
+        std::lock_guard<std::mutex> g(g_sweptLock);
+        if (Swept().insert({st.st_dev, st.st_ino, prefix}).second)
+            DosHostRemoveStaleTemporariesAt(dirFd, prefix);
+    }
+    return TemporaryName(prefix);
+}
+
 std::string DosHostTemporaryBeside(const std::string& target, const char* prefix) {
     const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    {
-        std::lock_guard<std::mutex> g(g_sweptLock);
-        if (Swept().insert({dir, prefix}).second) DosHostRemoveStaleTemporaries(dir, prefix);
-    }
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    char tail[96];
-    std::snprintf(tail, sizeof tail, "%s%s-%ld-%llu-%016llx", prefix, HostTag().c_str(),
-                  static_cast<long>(getpid()), OwnStartTime(), static_cast<unsigned long long>(rng()));
-    return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + tail;
+    const std::string dir = slash == std::string::npos ? std::string(".")
+                            : slash == 0               ? "/"
+                                                       : target.substr(0, slash);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string name = fd >= 0 ? DosHostTemporaryIn(fd, prefix) : TemporaryName(prefix);
+    if (fd >= 0) close(fd);
+    return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;
 }
