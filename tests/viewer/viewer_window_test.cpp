@@ -200,13 +200,20 @@ TEST_F(ViewerWindow, OpensOnAFileAndClosesWithEsc) {
     EXPECT_EQ(RunScript("viewer\n"), "ERROR no viewer\n");
 }
 
+// Also when the main window was brought over it meanwhile: the viewer
+// comes back to the front, active, with the second file.
 TEST_F(ViewerWindow, ASecondFileReplacesTheFirstInTheSameWindow) {
     View("first.txt", "first file\n", 5);
     HWND window = viewerRecord.hwnd;
+    WinSetWindowPos(mainFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+    ASSERT_TRUE(DriverRunUntilIdle());
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), mainFrame);
     drive->write("second.txt", "second file\nmore\n");
     OpenViewer(HWND_DESKTOP, "C:\\second.txt");
     ASSERT_TRUE(DriverRunUntilIdle());
     EXPECT_EQ(viewerRecord.hwnd, window);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), window);
+    EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), window);
     SHOWN shown = Shown();
     EXPECT_EQ(shown.title, "C:\\second.txt");
     EXPECT_EQ(shown.rows[0], "second file");
