@@ -104,7 +104,7 @@ void QueryDriveInfo(DIRVIEW* view) {
     }
 }
 
-void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
+APIRET ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
     view->count = 0;
     view->markedFiles = 0;
     view->markedDirs = 0;
@@ -128,8 +128,33 @@ void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
     if (rc == ERROR_PATH_NOT_FOUND) {
         FallBackToDriveC(view);
         view->indexArray[0] = nullptr;
-        return;
+        return rc;
     }
+    if (rc == ERROR_ACCESS_DENIED) {
+        // Below a root the way back up is there all the same.
+        if (length > 2) {
+            FILEFINDBUF3 up{};
+            up.attrFile = FILE_DIRECTORY;
+            std::memcpy(up.achName, "..", 3);
+            // Its date is the parent's, as the file system gives it for "..".
+            char parent[DIRVIEW_PATH_BYTES + 8];
+            std::memcpy(parent, searchPattern, length);
+            std::memcpy(parent + length, "\\..", 4);
+            FILESTATUS3 info{};
+            if (DosQueryPathInfo(parent, FIL_STANDARD, &info, sizeof info) == NO_ERROR) {
+                up.fdateLastWrite = info.fdateLastWrite;
+                up.ftimeLastWrite = info.ftimeLastWrite;
+            }
+            if (char* name = HeapAppendName(view, up.achName)) {
+                AddEntry(view, &view->entryStore[0], up, name);
+                view->indexArray[0] = &view->entryStore[0];
+                view->count = 1;
+            }
+        }
+        view->indexArray[view->count] = nullptr;
+        return rc;
+    }
+    const APIRET first = rc;
     bool open = rc == NO_ERROR;
     while (rc == NO_ERROR) {
         bool isDirectory = (found.attrFile & FILE_DIRECTORY) != 0;
@@ -149,6 +174,7 @@ void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
     if (open) DosFindClose(dir);
     view->indexArray[view->count] = nullptr;
     if (view->count > 1) SortRange(0, view->count - 1, view, view->sortOrder);
+    return first;
 }
 
 namespace {
@@ -158,6 +184,37 @@ void (*operationWindUp)();
 
 void WindUpOperation() {
     if (operationWindUp) operationWindUp();
+}
+
+// The directory each pane was last told it cannot list: told once, not
+// again at every re-read while the pane stays there.
+struct DeniedNotice {
+    DIRVIEW* view;
+    char path[DIRVIEW_PATH_BYTES];
+};
+DeniedNotice deniedNotices[2];
+
+// Says "Access Denied." for a directory the pane cannot list, the first time
+// it lists it; a listing that succeeds forgets it.
+void NoteListing(DIRVIEW* view, APIRET rc) {
+    DeniedNotice* notice = &deniedNotices[0];
+    for (DeniedNotice& n : deniedNotices) {
+        if (n.view == view) {
+            notice = &n;
+            break;
+        }
+        if (n.view == nullptr) notice = &n;
+    }
+    if (rc != ERROR_ACCESS_DENIED) {
+        if (notice->view == view) notice->path[0] = '\0';
+        return;
+    }
+    if (notice->view == view && std::strcmp(notice->path, view->path) == 0) return;
+    notice->view = view;
+    std::memcpy(notice->path, view->path, sizeof notice->path);
+    // The pane shows what it could list (its "..") under the message.
+    RedisplayView(view);
+    ShowFsError(rc);
 }
 
 }  // namespace
@@ -179,15 +236,18 @@ void ReadDirView(DIRVIEW* view) {
         WaitPointerOn();
         char asked[DIRVIEW_PATH_BYTES];
         std::memcpy(asked, view->path, sizeof asked);
-        ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
+        APIRET rc = ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
         // A directory that is gone was replaced by drive C's current one:
         // that one is read at once (with its drive's figures), so that the
         // pane never shows a path above a list that is not its listing.
         if (view->count == 0 && std::strncmp(asked, view->path, sizeof asked) != 0) {
             QueryDriveInfo(view);
-            ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
+            rc = ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
         }
         WaitPointerOff();
+        DosError(FERR_ENABLEHARDERR);
+        NoteListing(view, rc);
+        return;
     }
     DosError(FERR_ENABLEHARDERR);
 }
@@ -235,9 +295,10 @@ void RereadDirView(DIRVIEW* view) {
     }
     if (view->mode != VIEW_FILES) return;
     DosError(FERR_DISABLEHARDERR);
-    ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
+    const APIRET rc = ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
     DosError(FERR_ENABLEHARDERR);
     RedisplayView(view);
+    NoteListing(view, rc);
 }
 
 void RefreshView(DIRVIEW* view) {

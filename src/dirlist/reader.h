@@ -27,8 +27,10 @@ void CopyDirView(DIRVIEW* view, const DIRVIEW* from);
 // Refresh read (Refresh command, navigation): lists again and redisplays;
 // in tree mode rescans the tree and refreshes the other pane fully.
 void RereadDirView(DIRVIEW* view);
-// Lists the directory `path` into the view with the attribute mask.
-void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view);
+// Lists the directory `path` into the view with the attribute mask; the
+// answer of the first find. A directory that cannot be listed
+// (ERROR_ACCESS_DENIED) lists ".." alone, so that the pane has a way out.
+APIRET ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view);
 // Fills file system, drive figures and volume label from the path's drive.
 void QueryDriveInfo(DIRVIEW* view);
 // The file-system driver's name ("FAT", "HPFS") of a drive ("C:") into a

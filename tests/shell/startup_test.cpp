@@ -58,7 +58,7 @@ TEST(StartUp, MainFrameBothPanesAndShutdown) {
     EXPECT_EQ(inactivePane, &rightPane);
     EXPECT_EQ(leftPane.paneId, LEFT_PANE_ID);
     EXPECT_EQ(rightPane.otherPane, &leftPane);
-    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(+configRecord.style, STYLE_FIRST);
     EXPECT_EQ(driveTable[2], DRIVE_PRESENT);
     EXPECT_EQ(driveTable[16], DRIVE_EXCLUDED);
     EXPECT_EQ(driveTable[4], DRIVE_MISSING);
@@ -129,8 +129,8 @@ TEST(StartUp, ShiftIgnoresTheStoredRecordAndPlacement) {
     char program[] = "panthel";
     char* argv[] = {program, nullptr};
     ASSERT_EQ(ShellStartUp(1, argv), 0);
-    EXPECT_EQ(configRecord.style, STYLE_SECOND);
-    EXPECT_EQ(configRecord.windowLeft, 10);
+    EXPECT_EQ(+configRecord.style, STYLE_SECOND);
+    EXPECT_EQ(+configRecord.windowLeft, 10);
     EXPECT_STREQ(leftView->path, "C:\\STORED");
     EXPECT_EQ(ShellShutDown(), 0);
 
@@ -148,13 +148,13 @@ TEST(StartUp, ShiftIgnoresTheStoredRecordAndPlacement) {
     DriverRunUntilIdle();
     EXPECT_FALSE(ShiftHeld());
     LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    EXPECT_EQ(configRecord.style, STYLE_FIRST);
-    EXPECT_EQ(configRecord.confirmExit, 1u);
-    EXPECT_EQ(configRecord.windowLeft, (cx - cx * 3 / 4) / 2);
-    EXPECT_EQ(configRecord.windowBottom, (cy - cy * 2 / 3) / 2);
-    EXPECT_EQ(configRecord.windowRight - configRecord.windowLeft, cx * 3 / 4);
-    EXPECT_EQ(configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3);
-    EXPECT_EQ(configRecord.dividerPosition, 0);
+    EXPECT_EQ(+configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(+configRecord.confirmExit, 1u);
+    EXPECT_EQ(+configRecord.windowLeft, (cx - cx * 3 / 4) / 2);
+    EXPECT_EQ(+configRecord.windowBottom, (cy - cy * 2 / 3) / 2);
+    EXPECT_EQ(+configRecord.windowRight - configRecord.windowLeft, cx * 3 / 4);
+    EXPECT_EQ(+configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3);
+    EXPECT_EQ(+configRecord.dividerPosition, 0);
     EXPECT_STREQ(leftView->path, "C:\\");
     EXPECT_EQ(ShellShutDown(), 0);
 
@@ -215,13 +215,13 @@ TEST(StartUp, ADamagedPlacementFallsBackToTheDefault) {
         SWP swp{};
         WinQueryWindowPos(mainFrame, &swp);
         if (c.kept) {
-            EXPECT_EQ(configRecord.windowLeft, c.left) << c.left << "," << c.bottom;
+            EXPECT_EQ(+configRecord.windowLeft, c.left) << c.left << "," << c.bottom;
             EXPECT_EQ(swp.x, c.left) << c.left << "," << c.bottom;
             EXPECT_EQ(swp.cx, c.right - c.left) << c.left << "," << c.bottom;
-            EXPECT_EQ(configRecord.dividerPosition, 77);
+            EXPECT_EQ(+configRecord.dividerPosition, 77);
         } else {
-            EXPECT_EQ(configRecord.windowLeft, (cx - cx * 3 / 4) / 2) << c.left << "," << c.bottom;
-            EXPECT_EQ(configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3)
+            EXPECT_EQ(+configRecord.windowLeft, (cx - cx * 3 / 4) / 2) << c.left << "," << c.bottom;
+            EXPECT_EQ(+configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3)
                 << c.left << "," << c.bottom;
             EXPECT_EQ(swp.cx, cx * 3 / 4) << c.left << "," << c.bottom;
             EXPECT_EQ(swp.cy, cy * 2 / 3) << c.left << "," << c.bottom;
@@ -262,7 +262,7 @@ TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
     ASSERT_EQ(ShellStartUp(1, argv), 0);
     EXPECT_EQ(leftView->mode, VIEW_FILES);
     EXPECT_EQ(rightView->mode, VIEW_FILES);
-    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(+configRecord.style, STYLE_FIRST);
     EXPECT_EQ(leftView->filterMode, FILTER_ALL);
     EXPECT_EQ(rightView->filterMode, FILTER_ALL);
     EXPECT_EQ(filterDialogMode, FILTER_ALL);
@@ -272,12 +272,12 @@ TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
     CONFIGRECORD written = {};
     ULONG length = sizeof written;
     ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &written, &length));
-    EXPECT_EQ(written.leftMode, VIEW_FILES);
-    EXPECT_EQ(written.rightMode, VIEW_FILES);
-    EXPECT_EQ(written.style, STYLE_FIRST);
-    EXPECT_EQ(written.leftFilterMode, FILTER_ALL);
-    EXPECT_EQ(written.rightFilterMode, FILTER_ALL);
-    EXPECT_EQ(written.filterDialogMode, FILTER_ALL);
+    EXPECT_EQ(+written.leftMode, VIEW_FILES);
+    EXPECT_EQ(+written.rightMode, VIEW_FILES);
+    EXPECT_EQ(+written.style, STYLE_FIRST);
+    EXPECT_EQ(+written.leftFilterMode, FILTER_ALL);
+    EXPECT_EQ(+written.rightFilterMode, FILTER_ALL);
+    EXPECT_EQ(+written.filterDialogMode, FILTER_ALL);
     setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
     DosHostReset();
 }
@@ -307,14 +307,14 @@ TEST(StartUp, SaveOnExitWritesTheRecordAtShutdown) {
     ULONG length = sizeof stored;
     ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, &length));
     EXPECT_EQ(length, CONFIG_RECORD_BYTES);
-    EXPECT_EQ(stored.writtenMarker, 1u);
+    EXPECT_EQ(+stored.writtenMarker, 1u);
     EXPECT_STREQ(stored.leftPath, "C:\\LEFT");
     EXPECT_STREQ(stored.rightPath, "C:\\RIGHT");
-    EXPECT_EQ(stored.windowLeft, 40);
-    EXPECT_EQ(stored.windowBottom, 50);
-    EXPECT_EQ(stored.windowRight, 540);
-    EXPECT_EQ(stored.windowTop, 450);
-    EXPECT_EQ(stored.style, STYLE_FIRST);
+    EXPECT_EQ(+stored.windowLeft, 40);
+    EXPECT_EQ(+stored.windowBottom, 50);
+    EXPECT_EQ(+stored.windowRight, 540);
+    EXPECT_EQ(+stored.windowTop, 450);
+    EXPECT_EQ(+stored.style, STYLE_FIRST);
     setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
     DosHostReset();
 }

@@ -95,3 +95,19 @@ void DosHostWatchDrain();
 int DosHostWatchDescriptor();
 // A listing of the open directory begins: see above.
 void DosHostWatchListed(int dirFd);
+
+// Temporaries of this program beside a file it writes (host paths). The
+// name of one tells its writer, so that one left by a writer that is gone
+// (killed, crashed) can be told from one still being written. The first
+// temporary of a run in a directory removes the stale ones of the prefix
+// there first.
+std::string DosHostTemporaryBeside(const std::string& target, const char* prefix);
+// The same for a temporary made in the open directory `dirFd`: answers the
+// name only.
+std::string DosHostTemporaryIn(int dirFd, const char* prefix);
+
+// Removes the stale temporaries of `prefix` in the host directory `dir`:
+// those whose writer no longer runs. A temporary whose writer may still be
+// running is never touched.
+void DosHostRemoveStaleTemporaries(const std::string& dir, const char* prefix);
+void DosHostRemoveStaleTemporariesAt(int dirFd, const char* prefix);
