@@ -1,12 +1,21 @@
 // Copying whole trees through CopyCommand (questions off, the Copying
 // window open and polled between files) against `cp -a` of the same trees:
-// 10,000 small files in 100 directories, and ten files of 100 MiB.
+// 10,000 small files in 100 directories, and ten files of 100 MiB. And the
+// running program as a user has it, from F5 to the copy done and both
+// panes shown again, on a directory of 10,000 files of 4 KiB.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <algorithm>
 
 #include "bench_util.h"
 #include "dirlist/reader.h"
@@ -50,6 +59,61 @@ LONG CopyTreeThroughCommand(const char* tree) {
     std::strcpy(operationRequest.targetText, "C:\\OUT");
     operationRequest.includeSubdirs = 1;
     return CopyCommand(tree, leftView);
+}
+
+// The program (PANTHEL_PROGRAM) on the offscreen backend with a driver
+// script: once it is idle, F5 on the directory under the cursor, the
+// target D:\ typed, OK; the time from the key to the program idle again
+// with both panes read and painted anew. The driver prints a line after
+// each step it is asked for, read here as it comes. -1 when the program
+// did not do that.
+double ProgramCopySeconds(const std::string& work) {
+    const std::string script = work + "/script.txt";
+    std::ofstream(script) << "wait\ndialog\nkey F5\nsettext 6022 D:\\\nbutton 1\nwait\ndialog\nexit\n";
+    std::vector<std::string> env = {
+        "PANTHEL_DRIVES=C=" + work + "/c;D=" + work + "/d",
+        "PANTHEL_PROFILE=" + work + "/home/user.ini",
+        "PANTHEL_DRIVER=" + script,
+        "QT_QPA_PLATFORM=offscreen",
+        "HOME=" + work + "/home",
+        "XDG_CONFIG_HOME=" + work + "/home/.config",
+        "XDG_RUNTIME_DIR=" + work + "/home",
+        "PATH=/usr/bin:/bin",
+    };
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = PANTHEL_PROGRAM;
+    std::string start = "/F";
+    std::string left = "C:\\";
+    std::vector<char*> argv = {program.data(), start.data(), left.data(), nullptr};
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return -1;
+    }
+    FILE* lines = fdopen(out[0], "r");
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> idle;
+    char line[512];
+    while (lines && std::fgets(line, sizeof line, lines)) {
+        if (std::strncmp(line, "DIALOG none", 11) == 0) idle.push_back(Clock::now());
+    }
+    if (lines) std::fclose(lines);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || idle.size() != 2) return -1;
+    return std::chrono::duration<double>(idle[1] - idle[0]).count();
 }
 
 }  // namespace
@@ -187,5 +251,59 @@ int main() {
     }
     DosSetCurrentDir("C:\\");
     panthel_bench::RemoveTree(root);
+
+    // The running program: 10,000 files of 4 KiB in C:\SRC, copied into D:\.
+    const std::string work = panthel_bench::MakeTempDir("fileops-program");
+    panthel_bench::RunCommand("mkdir -p '" + work + "/c/SRC' '" + work + "/d' '" + work + "/home'");
+    for (int f = 0; f < 10000; ++f) WriteFile(work + "/c/SRC/F" + std::to_string(f) + ".DAT", 4096, f);
+    const std::string programOut = work + "/d/SRC";
+    expected = panthel_bench::FiguresOf(work + "/c/SRC");
+    failures = 0;
+    why.clear();
+    bool programPending = false;
+    auto programClean = [&] {
+        if (programPending) {
+            const panthel_bench::TreeFigures got = panthel_bench::FiguresOf(programOut);
+            if (!(got == expected))
+                fail("the copy holds " + panthel_bench::Describe(got) + " of " +
+                     panthel_bench::Describe(expected));
+        }
+        programPending = false;
+        panthel_bench::RemoveTree(programOut);
+        panthel_bench::RunCommand("sync");
+    };
+    // From the key to done, without the program's start and end, in turns
+    // with `cp -a` of the same directory; each copy checked before it goes.
+    // The same steps on an empty directory give what the steps cost by
+    // themselves (the dialog, and the driver waiting for the program to
+    // settle after each step).
+    const std::string emptyWork = panthel_bench::MakeTempDir("fileops-program-empty");
+    panthel_bench::RunCommand("mkdir -p '" + emptyWork + "/c/SRC' '" + emptyWork + "/d' '" + emptyWork +
+                              "/home'");
+    std::vector<double> ours, reference, steps;
+    for (int i = 0; i < 5; ++i) {
+        const double t = ProgramCopySeconds(work);
+        if (t < 0) fail("the program did not copy through its driver");
+        ours.push_back(t);
+        programPending = true;
+        programClean();
+        const auto start = std::chrono::steady_clock::now();
+        if (panthel_bench::RunCommand("cp -a '" + work + "/c/SRC' '" + work + "/d/'") != 0) fail("cp failed");
+        reference.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        programPending = true;
+        programClean();
+        const double e = ProgramCopySeconds(emptyWork);
+        if (e < 0) fail("the program did not copy an empty directory through its driver");
+        steps.push_back(e);
+        panthel_bench::RemoveTree(emptyWork + "/d/SRC");
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    report("fileops_program_F5_to_done_10000_files_of_4KiB", median(ours), median(reference), true);
+    report("fileops_program_F5_to_done_empty_directory", median(steps), 0, false);
+    panthel_bench::RemoveTree(emptyWork);
+    panthel_bench::RemoveTree(work);
     return 0;
 }

@@ -122,13 +122,24 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
     // under its own name (a target the user names is taken as named).
     if (top && TargetIsLinkNamedAfter(targetDir, sourceDir)) return ShowItemFailure(ERROR_ACCESS_DENIED);
 
-    HDIR hdir = HDIR_CREATE;
-    FILEFINDBUF3 found{};
-    if (ULONG opened; !OpenEntryWalk(sourceDir, pattern, &hdir, &found, &opened)) return opened;
+    ENTRYWALK walk;
+    if (ULONG opened; !OpenEntryWalk(sourceDir, pattern, &walk, &opened)) return opened;
+    const FILEFINDBUF3& found = walk.found;
+    // The target is held as well, so that what is written below it stays
+    // below it. A directory the walk made is entered only as that
+    // directory; the target of the whole walk may not be there before its
+    // first copy makes it.
+    HDIRHOLD targetHold = 0;
+    if (const APIRET held = FsHoldDir(targetDir, &targetHold); held != NO_ERROR && !top) {
+        CloseEntryWalk(&walk);
+        return ShowDirectoryFailure(targetDir, held);
+    }
     const size_t targetLength = std::strlen(targetDir);
     ULONG result = ITEM_DONE;
     do {
         if (IsDotEntry(found.achName)) continue;
+        targetDir[targetLength] = 0;
+        if (!targetHold) FsHoldDir(targetDir, &targetHold);
         char source[PATH_BUFFER_BYTES];
         CopyText(source, sourceDir, sizeof source);
         targetDir[targetLength] = 0;
@@ -154,8 +165,11 @@ ULONG WalkTree(PCSZ sourceDir, PCSZ pattern, PSZ targetDir, ULONG copy, bool top
             result = copy ? CopyFileItem(source, targetDir) : MoveFileItem(source, targetDir);
         }
         if (result != ITEM_DONE) break;
-    } while (FsFindNext(hdir, &found) == 1);
-    FsFindClose(hdir);
+    } while (NextEntryOfWalk(&walk, &result));
+    targetDir[targetLength] = 0;
+    FsReleaseDir(targetHold);
+    CloseEntryWalk(&walk);
+    // A directory whose entries did not all go stays where it is.
     if (result != ITEM_DONE) return result;
     if (!copy && wholeDirectory) FsRemoveDir(sourceDir);  // fails harmlessly while not empty
     return ITEM_DONE;
@@ -377,6 +391,10 @@ void TransferTyped(DIRVIEW* view, ULONG copy) {
 }
 
 LONG TransferCursorEntry(DIRVIEW* view, PCSZ entryName, ULONG copy) {
+    // The entry is the one the pane listed: its name is taken exactly, in
+    // the directory the pane shows.
+    HDIRHOLD paneHold = 0;
+    FsHoldDir(view->path, &paneHold);
     char source[PATH_BUFFER_BYTES];
     CopyText(source, view->path, sizeof source);
     ULONG ok = JoinOrRefuse(source, entryName);
@@ -409,6 +427,7 @@ LONG TransferCursorEntry(DIRVIEW* view, PCSZ entryName, ULONG copy) {
             MoveFileItem(source, target);
         }
     }
+    FsReleaseDir(paneHold);
     RefreshBothViews();
     return 1;
 }
@@ -417,6 +436,8 @@ LONG TransferMarked(DIRVIEW* view, ULONG copy) {
     const bool severalOrDirectory = view->markedFiles > 1 || view->markedDirs >= 1;
     PCSZ targetText = operationRequest.targetText;
     LONG done = 0;
+    HDIRHOLD paneHold = 0;
+    FsHoldDir(view->path, &paneHold);
     for (LONG i = 0; i < view->count; ++i) {
         FILEENTRY* entry = view->indexArray[i];
         if (!entry || !entry->marked) continue;
@@ -443,6 +464,7 @@ LONG TransferMarked(DIRVIEW* view, ULONG copy) {
         if (result == ITEM_STOP) break;
         if (result == ITEM_DONE) ++done;
     }
+    FsReleaseDir(paneHold);
     if (done > 0) RefreshBothViews();
     return done;
 }
@@ -456,12 +478,14 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
         operationRequest.includeSubdirs) {
         return ShowItemFailure(ERROR_CIRCULARITY_REQUESTED);
     }
-    HDIR hdir = HDIR_CREATE;
-    FILEFINDBUF3 found{};
-    if (ULONG opened; !OpenEntryWalk(sourceDir, pattern, &hdir, &found, &opened)) return opened;
+    ENTRYWALK walk;
+    if (ULONG opened; !OpenEntryWalk(sourceDir, pattern, &walk, &opened)) return opened;
+    const FILEFINDBUF3& found = walk.found;
+    HDIRHOLD targetHold = 0;
     ULONG result = ITEM_DONE;
     do {
         if (IsDotEntry(found.achName)) continue;
+        if (!targetHold && targetDir[0]) FsHoldDir(targetDir, &targetHold);
         char source[PATH_BUFFER_BYTES];
         char target[PATH_BUFFER_BYTES];
         CopyText(source, sourceDir, sizeof source);
@@ -481,8 +505,9 @@ ULONG TransferTreeEdited(PCSZ sourceDir, PCSZ pattern, PCSZ targetDir, PCSZ edit
             result = copy ? CopyFileItem(source, target) : MoveFileItem(source, target);
         }
         if (result != ITEM_DONE) break;
-    } while (FsFindNext(hdir, &found) == 1);
-    FsFindClose(hdir);
+    } while (NextEntryOfWalk(&walk, &result));
+    FsReleaseDir(targetHold);
+    CloseEntryWalk(&walk);
     // The directory the fitting entries came from stays where it is.
     return result;
 }

@@ -62,6 +62,10 @@ void DeleteCommand(DIRVIEW* view) {
     if (operationRequest.typedSource == 1) {
         DeleteTyped(view);
     } else if (view->mode != VIEW_TREE) {
+        // The entries are those the pane listed: their names are taken
+        // exactly, in the directory the pane shows.
+        HDIRHOLD paneHold = 0;
+        FsHoldDir(view->path, &paneHold);
         if (view->markedFiles > 0 || view->markedDirs > 0) {
             DeleteMarked(view);
         } else if (FILEENTRY* entry = CurrentEntry(view)) {
@@ -74,6 +78,7 @@ void DeleteCommand(DIRVIEW* view) {
                 DeleteCursorFile(view, entry->name);
             }
         }
+        FsReleaseDir(paneHold);
     } else {
         DeleteTreePaneDir(view);
     }
@@ -192,9 +197,9 @@ ULONG DeleteTree(PCSZ directory, PCSZ pattern, ULONG direct) {
 }
 
 ULONG DeleteContents(PCSZ directory, PCSZ pattern) {
-    HDIR hdir = HDIR_CREATE;
-    FILEFINDBUF3 found{};
-    if (ULONG opened; !OpenEntryWalk(directory, pattern, &hdir, &found, &opened)) return opened;
+    ENTRYWALK walk;
+    if (ULONG opened; !OpenEntryWalk(directory, pattern, &walk, &opened)) return opened;
+    const FILEFINDBUF3& found = walk.found;
     ULONG result = ITEM_DONE;
     do {
         if (IsDotEntry(found.achName)) continue;
@@ -210,8 +215,8 @@ ULONG DeleteContents(PCSZ directory, PCSZ pattern) {
             }
         }
         if (result != ITEM_DONE) break;
-    } while (FsFindNext(hdir, &found) == 1);
-    FsFindClose(hdir);
+    } while (NextEntryOfWalk(&walk, &result));
+    CloseEntryWalk(&walk);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "dos/dos.h"
 #include "fileops/fileops.h"
 #include "fscalls/fs_layer.h"
+#include "fileops/progress.h"
 #include "pathutil/pathutil.h"
 
 ULONG ShowItemFailure(APIRET rc) {
@@ -21,16 +22,51 @@ ULONG JoinOrRefuse(PSZ path, PCSZ name) {
     return ShowItemFailure(ERROR_FILENAME_EXCED_RANGE);
 }
 
-bool OpenEntryWalk(PCSZ directory, PCSZ pattern, HDIR* hdir, FILEFINDBUF3* found, ULONG* result) {
+ULONG ShowDirectoryFailure(PCSZ directory, APIRET rc) {
+    if (ProgressUpdate(directory, "") == 0) return ITEM_STOP;
+    return ShowItemFailure(rc);
+}
+
+bool OpenEntryWalk(PCSZ directory, PCSZ pattern, ENTRYWALK* walk, ULONG* result) {
+    walk->directory = directory;
+    walk->hold = 0;
+    walk->hdir = HDIR_CREATE;
     char searchPattern[PATH_BUFFER_BYTES];
     CopyText(searchPattern, directory, sizeof searchPattern);
     *result = JoinOrRefuse(searchPattern, pattern);
     if (*result != ITEM_DONE) return false;
+    if (const APIRET held = FsHoldDir(directory, &walk->hold); held != NO_ERROR) {
+        *result = ShowDirectoryFailure(directory, held);
+        return false;
+    }
     const ULONG mask = operationRequest.includeSubdirs ? FS_ALL_FILES_AND_DIRS : FS_ALL_FILES;
-    *hdir = HDIR_CREATE;
-    if (FsFindFirst(searchPattern, hdir, mask, found) == 1) return true;
-    if (*hdir != HDIR_CREATE) FsFindClose(*hdir);
+    ULONG count = 1;
+    DosError(FERR_DISABLEHARDERR);
+    const APIRET rc = DosFindFirst(searchPattern, &walk->hdir, mask, &walk->found, sizeof walk->found, &count,
+                                   FIL_STANDARD);
+    DosError(FERR_ENABLEHARDERR);
+    if (rc == NO_ERROR && count == 1) return true;
+    CloseEntryWalk(walk);
+    // Nothing that fits is no failure; a directory that cannot be listed is.
+    if (rc != NO_ERROR && rc != ERROR_NO_MORE_FILES) *result = ShowDirectoryFailure(directory, rc);
     return false;
+}
+
+bool NextEntryOfWalk(ENTRYWALK* walk, ULONG* result) {
+    ULONG count = 1;
+    DosError(FERR_DISABLEHARDERR);
+    const APIRET rc = DosFindNext(walk->hdir, &walk->found, sizeof walk->found, &count);
+    DosError(FERR_ENABLEHARDERR);
+    if (rc == NO_ERROR && count == 1) return true;
+    if (rc != NO_ERROR && rc != ERROR_NO_MORE_FILES) *result = ShowDirectoryFailure(walk->directory, rc);
+    return false;
+}
+
+void CloseEntryWalk(ENTRYWALK* walk) {
+    if (walk->hdir != HDIR_CREATE) FsFindClose(walk->hdir);
+    walk->hdir = HDIR_CREATE;
+    FsReleaseDir(walk->hold);
+    walk->hold = 0;
 }
 
 ULONG QueryEntry(PCSZ path, ULONG* attributes) {

@@ -8,12 +8,29 @@
 // is too long." is shown and the box's answer (ITEM_STOP for Cancel) is
 // returned, so that the item is skipped rather than acted on under a cut name.
 ULONG JoinOrRefuse(PSZ path, PCSZ name);
-// Starts a walk over the entries of directory that fit pattern (directories
-// too when subdirectories are included): true with the search open in
-// *hdir and its first entry in *found. False when nothing fits (*result
-// ITEM_DONE, nothing to close) or when the search path did not fit (*result
-// the refusal's answer, already shown).
-bool OpenEntryWalk(PCSZ directory, PCSZ pattern, HDIR* hdir, FILEFINDBUF3* found, ULONG* result);
+// A walk over the entries of a directory that fit a pattern (directories
+// too when subdirectories are included). The directory is held while it is
+// walked: the names it lists are reached through it, exactly as listed.
+struct ENTRYWALK {
+    PCSZ directory;
+    HDIRHOLD hold;
+    HDIR hdir;
+    FILEFINDBUF3 found;
+};
+// Starts the walk: true with its first entry in walk->found. False when
+// nothing fits (*result ITEM_DONE, nothing to end), or when the directory
+// cannot be entered or listed, or its search path does not fit: the
+// failure is shown, the window naming the directory, and *result is the
+// box's answer.
+bool OpenEntryWalk(PCSZ directory, PCSZ pattern, ENTRYWALK* walk, ULONG* result);
+// The next entry into walk->found: false at the end, or when listing
+// failed (*result the box's answer, shown as for OpenEntryWalk).
+bool NextEntryOfWalk(ENTRYWALK* walk, ULONG* result);
+// Ends a walk that OpenEntryWalk started.
+void CloseEntryWalk(ENTRYWALK* walk);
+// A failure of a directory itself: the window names it, then the failure
+// is shown. The box's answer (ITEM_STOP for Cancel, or a Cancel in the window).
+ULONG ShowDirectoryFailure(PCSZ directory, APIRET rc);
 // Shows a failing return code: ITEM_STOP when the box answered Cancel, else
 // the box's answer. ITEM_DONE for code 0.
 ULONG ShowItemFailure(APIRET rc);

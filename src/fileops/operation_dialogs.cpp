@@ -336,9 +336,9 @@ MRESULT EXPENTRY AttributesDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
                 FormatThousands(EntryByteSize(entry), text, sizeof text);
             WinSetDlgItemText(hwnd, IDC_ATTR_SIZE, text);
             const int day = entry->date & 0x1F, month = (entry->date >> 5) & 0x0F;
-            const int years = ((entry->date >> 9) & 0x7F) + 80;  // years since 1900
+            const unsigned year = EntryShortYear(entry);
             const int hours = (entry->time >> 11) & 0x1F, minutes = (entry->time >> 5) & 0x3F;
-            std::snprintf(text, sizeof text, "%d/%02d/%02d %2d:%02d", month, day, years, hours, minutes);
+            std::snprintf(text, sizeof text, "%d/%02d/%02u %2d:%02d", month, day, year, hours, minutes);
             WinSetDlgItemText(hwnd, IDC_ATTR_DATE, text);
             for (const ATTRIBUTEBOX& box : ATTRIBUTE_BOXES)
                 WinCheckButton(hwnd, box.id, (entry->attributes & box.bit) ? 1 : 0);

@@ -124,6 +124,18 @@ APIRET FsMakePath(PCSZ path) {
     return FsMakeDir(work);
 }
 
+APIRET FsHoldDir(PCSZ path, HDIRHOLD* hold) {
+    HardErrorsOff();
+    const APIRET rc = DosHoldDir(path, hold);
+    HardErrorsOn();
+    if (rc != NO_ERROR) *hold = 0;
+    return rc;
+}
+
+void FsReleaseDir(HDIRHOLD hold) {
+    if (hold) DosReleaseDir(hold);
+}
+
 LONG FsIsDirectory(PCSZ path) {
     HDIR hdir = HDIR_CREATE;
     FILEFINDBUF3 found{};

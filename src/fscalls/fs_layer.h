@@ -60,6 +60,13 @@ APIRET FsCopyFile(PCSZ source, PCSZ target, ULONG option);
 // copy does. Answers the code of the (last) move.
 APIRET FsMoveFile(PCSZ source, PCSZ target);
 
+// DosHoldDir: the directory is held for a walk over it, so that the paths
+// below it reach what the walk listed and nothing a link put in place of a
+// name leads to. Return code; *hold is 0 on failure.
+APIRET FsHoldDir(PCSZ path, HDIRHOLD* hold);
+// Ends a hold of FsHoldDir (0: nothing to end).
+void FsReleaseDir(HDIRHOLD hold);
+
 // One-entry searches at FIL_STANDARD; *phdir receives the handle (pass
 // HDIR_CREATE). 1 when an entry was returned, else -1.
 LONG FsFindFirst(PCSZ fileSpec, PHDIR phdir, ULONG attributes, PFILEFINDBUF3 buffer);

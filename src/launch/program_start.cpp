@@ -92,8 +92,9 @@ HAPP StartSession(ULONG type, PSZ executable, PCSZ parameters, PCSZ workingDirec
     return WinStartApp(mainFrame, &details, nullptr, nullptr, SAF_INSTALLEDCMDLINE);
 }
 
-LONG ApplicationNotFound() {
-    ErrorBox(IDMSG_APP_NOT_FOUND);
+// The box names what was looked for, as the user gave it.
+LONG ApplicationNotFound(PCSZ name) {
+    ErrorBoxNaming(IDMSG_APP_NOT_FOUND, name);
     return -1;
 }
 
@@ -131,7 +132,7 @@ LONG FindProgram(Lookup lookup, PCSZ programName, PSZ found, ULONG cbFound) {
 
 LONG StartFound(ULONG type, PSZ executable, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags) {
     if (StartSession(type, executable, parameters, workingDirectory, windowFlags) == NULLHANDLE)
-        return ApplicationNotFound();
+        return ApplicationNotFound(executable);
     return 0;
 }
 
@@ -140,7 +141,7 @@ LONG StartFound(ULONG type, PSZ executable, PCSZ parameters, PCSZ workingDirecto
 LONG StartConfiguredProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory) {
     char executable[PROGRAM_PATH_BYTES];
     if (FindProgram(Lookup::OwnDirectoryFirst, program, executable, sizeof executable) != 0)
-        return ApplicationNotFound();
+        return ApplicationNotFound(program);
     return StartFound(type, executable, parameters, workingDirectory, 0);
 }
 
@@ -150,15 +151,26 @@ LONG FindProgramFile(PCSZ programName, PSZ found, ULONG cbFound) {
     return FindProgram(Lookup::CurrentDirectoryFirst, programName, found, cbFound);
 }
 
-LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags) {
+namespace {
+
+// A program the user named; `typed` is the name as given, for the box.
+LONG StartNamedProgram(ULONG type, PCSZ program, PCSZ typed, PCSZ parameters, PCSZ workingDirectory,
+                       ULONG windowFlags) {
     char executable[PROGRAM_PATH_BYTES];
-    if (FindProgramFile(program, executable, sizeof executable) != 0) return ApplicationNotFound();
+    if (FindProgramFile(program, executable, sizeof executable) != 0) return ApplicationNotFound(typed);
     return StartFound(type, executable, parameters, workingDirectory, windowFlags);
 }
 
+}  // namespace
+
+LONG StartProgram(ULONG type, PCSZ program, PCSZ parameters, PCSZ workingDirectory, ULONG windowFlags) {
+    return StartNamedProgram(type, program, program, parameters, workingDirectory, windowFlags);
+}
+
+// No application of the desktop takes the file: the box names the file.
 LONG OpenDataFile(PCSZ filePath) {
     if (!filePath || !*filePath) return -1;
-    if (!WinOpenDocument(filePath)) return ApplicationNotFound();
+    if (!WinOpenDocument(filePath)) return ApplicationNotFound(filePath);
     return 0;
 }
 
@@ -180,14 +192,21 @@ LONG RunCommandLine(DIRVIEW* view, ULONG style, ULONG programType) {
         if (char* close = std::strchr(open + 1, '"')) cut = close + 1;
     } else if (char* space = std::strchr(program, ' ')) {
         cut = space;  // the parameters begin with the space
-    } else if (char* slash = std::strchr(program, '/')) {
-        cut = slash;  // and here with the slash
+    } else if (char* slash = std::strchr(program, '/'); slash && !IsHostFormPath(program)) {
+        cut = slash;  // and here with the slash (in a host path it parts directories)
     }
     if (cut) {
         CopyText(parameters, cut, sizeof parameters);
         *cut = 0;
     }
     StripQuotes(program);
+    // A program typed as the host writes it ("/usr/bin/tool", "~/bin/tool")
+    // runs from the drive that holds it; on none it cannot run.
+    char mapped[PATH_BUFFER_BYTES];
+    if (IsHostFormPath(program)) {
+        if (!HostFormToDosPath(program, mapped)) return ApplicationNotFound(program);
+        return StartNamedProgram(programType, mapped, program, parameters, view->path, style);
+    }
     return StartProgram(programType, program, parameters, view->path, style);
 }
 
@@ -226,7 +245,12 @@ LONG EditFile(DIRVIEW* view) {
         CopyText(typed, operationRequest.sourceText, sizeof typed);
         StripQuotes(typed);
         if (!typed[0]) return 0;
-        if (HasPathPart(typed)) {
+        if (IsHostFormPath(typed)) {
+            if (!HostFormToDosPath(typed, file)) {
+                ErrorBoxNaming(IDMSG_PATH_NOT_FOUND, typed);
+                return -1;
+            }
+        } else if (HasPathPart(typed)) {
             CopyText(file, typed, sizeof file);
         } else {
             CopyText(file, view->path, sizeof file);

@@ -27,6 +27,10 @@ constexpr ULONG BOX_NO_MESSAGE = 65535;
 // operation, else the Scanning window of a running tree scan, else the
 // client of the active pane.
 ULONG ErrorBox(ULONG messageId);
+// Template 100, owner automatic, with what was looked for on a line of its
+// own below the message ("The application was not found. ..." and the name
+// the user gave), so that the user sees which name failed.
+ULONG ErrorBoxNaming(ULONG messageId, PCSZ name);
 // Template 700, owner automatic: 1 for OK, 2 for Cancel.
 ULONG ErrorBoxOkCancel(ULONG messageId);
 // Template 100, owned by the given window.
@@ -40,6 +44,9 @@ HWND MessageBoxOwner();
 // progress window, which paints only now and then, is sent
 // WM_PROGRESS_SHOW and shortens and paints its lines at once.
 void ShowOwnerUpToDate(HWND owner);
+// A box over a progress window is placed beside it (below, else above),
+// so that the lines naming the item the box is about stay in view.
+void PlaceBoxClearOfOwner(HWND box);
 constexpr ULONG WM_PROGRESS_SHOW = 0x1000 + 10;  // WM_USER + 10
 // The last link of the owner chain: a function answering the client of the
 // active pane (0 when there is none). The panes hand it over at start-up;

@@ -97,7 +97,7 @@ extern LONG filterDialogMode;
 extern char filterDialogPattern[FILTER_PATTERN_BYTES];
 
 // Row texts of a file entry in the national formats: the date as the date
-// order gives it (years counted from 1900, so 2003 shows as 103;
+// order gives it (the year in two digits, so 2003 shows as 03;
 // year-month-day for an unknown order), the time as hours, separator and two-digit minutes.
 // Each buffer holds at least 16 bytes.
 void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb);

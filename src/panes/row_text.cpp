@@ -8,13 +8,13 @@
 void FormatEntryDate(const FILEENTRY* entry, char* text, ULONG cb) {
     unsigned day = entry->date & 0x1F;
     unsigned month = (entry->date >> 5) & 0x0F;
-    unsigned year = ((entry->date >> 9) & 0x7F) + 80;  // years since 1900
+    unsigned year = EntryShortYear(entry);
     const char* sep = nationalSettings.dateSeparator;
     switch (nationalSettings.dateOrder[0]) {
         case DATE_ORDER_MDY: std::snprintf(text, cb, "%u%s%02u%s%02u", month, sep, day, sep, year); break;
         case DATE_ORDER_DMY: std::snprintf(text, cb, "%u%s%02u%s%02u", day, sep, month, sep, year); break;
         default:  // year-month-day, also when the national settings name no order
-            std::snprintf(text, cb, "%u%s%02u%s%02u", year, sep, month, sep, day);
+            std::snprintf(text, cb, "%02u%s%02u%s%02u", year, sep, month, sep, day);
             break;
     }
 }

@@ -110,6 +110,14 @@ int HasWildcard(const char* text) {
 int HasPathPart(const char* text) {
     return std::strchr(text, '\\') != nullptr || HasDrivePrefix(text);
 }
+int IsHostFormPath(const char* text) {
+    return text[0] == '/' || (text[0] == '~' && (text[1] == '/' || text[1] == '\0'));
+}
+
+int HostFormToDosPath(const char* text, char* dosPath) {
+    return PlatformDosPathOfHostPath(text, dosPath, PATH_BUFFER_BYTES) == NO_ERROR;
+}
+
 int HasDot(const char* text) {
     return std::strchr(text, '.') != nullptr;
 }

@@ -36,8 +36,14 @@ char* PathDirOf(char* destination, const char* source);
 // zeroed. Answers the destination.
 char* PathNameOf(char* destination, const char* source, ULONG size);
 
-int HasWildcard(const char* text);     // 1 when it contains * or ?
-int HasPathPart(const char* text);     // 1 when it contains \ or starts with a drive
+int HasWildcard(const char* text);  // 1 when it contains * or ?
+int HasPathPart(const char* text);  // 1 when it contains \ or starts with a drive
+// 1 when a typed path is in the host's form: it starts with "/" or "~/",
+// or is "~" (a user of the host types paths so).
+int IsHostFormPath(const char* text);
+// Such a path as the DOS path on the drive that holds it, into
+// PATH_BUFFER_BYTES bytes; 0 when no drive holds it or it does not fit.
+int HostFormToDosPath(const char* text, char* dosPath);
 int HasDot(const char* text);          // 1 when it contains a dot anywhere
 int PathIsRooted(const char* path);    // 1 for "\..." and "X:\..."
 int PathIsBareName(const char* text);  // 1 when it holds no backslash (empty too)

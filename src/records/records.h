@@ -57,6 +57,12 @@ inline bool EntryIsHidden(const FILEENTRY* entry) {
 inline ULONGLONG EntryByteSize(const FILEENTRY* entry) {
     return EntryIsDirectory(entry) ? 0 : (entry->size & SIZE_BYTES_MASK);
 }
+// The year of the last write as every date the program shows it: two
+// digits, the year within its century (1993 -> 93, 2027 -> 27), so that the
+// years since 2000 fit the date column as those before did.
+inline unsigned EntryShortYear(const FILEENTRY* entry) {
+    return (1980u + ((entry->date >> 9) & 0x7Fu)) % 100u;
+}
 
 // ---------------------------------------------------------------------------
 // DIRVIEW: what one pane lists

@@ -163,7 +163,13 @@ void ViewByNameCommand(DIRVIEW* view) {
     if (!NameDialog(mainClient, DLG_VIEW_BY_NAME, view)) return;
     char path[PATH_BUFFER_BYTES];
     PCSZ typed = operationRequest.sourceText;
-    if (HasPathPart(typed)) {
+    if (IsHostFormPath(typed)) {
+        // A path as the host writes it names a file on the drive that holds it.
+        if (!HostFormToDosPath(typed, path)) {
+            ErrorBoxNaming(IDMSG_PATH_NOT_FOUND, typed);
+            return;
+        }
+    } else if (HasPathPart(typed)) {
         CopyText(path, typed, sizeof path);
     } else {
         CopyText(path, view->path, sizeof path);

@@ -396,11 +396,16 @@ TEST_F(OperationDialogs, AttributesOfOneEntry) {
     EXPECT_FALSE(st.st_mode & S_IWUSR) << "read-only on disk";
     EXPECT_EQ(entry->attributes & FILE_READONLY, FILE_READONLY);
 
-    // A directory shows its boxes and keeps being a directory.
+    // A directory shows its boxes and keeps being a directory. A year since
+    // 2000 shows in two digits, as those before.
     PutCursor(leftView, "SUB");
+    FILEENTRY* sub = CurrentEntry(leftView);
+    sub->date = static_cast<USHORT>(((2027 - 1980) << 9) | (1 << 5) | 4);
+    sub->time = static_cast<USHORT>((20 << 11) | (43 << 5));
     ModalScript directory;
     directory.Then(DLG_ATTRIBUTES, [](HWND dialog) {
         EXPECT_EQ(FieldText(dialog, IDC_ATTR_NAME), "SUB");
+        EXPECT_EQ(FieldText(dialog, IDC_ATTR_DATE), "1/04/27 20:43");
         WinCheckButton(dialog, IDC_ATTR_HIDDEN, 1);
         ModalScript::Press(dialog, DID_OK);
     });

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/controls_fixture.h"
+#include "testing/driver.h"
 
 namespace {
 
@@ -129,6 +131,34 @@ TEST_F(ControlsTest, EntryFieldEditsWithinItsLimitAndTellsEveryChange) {
     EXPECT_EQ(Text(ef), "new");
     EXPECT_EQ(Codes(50), (std::vector<USHORT>{EN_CHANGE}));
     EXPECT_EQ(WinQueryWindowTextLength(ef), 3);
+}
+
+TEST_F(ControlsTest, TypedCharactersAreStoredAsUtf8) {
+    // The keys a user types, as the host hands them over (UTF-8 text, one
+    // key each): every letter lands in the field as its UTF-8 bytes, those
+    // of Latin-1 (U+0080 to U+00FF) as much as any other.
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"abc", "abc"},
+        {"Neuer Ordner \u00fc", "Neuer Ordner \xc3\xbc"},
+        {"gr\u00fc*", "gr\xc3\xbc*"},
+        {"\u00e9\u00a0\u00ff\u0080", "\xc3\xa9\xc2\xa0\xc3\xbf\xc2\x80"},
+        {"\u0141\u20ac", "\xc5\x81\xe2\x82\xac"},
+    };
+    HWND ef = Make(WC_ENTRYFIELD, ES_MARGIN | ES_AUTOSCROLL, 52, "", 10, 10, 300, 22);
+    HWND mle = Make(WC_MLE, MLS_BORDER, 53, "", 10, 40, 300, 60);
+    for (const Case& c : cases) {
+        for (HWND field : {ef, mle}) {
+            WinSetWindowText(field, "");
+            WinSetFocus(HWND_DESKTOP, field);
+            DriverType(c.typed);
+            DriverRunUntilIdle();
+            EXPECT_EQ(Text(field), c.stored)
+                << c.typed << (field == ef ? " in the entry field" : " in the MLE");
+        }
+    }
 }
 
 TEST_F(ControlsTest, EntryFieldTellsFocusChanges) {
@@ -397,6 +427,50 @@ TEST_F(ControlsTest, DropDownComboEditsItsEntryField) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_EFCHANGE), codes.end());
     WinSendMsg(cb, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
     EXPECT_EQ(Text(cb), "two");
+}
+
+TEST_F(ControlsTest, DropDownComboSelectsARowsTextAndEnterTakesWhatWasTyped) {
+    HWND cb = Make(WC_COMBOBOX, CBS_DROPDOWN, 84, "", 10, 100, 150, 120);
+    for (const char* line : {"make all", "ls -l", "cmd"})
+        WinSendMsg(cb, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(line));
+    HWND entry = WinWindowFromID(cb, CBID_EDIT);
+    ASSERT_NE(entry, NULLHANDLE);
+    auto selection = [&] {
+        MRESULT r = WinSendMsg(entry, EM_QUERYSEL, MPVOID, MPVOID);
+        return std::make_pair(SHORT1FROMMR(r), SHORT2FROMMR(r));
+    };
+    // A row set by the program stands in the field all selected: typing
+    // replaces it.
+    WinSendMsg(cb, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+    WinSetFocus(HWND_DESKTOP, cb);
+    EXPECT_EQ(Text(cb), "make all");
+    EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{8}));
+    ctltest::Char(entry, 'x');
+    EXPECT_EQ(Text(cb), "x");
+    // A row the arrows move to, the list closed or dropped: the same.
+    ctltest::VirtualKey(entry, VK_DOWN);
+    EXPECT_EQ(Text(cb), "ls -l");
+    EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{5}));
+    ctltest::VirtualKey(entry, VK_DOWN, KC_ALT);
+    ASSERT_TRUE(LONGFROMMR(WinSendMsg(cb, CBM_ISLISTSHOWING, MPVOID, MPVOID)));
+    ctltest::VirtualKey(entry, VK_DOWN);
+    EXPECT_EQ(Text(cb), "cmd");
+    EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{3}));
+    // Typed over, then Enter with the list still down: the typed text is
+    // what the box holds, not the row under the list's cursor.
+    for (char c : std::string("top")) ctltest::Char(entry, c);
+    win->clear();
+    ctltest::VirtualKey(entry, VK_NEWLINE);
+    EXPECT_FALSE(LONGFROMMR(WinSendMsg(cb, CBM_ISLISTSHOWING, MPVOID, MPVOID)));
+    EXPECT_EQ(Text(cb), "top");
+    EXPECT_EQ(Codes(84), (std::vector<USHORT>{CBN_ENTER}));
+    // A click on a row of the dropped list takes the row.
+    WinSendMsg(cb, CBM_SHOWLIST, MPFROMSHORT(TRUE), MPVOID);
+    HWND list = WinWindowFromID(cb, CBID_LIST);
+    RECTL lr{};
+    WinQueryWindowRect(list, &lr);
+    ctltest::Click(list, 20, lr.yTop - 3);
+    EXPECT_EQ(Text(cb), "make all");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "controls/controls_fixture.h"
 #include "pm/pm_internal.h"
 #include "pm/resource.h"
+#include "testing/driver.h"
 
 namespace {
 
@@ -273,6 +274,29 @@ TEST_F(DialogTest, AModalDialogDisablesItsOwnerUntilItEnds) {
     EXPECT_FALSE(g_seen.ownerEnabledDuring);
     EXPECT_TRUE(WinIsWindowEnabled(win->frame()));
     EXPECT_EQ(WinDlgBox(HWND_DESKTOP, win->client(), TestDlgProc, NULLHANDLE, 9999, nullptr), DID_ERROR);
+}
+
+TEST_F(DialogTest, AModalDialogOverASecondWindowHandsTheActivationStraightBack) {
+    // A second top-level window (the viewer's kind) owns a modal dialog;
+    // when the dialog ends, its owner is active again at once: the main
+    // window never takes the activation in between, which on a real
+    // desktop would raise it and ask the host for it.
+    HWND viewer = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, ViewerDlgProc, NULLHANDLE, kViewerId, nullptr);
+    ASSERT_NE(viewer, NULLHANDLE);
+    WinShowWindow(viewer, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, viewer);
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), viewer);
+    DriverRecordMessages({win->frame()});
+    g_seen.owner = viewer;
+    g_seen.postOnInit = DID_OK;
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, viewer, TestDlgProc, NULLHANDLE, kDialogId, nullptr), DID_OK);
+    std::vector<DRIVERMSG> msgs = DriverTakeMessages();
+    DriverStopRecording();
+    EXPECT_TRUE(DriverMessagesOf(msgs, win->frame(), {WM_ACTIVATE}).empty())
+        << "the main window was activated on the way back";
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), viewer);
+    EXPECT_TRUE(WinIsChild(WinQueryFocus(HWND_DESKTOP), viewer));
+    WinDestroyWindow(viewer);
 }
 
 TEST_F(DialogTest, ADialogAskedForOnAnotherThreadRunsOnTheMainThread) {

@@ -545,3 +545,57 @@ TEST_F(ListBoxTest, ScrollingByARowDrawsOnlyTheRowThatComesIntoView) {
         EXPECT_EQ(scrolled, ListColumn(list));
     }
 }
+
+// The cursor row wears a steady halftone frame: the row's own pixels (its
+// highlight, its picture) are left as they are inside it, every other
+// pixel of its outline is inverted, it does not blink, and it keeps to the
+// row's width when the list box is made wider.
+TEST_F(ListBoxTest, TheCursorIsASteadyHalftoneFrameAsWideAsTheRow) {
+    Fill(20);
+    Select(2, true);  // a marked row, and the cursor on it
+    WinSetFocus(HWND_DESKTOP, list);
+    ctltest::RunQueue();
+    ASSERT_EQ(Cursor(), 2);
+    CURSORINFO ci{};
+    ASSERT_TRUE(WinQueryCursorInfo(HWND_DESKTOP, &ci));
+    EXPECT_EQ(ci.hwnd, list);
+    EXPECT_EQ(ci.fs & (CURSOR_FRAME | CURSOR_HALFTONE | CURSOR_FLASH), CURSOR_FRAME | CURSOR_HALFTONE);
+
+    // Row 2 lies between these heights (its top and bottom pixel rows).
+    const LONG top = kListHeight - 2 - 2 * ctltest::kRowHeight;
+    const LONG bottom = top - ctltest::kRowHeight + 1;
+    auto inverted = [&](LONG x, LONG y) { return DriverShownPixel(list, x, y) != DriverPixel(list, x, y); };
+    // Along the outline (top, bottom, left and right edges) every other
+    // pixel is inverted; inside nothing is, nor past the row's end (the
+    // scroll bar). Answers the pixels found wrong.
+    auto frameFaults = [&](LONG right) {  // right: the row's last pixel
+        std::vector<std::string> wrong;
+        auto expect = [&](bool ok, LONG x, LONG y) {
+            if (!ok) wrong.push_back(std::to_string(x) + "," + std::to_string(y));
+        };
+        for (LONG y : {top, bottom})
+            for (LONG x = 1; x < right; ++x) expect(inverted(x, y) != inverted(x + 1, y), x, y);
+        for (LONG x : {LONG{1}, right})
+            for (LONG y = bottom; y < top; ++y) expect(inverted(x, y) != inverted(x, y + 1), x, y);
+        for (LONG y = bottom + 1; y < top; ++y)
+            for (LONG x = 2; x < right; x += 7) expect(!inverted(x, y), x, y);
+        for (LONG y : {top, bottom}) expect(!inverted(right + 1, y), right + 1, y);
+        return wrong;
+    };
+    auto first = [](const std::vector<std::string>& v) {
+        return v.empty() ? std::string() : v.front() + " and " + std::to_string(v.size() - 1) + " more";
+    };
+    const LONG sb = WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
+    std::vector<std::string> wrong = frameFaults(200 - 2 - sb);
+    EXPECT_TRUE(wrong.empty()) << "as made: " << first(wrong);
+    // Steady: never dark between two looks a quarter of a second apart (a
+    // blink every half second would be caught unlit).
+    for (int i = 0; i < 6; ++i) {
+        ctltest::RunQueue(250);
+        ASSERT_TRUE(inverted(2, top) || inverted(3, top)) << "look " << i;
+    }
+    WinSetWindowPos(list, HWND_TOP, 0, 0, 320, kListHeight, SWP_SIZE);
+    ctltest::RunQueue();
+    wrong = frameFaults(320 - 2 - sb);
+    EXPECT_TRUE(wrong.empty()) << "made wider: " << first(wrong);
+}

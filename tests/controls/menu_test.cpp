@@ -10,6 +10,7 @@
 #include "backend/backend.h"
 #include "pm/pm_internal.h"
 #include "pm/resource.h"
+#include "testing/driver.h"
 
 namespace {
 
@@ -195,3 +196,37 @@ TEST_F(MenuTest, AFramesMenuIsReplacedAtRunTime) {
 }
 
 }  // namespace
+
+// An item under the menu's cursor is drawn in the highlight; a disabled
+// one too keeps its text readable there (in a colour of its own, not the
+// highlight's).
+TEST_F(MenuTest, ADisabledItemUnderTheCursorStaysReadable) {
+    // F10, Right to File, Down opens it on View, Down to Copy, Down to the
+    // disabled Delete.
+    ctltest::PostVirtualKey(field, VK_F10);
+    for (USHORT vk : {VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN}) ctltest::PostVirtualKey(menu, vk);
+    ctltest::RunQueue();
+    MENUITEM mi{};
+    WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(200, FALSE), MPFROMP(&mi));
+    ASSERT_NE(mi.hwndSubMenu, NULLHANDLE);
+    ASSERT_TRUE(WinIsWindowVisible(mi.hwndSubMenu));
+    ASSERT_EQ(SHORT1FROMMR(WinSendMsg(mi.hwndSubMenu, MM_QUERYSELITEMID, MPVOID, MPVOID)), 205);
+    // The colours in the item's rectangle: the highlight and the text's.
+    auto inkOf = [&](USHORT id) {
+        RECTL r{};
+        WinSendMsg(mi.hwndSubMenu, MM_QUERYITEMRECT, MPFROM2SHORT(id, FALSE), MPFROMP(&r));
+        const LONG background = DriverPixel(mi.hwndSubMenu, r.xLeft + 1, r.yBottom + 1);
+        LONG ink = 0;
+        for (LONG y = r.yBottom; y < r.yTop; ++y)
+            for (LONG x = r.xLeft; x < r.xRight; ++x) ink += DriverPixel(mi.hwndSubMenu, x, y) != background;
+        return ink;
+    };
+    EXPECT_GT(inkOf(205), 20) << "the disabled item's text vanished in the highlight";
+    // Off the cursor it is drawn as before, readable on the menu's colour.
+    ctltest::PostVirtualKey(menu, VK_UP);
+    ctltest::RunQueue();
+    EXPECT_GT(inkOf(205), 20);
+    ctltest::PostVirtualKey(menu, VK_ESC);
+    ctltest::PostVirtualKey(menu, VK_ESC);
+    ctltest::RunQueue();
+}

@@ -70,9 +70,9 @@ TEST(PaneDump, BothPanesWithTheirEntries) {
     EXPECT_EQ(left.substr(0, left.find('\n')),
               "PANE left path=C:\\WORK mode=1 sort=0 filter=0 count=4 cursor=1 marked_files=1 marked_dirs=0 "
               "marked_bytes=120");
-    EXPECT_NE(left.find("ENTRY 1 dir 12/21/126 18:02 ---- 0 SUB\n"), std::string::npos) << left;
+    EXPECT_NE(left.find("ENTRY 1 dir 12/21/26 18:02 ---- 0 SUB\n"), std::string::npos) << left;
     EXPECT_NE(left.find("ENTRY 2 120 1/05/93 9:05 ---a 1 A.TXT\n"), std::string::npos) << left;
-    EXPECT_NE(left.find("ENTRY 3 5 12/21/103 18:02 r--a 0 my notes.txt\n"), std::string::npos) << left;
+    EXPECT_NE(left.find("ENTRY 3 5 12/21/03 18:02 r--a 0 my notes.txt\n"), std::string::npos) << left;
     EXPECT_EQ(left.find("ENTRY 0 dir"), left.find('\n') + 1);  // ".." first
     EXPECT_NE(dump.find("PANE right path=C:\\RIGHT mode=1 sort=0 filter=0 count=2 cursor=0"),
               std::string::npos);

@@ -12,13 +12,19 @@
 
 #include <dirent.h>
 
+#include <sys/sysmacros.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dos_fixture.h"
+#include "support/hostile.h"
 
 using panthel_test::ReadHostFile;
 
@@ -625,12 +631,27 @@ TEST_F(Changes, NoHostDescriptorIsLeft) {
     for (int i = 0; i < 1500; ++i) c.write("many/entry_with_a_long_name_" + std::to_string(i), "");
     usleep(150 * 1000);
     int before = OpenDescriptors();
+    FILESTATUS3 buf0{};
     for (int round = 0; round < 3; ++round) {
         DosCopy("C:\\A.TXT", "D:\\A.TXT", DCPY_EXISTING);
         DosCopy("C:\\A.TXT", "D:\\A.TXT", 0);  // refused: exists
         DosCopy("C:\\NONE", "D:\\NONE", 0);    // refused: missing
         DosCopy("C:\\TREE", "D:\\TREE", DCPY_EXISTING);
         DosMove("C:\\A.TXT", "D:\\A.TXT");  // refused: other drive
+        // Walks: below a held directory names are taken as they stand.
+        HDIRHOLD held = 0;
+        HDIRHOLD below = 0;
+        EXPECT_EQ(DosHoldDir("C:\\TREE", &held), NO_ERROR);
+        EXPECT_EQ(DosHoldDir("C:\\TREE\\b", &below), NO_ERROR);
+        HDIRHOLD missing = 0;
+        EXPECT_EQ(DosHoldDir("C:\\TREE\\B", &missing), ERROR_PATH_NOT_FOUND);
+        List("C:\\TREE\\b\\*", 0x37);
+        DosCopy("C:\\TREE\\b\\c.txt", "C:\\TREE\\b\\d.txt", DCPY_EXISTING);
+        DosCopy("C:\\TREE\\b", "D:\\TREE2", DCPY_EXISTING);
+        DosDelete("C:\\TREE\\b\\d.txt");
+        DosQueryPathInfo("C:\\TREE\\b\\c.txt", FIL_STANDARD, &buf0, sizeof buf0);
+        DosReleaseDir(below);
+        DosReleaseDir(held);
         List("C:\\TREE\\*.*", 0x37);
         List("C:\\NODIR\\*.*", 0x37);
         HFILE h;
@@ -657,4 +678,139 @@ TEST_F(Changes, NoHostDescriptorIsLeft) {
         }
     }
     EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// A held directory: paths below it reach what it holds, however the names
+// above and at it change meanwhile; names are taken exactly; a listed name
+// that now stands for another object is not found, and that object stays.
+TEST_F(Changes, AHeldDirectoryIsReachedThroughItselfAndItsNamesExactly) {
+    c.write("T/SUB/a.txt", "a");
+    c.write("T/SUB/b.txt", "b");
+    c.write("T/foo", "lower");
+    c.write("T/FOO", "upper");
+    c.write("OUT/a.txt", "outside");
+    HDIRHOLD top = 0;
+    HDIRHOLD sub = 0;
+    ASSERT_EQ(DosHoldDir("C:\\T", &top), NO_ERROR);
+    ASSERT_EQ(DosHoldDir("C:\\T\\SUB", &sub), NO_ERROR);
+    std::vector<std::string> listed = List("C:\\T\\SUB\\*", FILE_DIRECTORY);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{".", "..", "a.txt", "b.txt"}));
+    // SUB goes elsewhere and a link to OUT takes its name.
+    ASSERT_EQ(rename((c / "T/SUB").c_str(), (c / "MOVED").c_str()), 0);
+    ASSERT_EQ(symlink((c / "OUT").c_str(), (c / "T/SUB").c_str()), 0);
+    EXPECT_EQ(DosDelete("C:\\T\\SUB\\a.txt"), NO_ERROR);
+    EXPECT_EQ(ReadHostFile(c / "OUT/a.txt"), "outside");
+    EXPECT_FALSE(HostExists(c / "MOVED/a.txt"));
+    EXPECT_EQ(DosCopy("C:\\T\\SUB\\b.txt", "C:\\T\\SUB\\c.txt", 0), NO_ERROR);
+    EXPECT_EQ(ReadHostFile(c / "MOVED/c.txt"), "b");
+    EXPECT_FALSE(HostExists(c / "OUT/c.txt"));
+    EXPECT_EQ(DosReleaseDir(sub), NO_ERROR);
+    // Below the outer hold, the link is never entered.
+    HDIRHOLD through = 0;
+    EXPECT_EQ(DosHoldDir("C:\\T\\SUB", &through), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(DosCreateDir("C:\\T\\SUB\\NEW", nullptr), ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(HostExists(c / "OUT/NEW"));
+    // Exactly as spelt: foo gone is not found, FOO beside it stays.
+    ASSERT_EQ(unlink((c / "T/foo").c_str()), 0);
+    EXPECT_EQ(DosDelete("C:\\T\\foo"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosCopy("C:\\T\\foo", "D:\\FOO", 0), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosMove("C:\\T\\foo", "C:\\T\\bar"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(List("C:\\T\\foo", 0x37), std::vector<std::string>{});
+    EXPECT_EQ(ReadHostFile(c / "T/FOO"), "upper");
+    // A listed name that now stands for another file.
+    c.write("T/listed", "listed");
+    EXPECT_EQ(List("C:\\T\\listed", 0x37), std::vector<std::string>{"listed"});
+    ASSERT_EQ(rename((c / "T/FOO").c_str(), (c / "T/listed").c_str()), 0);
+    EXPECT_EQ(DosDelete("C:\\T\\listed"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosCopy("C:\\T\\listed", "D:\\L", 0), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(ReadHostFile(c / "T/listed"), "upper");
+    EXPECT_EQ(DosReleaseDir(top), NO_ERROR);
+    EXPECT_EQ(DosReleaseDir(top), ERROR_INVALID_HANDLE);
+    // Without a hold, the user's spelling finds FOO's other spelling.
+    EXPECT_EQ(Info("C:\\T\\LISTED").cbFile, 5u);
+}
+
+// Another process swaps the file being copied, as fast as it can, with a
+// pipe, a link to an endless device, or the device itself. No copy waits
+// for a writer or reads past what the file holds: each either copies the
+// file or is refused.
+TEST_F(Changes, ASourceSwappedForAPipeOrADeviceIsRefusedAtOnce) {
+    struct KIND {
+        const char* what;
+        int (*make)(const char* path);
+    };
+    const KIND kinds[] = {
+        {"a pipe", [](const char* p) { return mkfifo(p, 0644); }},
+        {"a link to /dev/zero", [](const char* p) { return symlink("/dev/zero", p); }},
+        {"the device of /dev/zero", [](const char* p) { return mknod(p, S_IFCHR | 0644, makedev(1, 5)); }},
+    };
+    for (const KIND& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        std::filesystem::remove_all(c / "SRC");
+        for (const auto& e : std::filesystem::directory_iterator(d.path()))
+            std::filesystem::remove_all(e.path());
+        c.write("SRC/A.TXT", "real data");
+        if (kind.make((c / "SRC/B").c_str()) != 0) continue;  // no device nodes here
+        // At least 300 copies, and on (at most 3000) until both a copy and a
+        // refusal were seen: a swapper kept off the processor for a while
+        // leaves one name in place.
+        std::atomic<bool> finished{false};
+        std::atomic<bool> overran{false};
+        std::vector<APIRET> results;
+        results.reserve(3000);
+        {
+            panthel_test::Swapper swapper(c / "SRC/A.TXT", c / "SRC/B");
+            ASSERT_TRUE(swapper.Started());
+            std::thread worker([&] {
+                // A copy that reports progress has read more than the file holds.
+                DosSetCopyProgressHook(
+                    [](ULONGLONG, ULONGLONG, PVOID flag) {
+                        static_cast<std::atomic<bool>*>(flag)->store(true);
+                        return FALSE;
+                    },
+                    &overran);
+                bool copiedOne = false;
+                bool refusedOne = false;
+                for (size_t i = 0; i < 3000 && (i < 300 || !copiedOne || !refusedOne); ++i) {
+                    results.push_back(DosCopy("C:\\SRC\\A.TXT", ("D:\\A" + std::to_string(i)).c_str(), 0));
+                    (results.back() == NO_ERROR ? copiedOne : refusedOne) = true;
+                }
+                DosSetCopyProgressHook(nullptr, nullptr);
+                finished = true;
+            });
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!finished && std::chrono::steady_clock::now() < deadline) usleep(10 * 1000);
+            const bool hung = !finished;
+            swapper.Stop();
+            // A copy waiting for a writer gets one, so that the test ends.
+            while (!finished) {
+                for (const char* name : {"SRC/A.TXT", "SRC/B"}) {
+                    int fd = open((c / name).c_str(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) close(fd);
+                }
+                usleep(1000);
+            }
+            worker.join();
+            EXPECT_FALSE(hung) << "a copy waited for a writer";
+        }
+        EXPECT_FALSE(overran) << "a copy read on past the file";
+        int copied = 0;
+        for (size_t i = 0; i < results.size(); ++i) {
+            const std::string target = d / ("A" + std::to_string(i));
+            struct stat st;
+            if (results[i] == NO_ERROR && lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+                // The link itself was there when looked at: copied as a link.
+                EXPECT_EQ(std::filesystem::read_symlink(target), "/dev/zero");
+            } else if (results[i] == NO_ERROR) {
+                ++copied;
+                EXPECT_EQ(ReadHostFile(target), "real data") << i;
+            } else {
+                EXPECT_TRUE(results[i] == ERROR_ACCESS_DENIED || results[i] == ERROR_FILE_NOT_FOUND)
+                    << results[i];
+                EXPECT_FALSE(HostExists(target)) << i;
+            }
+        }
+        EXPECT_GT(copied, 0);
+    }
 }

@@ -227,3 +227,74 @@ TEST_F(Drives, PathsLongerThan260CharactersAreRefused) {
                       OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
               ERROR_FILENAME_EXCED_RANGE);
 }
+
+// The program's own directory has a DOS path whatever the table maps: its
+// file's name answers one, the files beside it resolve and are found along
+// the host's PATH, and no drive map or current drive offers that drive.
+TEST_F(Drives, TheProgramsOwnDirectoryOnNoDriveStillHasADosPath) {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    exe[n] = 0;
+    const std::string dir = std::string(exe).substr(0, std::string(exe).rfind('/'));
+    const std::string name = std::string(exe).substr(dir.size() + 1);
+    // The table maps two temporary directories only.
+    char self[CCHMAXPATH];
+    ASSERT_EQ(DosQueryModuleName(NULLHANDLE, sizeof self, self), NO_ERROR);
+    EXPECT_EQ(self[0], 'Z');  // the highest free letter
+    std::string host;
+    ASSERT_TRUE(DosHostToHostPath(self, host));
+    EXPECT_EQ(host, exe);
+    FILESTATUS3 st;
+    EXPECT_EQ(DosQueryPathInfo(self, FIL_STANDARD, &st, sizeof st), NO_ERROR);
+
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", ("/nowhere/on/no/drive:" + dir).c_str(), 1);
+    char found[CCHMAXPATH];
+    EXPECT_EQ(
+        DosSearchPath(SEARCH_ENVIRONMENT, "PATH", name.c_str(), reinterpret_cast<PBYTE>(found), sizeof found),
+        NO_ERROR);
+    EXPECT_STREQ(found, self);
+    setenv("PATH", oldPath.c_str(), 1);
+
+    ULONG disk = 0, map = 0;
+    ASSERT_EQ(DosQueryCurrentDisk(&disk, &map), NO_ERROR);
+    EXPECT_EQ(map, (1u << 2) | (1u << 3));
+    EXPECT_NE(disk, 26u);
+    EXPECT_EQ(DosSetDefaultDisk(26), ERROR_INVALID_DRIVE);
+    EXPECT_EQ(DosSetCurrentDir("Z:\\"), ERROR_INVALID_DRIVE);
+}
+
+// Paths as a user of the host types them: absolute or from the home
+// directory, mapped to the drive that holds them; anything else, or a path
+// no drive holds, is refused.
+TEST_F(Drives, HostPathsAsTypedMapToTheirDrive) {
+    const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", (c / "home").c_str(), 1);
+    struct {
+        std::string typed;
+        APIRET rc;
+        const char* dos;
+    } cases[] = {
+        {c / "work/a.txt", NO_ERROR, "C:\\work\\a.txt"},
+        {d.path(), NO_ERROR, "D:\\"},
+        {"~/notes.txt", NO_ERROR, "C:\\home\\notes.txt"},
+        {"~", NO_ERROR, "C:\\home"},
+        {"/definitely/not/mapped", ERROR_PATH_NOT_FOUND, ""},
+        {"~user/x", ERROR_PATH_NOT_FOUND, ""},
+        {"work/a.txt", ERROR_PATH_NOT_FOUND, ""},
+        {"C:\\work", ERROR_PATH_NOT_FOUND, ""},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.typed);
+        char dos[CCHMAXPATH] = "";
+        EXPECT_EQ(PlatformDosPathOfHostPath(t.typed.c_str(), dos, sizeof dos), t.rc);
+        if (t.rc == NO_ERROR) {
+            EXPECT_STREQ(dos, t.dos);
+        }
+    }
+    char small[4];
+    EXPECT_EQ(PlatformDosPathOfHostPath((c / "work/a.txt").c_str(), small, sizeof small),
+              ERROR_BUFFER_OVERFLOW);
+    setenv("HOME", oldHome.c_str(), 1);
+}

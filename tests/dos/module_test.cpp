@@ -35,7 +35,10 @@ TEST(DosQueryModuleName, ProgramFileThroughItsDrive) {
     panthel_test::TempDir elsewhere;
     setenv("PANTHEL_DRIVES", ("C=" + elsewhere.path()).c_str(), 1);
     DosHostReset();
-    EXPECT_EQ(DosQueryModuleName(0, sizeof buf, buf), ERROR_PATH_NOT_FOUND);
+    // On no drive of the table, the program's directory gets a drive of its
+    // own, the highest free letter.
+    ASSERT_EQ(DosQueryModuleName(0, sizeof buf, buf), NO_ERROR);
+    EXPECT_EQ(std::string(buf), "Z:\\" + name);
 
     setenv("PANTHEL_DRIVES", restore.c_str(), 1);
     DosHostReset();

@@ -31,6 +31,7 @@ ULONG ConfirmAction(PCSZ path, LONG kind) {
     if (kind == CONFIRM_REMOVE_DIR) asks = configRecord.confirmSubtreeDelete;
     if (!asks) return ANSWER_NOT_ASKED;
     engineLog.questions.push_back({kind, path});
+    if (engineLog.whileAsked) engineLog.whileAsked(engineLog.questions.back());
     if (engineLog.answers.empty()) return ANSWER_YES;
     const ULONG answer = engineLog.answers.front();
     engineLog.answers.pop_front();

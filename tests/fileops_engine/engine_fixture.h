@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct ENGINELOG {
     std::vector<std::string> fromTexts;
     std::vector<LONG> percents;  // the reports from inside a file's copy
     int cancelAtReport = -1;     // the window goes at this report (1: the first); -1 never
+    // Called while a question is shown, before it is answered: what another
+    // process does meanwhile.
+    std::function<void(const QUESTION&)> whileAsked;
 };
 extern ENGINELOG engineLog;
 

@@ -206,3 +206,144 @@ TEST_F(HelpInstance, F1AndTheHelpButtonInADialog) {
     WinDestroyHelpInstance(h);
     WinDestroyWindow(frame);
 }
+
+namespace {
+
+// A library of sixty panels (an index far longer than the window) whose
+// first panel holds one link of three words and nothing else.
+std::string LongLibrary() {
+    std::string lib = ":h1 res=100.\n:p.:link res=101.aa bb cc:elink.\n";
+    for (int id = 101; id < 160; ++id)
+        lib += ":h1 res=" + std::to_string(id) + ".Topic " + std::to_string(id) + "\n:p.Text.\n";
+    return lib;
+}
+
+// The help window's scroll bar (the client's only child).
+HWND ScrollBarOf(HWND client) {
+    HENUM e = WinBeginEnumWindows(client);
+    HWND sb = WinGetNextWindow(e);
+    WinEndEnumWindows(e);
+    return sb;
+}
+
+LONG Pos(HWND sb) {
+    return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(sb, SBM_QUERYPOS, MPVOID, MPVOID)));
+}
+LONG Last(HWND sb) {
+    return static_cast<SHORT>(SHORT2FROMMR(WinSendMsg(sb, SBM_QUERYRANGE, MPVOID, MPVOID)));
+}
+
+}  // namespace
+
+// The index is longer than the window: its scroll bar, the viewer's keys
+// and the wheel reach all of it, and Tab brings the link it selects into
+// view.
+TEST_F(HelpInstance, TheIndexScrollsByScrollBarKeysAndWheel) {
+    drive.write("prog/long.hlp", LongLibrary());
+    ULONG rc = 1;
+    HWND h = Create("\"C:\\PROG\\LONG.HLP\"", &rc);
+    ASSERT_NE(h, NULLHANDLE);
+    WinSendMsg(h, HM_HELP_INDEX, nullptr, nullptr);
+    DriverRunUntilIdle();
+    help::InstanceState st;
+    ASSERT_TRUE(help::QueryInstance(h, st));
+    HWND client = WinWindowFromID(st.helpFrame, FID_CLIENT);
+    ASSERT_EQ(DriverFocus(), client);
+    HWND sb = ScrollBarOf(client);
+    ASSERT_NE(sb, NULLHANDLE);
+    ASSERT_TRUE(DriverIsVisible(sb));
+    EXPECT_TRUE(DriverIsEnabled(sb));
+    const LONG last = Last(sb);
+    ASSERT_GT(last, 20);  // sixty entries with blank lines between, in a window of a few dozen lines
+    EXPECT_EQ(Pos(sb), 0);
+
+    // A page is what the window shows: two pages down and one up come back
+    // to the first page down.
+    ASSERT_TRUE(DriverKey("PageDown"));
+    DriverRunUntilIdle();
+    const LONG page = Pos(sb);
+    EXPECT_GT(page, 5);
+    struct Step {
+        const char* key;
+        LONG pos;
+    };
+    const Step steps[] = {
+        {"PageDown", std::min(last, 2 * page)},
+        {"PageUp", std::min(last, 2 * page) - page},
+        {"Down", std::min(last, 2 * page) - page + 1},
+        {"Up", std::min(last, 2 * page) - page},
+        {"End", last},
+        {"PageDown", last},
+        {"Home", 0},
+        {"Up", 0},
+        {"Ctrl+PageDown", last},
+        {"Ctrl+PageUp", 0},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(DriverKey(s.key));
+        DriverRunUntilIdle();
+        EXPECT_EQ(Pos(sb), s.pos) << s.key;
+    }
+    // The wheel: three lines a notch; the scroll bar's own arrow: one.
+    SWP swp = DriverWindowPos(client);
+    ASSERT_TRUE(DriverWheel(client, swp.cx / 3, swp.cy / 2, -2));
+    DriverRunUntilIdle();
+    EXPECT_EQ(Pos(sb), 6);
+    SWP bar = DriverWindowPos(sb);
+    ASSERT_TRUE(DriverClick(sb, bar.cx / 2, 2));
+    DriverRunUntilIdle();
+    EXPECT_EQ(Pos(sb), 7);
+    // Shift+Tab from nothing selected goes to the last link, at the end.
+    ASSERT_TRUE(DriverKey("Home"));
+    ASSERT_TRUE(DriverKey("Shift+Tab"));
+    DriverRunUntilIdle();
+    EXPECT_EQ(Pos(sb), last);
+    // Tab goes round to the first link (the index's third line: the
+    // untitled panel's entry holds no link), scrolled to the top.
+    ASSERT_TRUE(DriverKey("Tab"));
+    DriverRunUntilIdle();
+    EXPECT_EQ(Pos(sb), 2);
+    WinDestroyHelpInstance(h);
+}
+
+// A link of several words is underlined in one stroke from its first
+// letter to its last, the blanks between the words included.
+TEST_F(HelpInstance, ALinkIsUnderlinedAsOneStroke) {
+    drive.write("prog/long.hlp", LongLibrary());
+    ULONG rc = 1;
+    HWND h = Create("\"C:\\PROG\\LONG.HLP\"", &rc);
+    ASSERT_NE(h, NULLHANDLE);
+    WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(100), MPFROMLONG(HM_RESOURCEID));
+    DriverRunUntilIdle();
+    help::InstanceState st;
+    ASSERT_TRUE(help::QueryInstance(h, st));
+    HWND client = WinWindowFromID(st.helpFrame, FID_CLIENT);
+    const SWP swp = DriverWindowPos(client);
+    const LONG width = swp.cx - WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
+    const LONG background = DriverPixel(client, width - 2, 2);
+    // The panel has no title and one link: the lowest row that holds ink
+    // is the underline (the words have no descenders).
+    LONG row = -1, left = width, right = -1;  // the ink's extent over the whole link
+    for (LONG y = 0; y < swp.cy; ++y) {
+        for (LONG x = 0; x < width; ++x) {
+            if (DriverPixel(client, x, y) == background) continue;
+            if (row < 0) row = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_GE(row, 0) << "nothing drawn";
+    LONG gaps = 0, inkLeft = width, inkRight = -1;
+    for (LONG x = 0; x < width; ++x) {
+        if (DriverPixel(client, x, row) == background) continue;
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+    }
+    for (LONG x = inkLeft; x <= inkRight; ++x) gaps += DriverPixel(client, x, row) == background ? 1 : 0;
+    EXPECT_EQ(gaps, 0) << "the underline at " << row << " is broken";
+    // It runs under the whole link (the letters may overhang it by a pixel).
+    EXPECT_LE(inkLeft, left + 1);
+    EXPECT_GE(inkRight, right - 1);
+    EXPECT_GT(inkRight - inkLeft, 20);
+    WinDestroyHelpInstance(h);
+}

@@ -43,19 +43,23 @@ for size in 16 48 256; do
   [ "$dims" = "$want" ] || fail "$png is not ${size}x${size}:$dims"
 done
 
-# The installed command starts from its place, on a temporary drive and
-# profile, finds its help library beside itself and runs a driver script.
-mkdir -p "$work/home" "$work/drive"
-echo hello >"$work/drive/README.TXT"
+# The installed command starts from its place and runs a driver script,
+# with a drive table that maps only a home directory: its own files (the
+# help library, the shims) lie on no drive of it.
+mkdir -p "$work/home" "$work/config"
+echo hello >"$work/home/README.TXT"
 printf 'wait\ndump\nexit\n' >"$work/script"
-out=$(cd "$work" && env -i PATH=/usr/bin:/bin ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-  QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" \
-  PANTHEL_DRIVES="C=$work/drive;Y=$dest" PANTHEL_DRIVER="$work/script" \
-  timeout 60 "$dest/opt/panthel/bin/panthel" 2>&1) || fail "the installed program failed: $out"
+run_installed() {
+  (cd "$work" && env -i PATH=/usr/bin:/bin ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} HOME="$work/home" \
+    XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/user.ini" \
+    PANTHEL_DRIVES="C=$work/home" "$@" timeout 60 "$dest/opt/panthel/bin/panthel" 2>&1)
+}
+out=$(run_installed PANTHEL_DRIVER="$work/script") || fail "the installed program failed: $out"
 grep -q '^PANE left path=C:' <<<"$out" || fail "no pane dump from the installed program: $out"
 grep -q 'README.TXT' <<<"$out" || fail "the installed program did not list its drive: $out"
+grep -q 'path=[D-Z]:' <<<"$out" && fail "a pane shows a drive the table does not map: $out"
 
-# Its help library and its default editor shim come from beside it: F1
+# Its help library and its default editor shim are found beside it: F1
 # opens the help window; F4 hands the file to E.EXE, which starts the
 # user's $VISUAL (a recorder here) in the terminal (a stand-in that runs
 # what follows its -e).
@@ -69,15 +73,14 @@ cat >"$work/visual" <<VIS
 printf '%s\n' "\$@" > "$work/edited"
 VIS
 chmod +x "$work/terminal" "$work/visual"
-printf 'wait\nkey F1\nwait\nwindows\nkey Esc\nwait\nkey F4\nwait\nexit\n' >"$work/script2"
-out=$(cd "$work" && env -i PATH=/usr/bin:/bin ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-  QT_QPA_PLATFORM=offscreen PANTHEL_PROFILE="$work/home/user.ini" PANTHEL_TERMINAL="$work/terminal" \
-  VISUAL="$work/visual" PANTHEL_DRIVES="C=$work/drive;Y=$dest" PANTHEL_DRIVER="$work/script2" \
-  timeout 60 "$dest/opt/panthel/bin/panthel" 2>&1) || fail "the installed program failed: $out"
-grep -q '^WINDOW .*"Help for The Panthel' <<<"$out" || fail "F1 opened no help window: $out"
+printf 'wait\nkey F1\nwait\nwindows\nkey Esc\nwait\ncommand 602\nwait\nwindows\nkey Esc\nwait\nkey F4\nwait\nexit\n' >"$work/script2"
+out=$(run_installed PANTHEL_TERMINAL="$work/terminal" VISUAL="$work/visual" PANTHEL_DRIVER="$work/script2") ||
+  fail "the installed program failed: $out"
+[ "$(grep -c '^WINDOW .*"Help for The Panthel' <<<"$out")" = 2 ] ||
+  fail "F1 and the help index did not both open the help window: $out"
 for _ in $(seq 300); do [ -s "$work/edited" ] && break; sleep 0.1; done
 # (A full DOS path given to a started program arrives as its host path.)
-[ "$(cat "$work/edited" 2>/dev/null)" = "$work/drive/README.TXT" ] ||
+[ "$(cat "$work/edited" 2>/dev/null)" = "$work/home/README.TXT" ] ||
   fail "the editor shim did not receive the file: $(cat "$work/edited" 2>/dev/null)"
 
 cmake -DMANIFEST="$manifest" -DDESTDIR="$dest" -P "$src/cmake/uninstall.cmake" >/dev/null

@@ -165,7 +165,10 @@ protected:
     char entryName[256] = "";
 };
 
-constexpr PCSZ kNotFound = "The application was not found. Please check the path name and try again.";
+// The box names the program that was looked for, on a line of its own.
+std::string NotFound(const std::string& name) {
+    return "The application was not found. Please check the path name and try again.\n" + name;
+}
 
 TEST_F(Launch, FindProgramFileTriesTheExtensionsInOrderThenTheNameItself) {
     Program("WORK/TOOL.EXE", "exe in current");
@@ -242,19 +245,21 @@ TEST_F(Launch, RunCommandsThatStartNothing) {
     EXPECT_EQ(RunCommandLine(&view, 0, PROG_PM), 0);  // an empty command does nothing, silently
     // An opening quote without a closing one: the rest is the program name.
     SetCommand("\"my prog one");
-    EXPECT_EQ(ExpectErrorBox([&] { return RunCommandLine(&view, 0, PROG_PM); }), kNotFound);
+    EXPECT_EQ(ExpectErrorBox([&] { return RunCommandLine(&view, 0, PROG_PM); }), NotFound("my prog one"));
     SetCommand("nosuch arg");
-    EXPECT_EQ(ExpectErrorBox([&] { return RunCommandLine(&view, 0, PROG_PM); }), kNotFound);
+    EXPECT_EQ(ExpectErrorBox([&] { return RunCommandLine(&view, 0, PROG_PM); }), NotFound("nosuch"));
     drive.write("BIN/NOTEXEC.EXE", "not a program");
     SetCommand("notexec");
-    EXPECT_EQ(ExpectErrorBox([&] { return RunCommandLine(&view, 0, PROG_PM); }), kNotFound);
+    // Found, but it does not start: the box names the file it tried.
+    EXPECT_EQ(ExpectErrorBox([&] { return RunCommandLine(&view, 0, PROG_PM); }),
+              NotFound("C:\\BIN\\NOTEXEC.EXE"));
 }
 
 TEST_F(Launch, RunDosStartsTheCommandProcessorAsItIsNamed) {
     StandInTerminal();
     std::strcpy(configRecord.dosCommandLine, "c:\\os2\\mdos\\command.com /p /e:2048");
     // The default line names a processor that is not there: nothing starts.
-    EXPECT_EQ(ExpectErrorBox([&] { return RunDos(&view); }), kNotFound);
+    EXPECT_EQ(ExpectErrorBox([&] { return RunDos(&view); }), NotFound("c:\\os2\\mdos\\command.com"));
     EXPECT_TRUE(TerminalWords().empty());
     // With the processor in its place, it runs in the terminal with the rest
     // of the line, unchanged (no lookup: it has a path and a dot).
@@ -266,7 +271,7 @@ TEST_F(Launch, RunDosStartsTheCommandProcessorAsItIsNamed) {
 
 TEST_F(Launch, RunOs2FindsTheCommandProcessorOnThePath) {
     StandInTerminal();
-    EXPECT_EQ(ExpectErrorBox([&] { return RunOs2(&view); }), kNotFound);
+    EXPECT_EQ(ExpectErrorBox([&] { return RunOs2(&view); }), NotFound("CMD.EXE"));
     Program("BIN/CMD.EXE", "cmd");
     EXPECT_EQ(RunOs2(&view), 0);
     EXPECT_EQ(Output(), Record("cmd", {}));
@@ -301,7 +306,7 @@ TEST_F(Launch, TheEditorAndTheCommandProcessorsAreNeverTakenFromTheCurrentDirect
     EXPECT_EQ(Output(), Record("command", {"/p"}));
     // Found nowhere else, the file of the current directory is not taken.
     unlink((drive / "BIN/CMD.EXE").c_str());
-    EXPECT_EQ(ExpectErrorBox([&] { return RunOs2(&view); }), kNotFound);
+    EXPECT_EQ(ExpectErrorBox([&] { return RunOs2(&view); }), NotFound("CMD.EXE"));
     // A program the user names is still looked for there first.
     SetCommand("vim");
     EXPECT_EQ(RunCommandLine(&view, RUN_STYLE_NORMAL, PROG_PM), 0);
@@ -312,7 +317,8 @@ TEST_F(Launch, RunProgramFileRunsInTheProgramsOwnDirectory) {
     Program("WORK/MENU.EXE", "menu");
     EXPECT_EQ(RunProgramFile("C:\\WORK\\MENU.EXE", 0, PROG_PM), 0);
     EXPECT_EQ(Output(), Record("menu", {}));
-    EXPECT_EQ(ExpectErrorBox([] { return RunProgramFile("C:\\WORK\\NOMENU.EXE", 0, PROG_PM); }), kNotFound);
+    EXPECT_EQ(ExpectErrorBox([] { return RunProgramFile("C:\\WORK\\NOMENU.EXE", 0, PROG_PM); }),
+              NotFound("C:\\WORK\\NOMENU.EXE"));
 }
 
 TEST_F(Launch, EditPassesTheFullPathAsOneArgument) {
@@ -387,7 +393,7 @@ TEST_F(Launch, EditRefusesANameThatCannotTravelAsOneArgument) {
     EXPECT_EQ(ExpectErrorBox([&] { return EditFile(&view); }), "The name specified is invalid.");
     std::strcpy(configRecord.editor, "noeditor");
     CursorOn("notes.txt", false);
-    EXPECT_EQ(ExpectErrorBox([&] { return EditFile(&view); }), kNotFound);
+    EXPECT_EQ(ExpectErrorBox([&] { return EditFile(&view); }), NotFound("noeditor"));
 }
 
 TEST(RunHistory, NewCommandsPushDownChosenEntriesMoveUp) {

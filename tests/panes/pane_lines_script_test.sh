@@ -82,7 +82,7 @@ grep -q '^PANE left path=C:\\WORK mode=1 .* marked_files=2 marked_dirs=0 marked_
   fail "the left pane's marks"
 grep -Eq '^ENTRY [0-9]+ 1 1/05/93 9:05 r-- 1 ONE\.TXT$|^ENTRY [0-9]+ 1 1/05/93 9:05 r--a 1 ONE\.TXT$' <<<"$out" ||
   fail "the row of ONE.TXT"
-grep -Eq '^ENTRY [0-9]+ 1234567 12/21/103 18:02 ---[-a] 1 BIG\.BIN$' <<<"$out" || fail "the row of BIG.BIN"
+grep -Eq '^ENTRY [0-9]+ 1234567 12/21/03 18:02 ---[-a] 1 BIG\.BIN$' <<<"$out" || fail "the row of BIG.BIN"
 [ -s "$artefacts/panes_script.png" ] || fail "no screenshot"
 grep '^STATUS' <<<"$out"
 echo "pane lines through a driver script: ok"

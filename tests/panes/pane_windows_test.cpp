@@ -76,17 +76,47 @@ TEST_F(MainLayout, DividerInTheMiddleAndDraggedToTheLeftEdge) {
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), mainClient);
     ASSERT_TRUE(DriverButtonUp(mainClient, 200, 200));
     DriverRunUntilIdle();
-    EXPECT_EQ(configRecord.dividerPosition, 200);
+    EXPECT_EQ(+configRecord.dividerPosition, 200);
     EXPECT_NE(DriverPixel(mainClient, 199, 300), 0x000000);
 
     // The divider grabbed with the mouse (just right of the left pane,
     // where the main client lies uncovered) and dropped at x = 3.
     ASSERT_TRUE(DriverDrag(mainClient, 199, 200, 3, 200));
     DriverRunUntilIdle();
-    EXPECT_EQ(configRecord.dividerPosition, 3);
+    EXPECT_EQ(+configRecord.dividerPosition, 3);
     EXPECT_EQ(PosOf(leftPane.frame).cx, 6);
     EXPECT_EQ(PosOf(rightPane.frame).x, 8);
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+}
+
+// The active pane's border is drawn in one colour all round whatever
+// repaints it: after a pull-down that covered part of it closes (Esc, the
+// menu bar still holding the focus) and after the menu is left (Esc again).
+TEST_F(MainLayout, ThePaneBorderIsOfOneColourAfterAMenuCloses) {
+    StartProgram();
+    ASSERT_TRUE(DriverSizeClient(mainFrame, 800, 500));
+    DriverRunUntilIdle();
+    // The colours of the border's middle ring: along the top (under the
+    // pull-down) and down the left side (beside it).
+    auto ringColours = [] {
+        const SWP swp = DriverWindowPos(leftPane.client);
+        std::vector<LONG> colours;
+        for (LONG x = 3; x < swp.cx - 3; ++x) colours.push_back(DriverPixel(leftPane.client, x, swp.cy - 2));
+        for (LONG y = 3; y < swp.cy - 3; ++y) colours.push_back(DriverPixel(leftPane.client, 1, y));
+        std::sort(colours.begin(), colours.end());
+        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+        return colours;
+    };
+    const std::vector<LONG> active = ringColours();
+    ASSERT_EQ(active.size(), 1u);
+    ASSERT_TRUE(DriverKey("Alt+F"));  // the File pull-down, over the top of the left pane
+    DriverRunUntilIdle();
+    ASSERT_TRUE(DriverKey("Esc"));
+    DriverRunUntilIdle();
+    EXPECT_EQ(ringColours().size(), 1u) << "part of the border is drawn in another colour";
+    ASSERT_TRUE(DriverKey("Esc"));
+    DriverRunUntilIdle();
+    EXPECT_EQ(ringColours(), active);
 }
 
 TEST_F(MainLayout, ANarrowWindowShowsOnlyTheButtonsThatFit) {

@@ -180,7 +180,7 @@ TEST_F(FileRows, ColumnsFromTheRightOrFromTheLeft) {
         // A date wider than its column (in a font whose digits are wider
         // than its average character) starts at the column's start: no
         // digit is lost and the gap before it stays.
-        if (dateX >= 0 && dateX < W && TextWidth(window.list(), "12/21/103") > 9 * a) {
+        if (dateX >= 0 && dateX < W && TextWidth(window.list(), "12/21/03") > 9 * a) {
             std::vector<bool> wide = window.Ink(5, back);
             auto wideInk = [&](LONG from, LONG to) {
                 for (LONG x = std::max<LONG>(from, 0); x < std::min<LONG>(to, W); ++x)
@@ -280,8 +280,10 @@ TEST(RowTexts, NationalFormats) {
         const char* date;
     };
     const Case cases[] = {
-        {"0", 1993, "1/05/93"},  {"1", 1993, "5/01/93"},   {"2", 1993, "93/01/05"}, {"0", 2003, "1/05/103"},
-        {"1", 2003, "5/01/103"}, {"2", 2003, "103/01/05"}, {"", 2003, "103/01/05"}, {"7", 1993, "93/01/05"},
+        {"0", 1993, "1/05/93"}, {"1", 1993, "5/01/93"},  {"2", 1993, "93/01/05"}, {"0", 2003, "1/05/03"},
+        {"1", 2003, "5/01/03"}, {"2", 2003, "03/01/05"}, {"", 2003, "03/01/05"},  {"7", 1993, "93/01/05"},
+        {"0", 2027, "1/05/27"}, {"1", 2027, "5/01/27"},  {"2", 2027, "27/01/05"}, {"0", 2099, "1/05/99"},
+        {"0", 2100, "1/05/00"}, {"2", 2107, "07/01/05"}, {"0", 1980, "1/05/80"},
     };
     for (const Case& c : cases) {
         std::strcpy(nationalSettings.dateOrder, c.order);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -404,6 +405,68 @@ TEST_F(ScriptTest, SizeWindowsAndViewer) {
     EXPECT_EQ(out, "WINDOW " + std::to_string(static_cast<unsigned long>(main.frame)) +
                        " 1 visible=1 \"Main\"\n"
                        "ERROR no viewer\n");
+}
+
+TEST_F(ScriptTest, ActiveAndRectTellWhereWindowsAndRowsLieOnTheHostsScreen) {
+    // The host's screen counts from its upper left corner, y downwards.
+    Frame main = Make(10, 20, 400, 300);
+    WinSetWindowText(main.frame, "Main");
+    WinSetActiveWindow(HWND_DESKTOP, main.frame);
+    HWND list = WinCreateWindow(main.client, WC_LISTBOX, "", WS_VISIBLE, 30, 40, 200, 100, main.client,
+                                HWND_TOP, 300, nullptr, nullptr);
+    for (const char* row : {"first", "second"})
+        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(row));
+    const LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    POINTL corner{0, 0};
+    WinMapWindowPoints(list, HWND_DESKTOP, &corner, 1);
+    std::string out;
+    ASSERT_TRUE(
+        DriverRunScriptText("echo mark one\nactive\nrect 300\nrect 300 0\nrect 300 1\nrect 300 2\n", out));
+    std::istringstream lines(out);
+    std::string echo, active, whole, row0, row1, row2;
+    std::getline(lines, echo);
+    std::getline(lines, active);
+    std::getline(lines, whole);
+    std::getline(lines, row0);
+    std::getline(lines, row1);
+    std::getline(lines, row2);
+    EXPECT_EQ(echo, "mark one");
+    EXPECT_EQ(active.rfind("ACTIVE ", 0), 0u) << active;
+    EXPECT_NE(active.find(" rect=10," + std::to_string(cyScreen - 320) + ",400,300 \"Main\""),
+              std::string::npos)
+        << active;
+    const LONG top = cyScreen - (corner.y + 100);
+    EXPECT_EQ(whole, "RECT 300 " + std::to_string(corner.x) + "," + std::to_string(top) + ",200,100");
+    // Rows lie inside the list's border, one under the other, as high as
+    // the list's own rows.
+    int x0 = 0, y0 = 0, cx0 = 0, cy0 = 0, x1 = 0, y1 = 0, cx1 = 0, cy1 = 0;
+    ASSERT_EQ(std::sscanf(row0.c_str(), "RECT 300 0 %d,%d,%d,%d", &x0, &y0, &cx0, &cy0), 4) << row0;
+    ASSERT_EQ(std::sscanf(row1.c_str(), "RECT 300 1 %d,%d,%d,%d", &x1, &y1, &cx1, &cy1), 4) << row1;
+    EXPECT_EQ(x0, corner.x + 1);
+    EXPECT_EQ(y0, top + 1);
+    EXPECT_GT(cy0, 0);
+    EXPECT_EQ(y1, y0 + cy0);
+    EXPECT_EQ(cy1, cy0);
+    EXPECT_EQ(cx1, cx0);
+    EXPECT_EQ(row2, "ERROR no row 300 2");
+
+    // A drop-down list's rows lie in its list while it is down.
+    HWND combo = WinCreateWindow(main.client, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWNLIST, 250, 40, 120,
+                                 150, main.client, HWND_TOP, 301, nullptr, nullptr);
+    for (const char* row : {"C:\\", "D:\\"})
+        WinSendMsg(combo, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(row));
+    WinSendMsg(combo, CBM_SHOWLIST, MPFROMSHORT(TRUE), MPVOID);
+    out.clear();
+    ASSERT_TRUE(DriverRunScriptText("rect 301\nrect 301 1\n", out));
+    int bx = 0, by = 0, bcx = 0, bcy = 0, rx = 0, ry = 0, rcx = 0, rcy = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "RECT 301 %d,%d,%d,%d\nRECT 301 1 %d,%d,%d,%d", &bx, &by, &bcx, &bcy,
+                          &rx, &ry, &rcx, &rcy),
+              8)
+        << out;
+    EXPECT_GT(ry, by);  // below the entry strip, inside the box
+    EXPECT_LE(ry + rcy, by + bcy);
+    EXPECT_GE(rx, bx);
+    EXPECT_GT(rcy, 0);
 }
 
 // "keydown" holds a key: a held Shift reaches the next click's KC_* flags

@@ -3,7 +3,14 @@
 // client, presentation parameters inherited by children, subclassing.
 #include <cstring>
 
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+#include "backend/backend_qt.h"
 #include "pm/pm_fixture.h"
+#include "pm/pm_internal.h"
 
 namespace pm_test {
 namespace {
@@ -301,6 +308,41 @@ TEST_F(WindowsTest, AParentsPresentationSpaceCoversChildrenWithoutClipChildren) 
     WinReleasePS(hps);
     EXPECT_EQ(DriverPixel(child, 20, 20), before);
     EXPECT_EQ(DriverPixel(main.client, 10, 10), 0x0000FF);
+}
+
+// What a paint drew goes to the screen whole, also when the procedure
+// narrowed its clip while drawing (a heading drawn first, then the text
+// clipped below it): the screen is what the host window shows, read back
+// from the host.
+MRESULT EXPENTRY HeadingThenClippedText(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    RECTL all;
+    WinQueryWindowRect(hwnd, &all);
+    WinFillRect(hps, &all, CLR_RED);
+    RECTL below{0, 0, all.xRight, all.yTop / 2};
+    GpiIntersectClipRectangle(hps, &below);
+    WinFillRect(hps, &all, CLR_BLUE);
+    WinEndPaint(hps);
+    return nullptr;
+}
+
+TEST_F(WindowsTest, APaintGoesToTheScreenWholeAlsoWhenItNarrowedItsClip) {
+    g_clientBehaviour = HeadingThenClippedText;
+    Frame main = Make(10, 10, 300, 200);
+    WinInvalidateRect(main.client, nullptr, FALSE);
+    DriverRunUntilIdle();
+    QWindow* host = BackendQWindow(WndOf(main.frame)->host);
+    ASSERT_NE(host, nullptr);
+    QImage screen = host->screen()->grabWindow(host->winId()).toImage();
+    ASSERT_FALSE(screen.isNull());
+    const POINTL o = OriginInTop(WndOf(main.client));
+    const SWP c = DriverWindowPos(main.client);
+    const int top = screen.height() / host->height() * (host->height() - (o.y + c.cy - 10));
+    const int bottom = screen.height() / host->height() * (host->height() - (o.y + 10));
+    const int x = screen.width() / host->width() * (o.x + c.cx / 2);
+    EXPECT_EQ(screen.pixel(x, top) & 0xFFFFFF, 0xFF0000u) << "the part drawn before the clip";
+    EXPECT_EQ(screen.pixel(x, bottom) & 0xFFFFFF, 0x0000FFu);
 }
 
 // A Shift or Ctrl key held down reaches the mouse messages (their KC_*

@@ -63,7 +63,8 @@ expect_re '^ENTRY [0-9]+ 6 .* 0 B\.TXT$' "the right pane does not show the new B
 
 # F6 on C.TXT (nothing marked) moves it to the other pane; F7 makes a
 # directory; F8 on OLD with Include Subdirectories removes the tree after
-# the questions (Yes to All for its files).
+# the questions (Yes to All for its files), in the order of the drive's
+# listing: OLD, DEEP\Y.TXT, DEEP, then X.TXT.
 START="$work/d/DST" run_program "wait
 key End
 key F6
@@ -108,7 +109,10 @@ expect 'DIALOG 6050 Make Directory' "F7 does not open Make Directory"
 [ -d "$work/c/SRC/MADE" ] || fail "F7 made no directory"
 expect 'TEXT 7403: OLD' "the delete dialog does not name the directory"
 expect 'TEXT 9001: Are you sure you want to remove the directory C:\SRC\OLD?' "no question for OLD"
-expect 'TEXT 9001: Are you sure you want to delete C:\SRC\OLD\X.TXT?' "no question for OLD's file"
+# (An HPFS drive lists DEEP before X.TXT: Yes to All on DEEP's file
+# answers for X.TXT too.)
+expect 'TEXT 9001: Are you sure you want to delete C:\SRC\OLD\DEEP\Y.TXT?' "no question for the first file"
+grep -qF 'delete C:\SRC\OLD\X.TXT?' "$out" && fail "Yes to All did not answer for the files after it"
 expect 'TEXT 9001: Are you sure you want to remove the directory C:\SRC\OLD\DEEP?' "no question for DEEP"
 gone "$work/c/SRC/OLD" "the directory tree was not removed"
 expect 'DIALOG none' "a dialog is left open"

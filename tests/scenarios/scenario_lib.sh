@@ -10,12 +10,16 @@ out="$work/out.txt"
 
 # run_program SCRIPT-TEXT [ARGUMENTS...]: the program, started in "$work/d"
 # unless START names another directory, reads the script and writes the
-# driver's output to "$out". An `exit` ends every script.
+# driver's output to "$out". An `exit` ends every script. The windows are
+# offscreen unless PLATFORM names another Qt platform (PLATFORM_ENV: the
+# settings it needs, such as WAYLAND_DISPLAY=...).
 run_program() {
   printf '%s\nexit\n' "$1" >"$work/script.txt"
   shift
+  # shellcheck disable=SC2086 # PLATFORM_ENV is a list of words
   (cd "${START:-$work/d}" && env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-    XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM="${PLATFORM:-offscreen}" PANTHEL_PROFILE="$work/home/user.ini" \
+    XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM="${PLATFORM:-offscreen}" ${PLATFORM_ENV:-} \
+    PANTHEL_PROFILE="$work/home/user.ini" \
     PANTHEL_DRIVES="C=$work/c;D=$work/d${EXTRA_DRIVES:-}" PANTHEL_DRIVER="$work/script.txt" PANTHEL_DRIVER_OUT="$out" \
     timeout 60 "$prog" "$@" >"$work/stdout.txt" 2>&1) || fail "the program ended with status $?"
 }

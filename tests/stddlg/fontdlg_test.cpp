@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "pm/pm.h"
 #include "resources/resources.h"
 #include "stddlg/stddlg.h"
+#include "testing/driver.h"
 
 using panthel_test::ModalScript;
 
@@ -109,6 +112,59 @@ TEST_F(FontDialog, ReturnsTheFamilyAndPointSizeChosen) {
     EXPECT_STREQ(dialog.fAttrs.szFacename, "Courier");
 }
 
+// The Name and Size lists drop down over the Sample box; once closed,
+// nothing of them is left there: the dialog shows what it showed before.
+TEST_F(FontDialog, AClosedListLeavesNothingOverTheSample) {
+    struct Look {
+        std::vector<LONG> pixels;
+        bool listUp = false;
+    };
+    // The pixels of the dialog below the boxes (where their lists drop).
+    auto lookOf = [](HWND dlg, USHORT box) {
+        Look look;
+        SWP sample = DriverWindowPos(WinWindowFromID(dlg, DID_SAMPLE_GROUPBOX));
+        for (LONG y = sample.y; y < sample.y + sample.cy; ++y)
+            for (LONG x = sample.x; x < sample.x + sample.cx; ++x)
+                look.pixels.push_back(DriverPixel(dlg, x, y));
+        look.listUp = DriverIsVisible(WinWindowFromID(WinWindowFromID(dlg, box), CBID_LIST));
+        return look;
+    };
+    std::vector<std::string> faults;
+    Look before;
+    ModalScript script;
+    for (USHORT box : {DID_NAME, DID_SIZE}) {
+        for (const char* closeKey : {"Esc", "Enter"}) {
+            const std::string what =
+                std::string(box == DID_NAME ? "Name" : "Size") + " closed by " + closeKey;
+            script.Then(DLG_FONT, [&, box](HWND dlg) {
+                before = lookOf(dlg, box);
+                WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, box));
+                DriverKey("Alt+Down");
+            });
+            script.Then(DLG_FONT, [&, box, closeKey, what](HWND dlg) {
+                if (!lookOf(dlg, box).listUp) faults.push_back(what + ": the list did not drop");
+                DriverKey(closeKey);
+            });
+            script.Then(DLG_FONT, [&, box, what](HWND dlg) {
+                Look after = lookOf(dlg, box);
+                if (after.listUp) faults.push_back(what + ": the list is still up");
+                if (after.pixels != before.pixels) faults.push_back(what + ": pieces of the list are left");
+            });
+        }
+    }
+    // And the Sample box's own frame is there, over the dialog's background.
+    script.Then(DLG_FONT, [&](HWND dlg) {
+        SWP box = DriverWindowPos(WinWindowFromID(dlg, DID_SAMPLE_GROUPBOX));
+        const LONG y = box.y + box.cy / 2;
+        if (DriverPixel(dlg, box.x, y) == DriverPixel(dlg, box.x + 3, y))
+            faults.push_back("the Sample box has no frame");
+        ModalScript::Press(dlg, DID_CANCEL);
+    });
+    ASSERT_NE(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &dialog), NULLHANDLE);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 TEST_F(FontDialog, TypedSizesAndCancel) {
     ModalScript script;
     std::string typedSample;
@@ -149,6 +205,72 @@ TEST_F(FontDialog, TestsSeeOnlyTheFontsSetupInstalls) {
     // (The host's generic names come with any set of fonts.)
     EXPECT_EQ(families, (std::vector<std::string>{"Liberation Mono", "Liberation Sans", "Liberation Serif",
                                                   "Monospace", "Sans Serif", "Serif"}));
+}
+
+// A desktop's worth of host families: names before, among and after the
+// classic ones in the alphabet, one a classic name spelt otherwise.
+ULONG ManyFamilies(CHAR (*families)[32], ULONG max) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 499; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%c%c Family %03d", 'A' + i % 26, 'a' + i / 26, i);
+        names.emplace_back(name);
+    }
+    names.emplace_back("HELV");
+    std::sort(names.begin(), names.end());
+    ULONG n = 0;
+    for (const std::string& name : names) {
+        if (n >= max) break;
+        std::snprintf(families[n++], 32, "%s", name.c_str());
+    }
+    return n;
+}
+
+// With hundreds of host families every one is offered, the classic ones
+// stay, and the caller's family is selected: one of the classic ones, one
+// of the host's, and one no list holds (kept as the caller gave it).
+TEST_F(FontDialog, ManyHostFamiliesKeepTheClassicOnesAndTheCallersChoice) {
+    PlatformSetHostFamilySource(ManyFamilies);
+    dialog.fl = FNTS_CENTER;
+    struct {
+        const char* caller;
+        const char* selected;
+    } cases[] = {
+        {"tms rmn", "Tms Rmn"}, {"Qc Family 068", "Qc Family 068"}, {"Not Installed", "Not Installed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caller);
+        std::strcpy(family, c.caller);
+        std::vector<std::string> rows;
+        std::string chosen;
+        ModalScript script;
+        script.Then(DID_FONT_DIALOG, [&](HWND dlg) {
+            rows = Rows(dlg, DID_NAME);
+            chosen = ModalScript::Text(dlg, DID_NAME);
+            ModalScript::Press(dlg, DID_OK);
+        });
+        ASSERT_NE(WinFontDlg(HWND_DESKTOP, HWND_DESKTOP, &dialog), NULLHANDLE);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(chosen, c.selected);
+        EXPECT_STREQ(family, c.selected);
+        const bool extra = std::string(c.caller) == "Not Installed";
+        EXPECT_EQ(rows.size(), 499u + 9u + (extra ? 1u : 0u));  // "HELV" is Helv
+        for (const char* classic : {"Courier", "Helv", "System Monospaced", "System Proportional",
+                                    "System VIO", "Tms Rmn", "Courier New", "Helvetica", "Times New Roman"})
+            EXPECT_NE(std::find(rows.begin(), rows.end(), classic), rows.end()) << classic;
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "Aa Family 000"), rows.end());
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "Et Family 498"), rows.end());
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) {
+            return strcasecmp(a.c_str(), b.c_str()) < 0;
+        }));
+    }
+    // A short list keeps every classic family and fills the rest with the
+    // host's.
+    CHAR few[12][32];
+    ASSERT_EQ(PlatformFontFamilies(0, few, 12), 12u);
+    std::vector<std::string> fewRows(few, few + 12);
+    for (const char* classic : {"Courier", "Helv", "Tms Rmn", "Times New Roman"})
+        EXPECT_NE(std::find(fewRows.begin(), fewRows.end(), classic), fewRows.end()) << classic;
+    PlatformSetHostFamilySource(nullptr);
 }
 
 // The caller's procedure runs first and hands the rest to the default one.

@@ -22,6 +22,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <deque>
@@ -30,6 +31,7 @@
 #include <set>
 
 #include "backend/backend_qt.h"
+#include "dos/dos_host.h"
 #include "pm/pm.h"
 
 namespace {
@@ -42,7 +44,26 @@ std::deque<HostEvent> g_events;
 QElapsedTimer g_clock;
 bool g_loneAlt = false;
 BackendHost* g_cursorHost = nullptr;  // the host that shows the text cursor
+unsigned long g_screenCopies = 0;
+void ApplyPendingPointer();  // below, with the pointer shapes
 QTimer* g_blink = nullptr;
+
+// Activations the window system asked the host for, oldest first, that the
+// host has not yet answered with a focus-in. The host answers each request
+// late, after whatever focus changes were already on their way; a focus-in
+// that answers a request of ours is not the user's choice and must not be
+// taken as an activation again (two windows would chase each other for
+// ever, each answer asking for the other window once more).
+struct ASKED {
+    BackendHost* host;
+    ULONG time;
+};
+std::deque<ASKED> g_asked;
+constexpr ULONG kAskedAnswerMs = 1000;  // a request not answered by then is lost
+
+void ForgetAsked(BackendHost* h) {
+    for (auto it = g_asked.begin(); it != g_asked.end();) it = it->host == h ? g_asked.erase(it) : it + 1;
+}
 
 ULONG Now() {
     return g_clock.isValid() ? static_cast<ULONG>(g_clock.elapsed()) : 0;
@@ -77,6 +98,8 @@ struct BackendHost : public QWindow {
     bool cursorVisible = false;
     bool cursorLit = true;  // the blink phase
     QRect cursorRect;       // in image coordinates
+    ULONG cursorStyle = 0;  // CURSOR_* flags
+    QRect pending;          // to show at the next flush (image coordinates)
 
     BackendHost(HostKind k, void* o) : kind(k), owner(o), store(this) {}
 
@@ -87,6 +110,36 @@ struct BackendHost : public QWindow {
         ev.owner = owner;
         ev.time = Now();
         return ev;
+    }
+
+    // The text cursor over what the painter shows of area: its pixels
+    // inverted (white XOR), all of its rectangle or only the outline, each
+    // pixel or every other one in a checkerboard that keeps its place in
+    // the window, so that a moved cursor shows the same dots.
+    void DrawCursor(QPainter& p, const QRect& area) {
+        if (!cursorVisible || !cursorLit || !cursorRect.intersects(area)) return;
+        QRegion shape(cursorRect);
+        if ((cursorStyle & CURSOR_FRAME) && cursorRect.width() > 2 && cursorRect.height() > 2)
+            shape -= QRegion(cursorRect.adjusted(1, 1, -1, -1));
+        shape &= QRegion(area);
+        p.save();
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(Qt::NoPen);
+        if (cursorStyle & CURSOR_HALFTONE) {
+            static const QImage dots = [] {
+                QImage d(2, 2, QImage::Format_RGB32);
+                d.fill(Qt::black);
+                d.setPixel(0, 0, 0xFFFFFFFF);
+                d.setPixel(1, 1, 0xFFFFFFFF);
+                return d;
+            }();
+            p.setBrush(QBrush(dots));
+            p.setBrushOrigin(0, 0);
+        } else {
+            p.setBrush(Qt::white);
+        }
+        for (const QRect& r : shape) p.drawRect(r);
+        p.restore();
     }
 
     void Paint(const QRect& r) {
@@ -100,13 +153,11 @@ struct BackendHost : public QWindow {
         {
             QPainter p(dev);
             p.drawImage(QRectF(area), image, QRectF(ImageDeviceRect(image, area)));
-            if (cursorVisible && cursorLit && cursorRect.intersects(area)) {
-                p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-                p.fillRect(cursorRect.intersected(area), Qt::white);
-            }
+            DrawCursor(p, area);
         }
         store.endPaint();
         store.flush(QRegion(area));
+        ++g_screenCopies;
     }
 
 protected:
@@ -117,7 +168,23 @@ protected:
                 Push(Make(HostEventKind::Close));
                 return true;
             }
-            case QEvent::FocusIn: Push(Make(HostEventKind::Activate)); break;
+            case QEvent::FocusIn: {
+                // The answer to a request of ours: every request before it
+                // has been answered or lost. A focus that arrives while a
+                // request of ours is still on its way is an older change
+                // (or the window manager's choice as a window closed) that
+                // the request overrides. Any other is the user's.
+                auto mine = std::find_if(g_asked.begin(), g_asked.end(),
+                                         [this](const ASKED& a) { return a.host == this; });
+                if (mine != g_asked.end()) {
+                    g_asked.erase(g_asked.begin(), mine + 1);
+                    break;
+                }
+                if (!g_asked.empty() && Now() - g_asked.front().time < kAskedAnswerMs) break;
+                g_asked.clear();
+                Push(Make(HostEventKind::Activate));
+                break;
+            }
             case QEvent::FocusOut:
                 // Only the user's switch to another application takes the
                 // activation away; moving between our own windows is the
@@ -136,7 +203,10 @@ protected:
             case QEvent::DragLeave:
             case QEvent::Drop: return BackendHostDragEvent(owner, ImageLogicalHeight(image), e);
             case QEvent::Expose:
-                if (isExposed()) Paint(QRect(0, 0, ImageLogicalWidth(image), ImageLogicalHeight(image)));
+                // Shown at the window system's next flush, with what was
+                // drawn meanwhile: a window shown and then filled reaches
+                // the screen once, filled.
+                if (isExposed()) pending = QRect(0, 0, ImageLogicalWidth(image), ImageLogicalHeight(image));
                 return true;
             case QEvent::Resize:
             case QEvent::Move: {
@@ -249,6 +319,7 @@ bool BackendStart() {
         static int argc = 1;
         static char arg0[] = "panthel";
         static char* argv[] = {arg0, nullptr};
+        DosHostQuietSessionBus();
         g_app = new QGuiApplication(argc, argv);
     }
     g_app->setQuitOnLastWindowClosed(false);
@@ -282,6 +353,7 @@ bool BackendIsMainThread() {
 
 void BackendPoll() {
     if (!g_app || !BackendIsMainThread()) return;
+    ApplyPendingPointer();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -300,6 +372,7 @@ void BackendWait(int timeoutMs) {
         BackendPoll();
         return;
     }
+    ApplyPendingPointer();
     if (timeoutMs > 0) g_waitTimer->start(timeoutMs);
     ++g_waitDepth;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -362,6 +435,7 @@ BackendHost* BackendCreateHost(HostKind kind, ULONG deco, BackendHost* transient
 void BackendDestroyHost(BackendHost* h) {
     if (!h) return;
     if (g_cursorHost == h) g_cursorHost = nullptr;
+    ForgetAsked(h);
     {
         std::lock_guard<std::mutex> lock(g_eventLock);
         for (auto it = g_events.begin(); it != g_events.end();) {
@@ -410,6 +484,7 @@ void BackendShow(BackendHost* h, bool show) {
         else
             h->show();
     } else {
+        ForgetAsked(h);  // a hidden window is not given the focus
         h->hide();
     }
 }
@@ -423,14 +498,21 @@ void BackendSetState(BackendHost* h, int state) {
 }
 
 void BackendActivate(BackendHost* h) {
-    if (h && h->isVisible() && h->kind != HostKind::Popup) {
-        h->raise();
-        h->requestActivate();
-    }
+    if (!h || !h->isVisible() || h->kind == HostKind::Popup) return;
+    h->raise();
+    // A window that holds the host's focus, with no other request on its
+    // way, has what is asked: a request would not be answered.
+    if (g_asked.empty() && QGuiApplication::focusWindow() == h) return;
+    g_asked.push_back(ASKED{h, Now()});
+    h->requestActivate();
 }
 
 void BackendRaise(BackendHost* h) {
     if (h && h->isVisible()) h->raise();
+}
+
+unsigned long BackendHostId(BackendHost* h) {
+    return h ? static_cast<unsigned long>(h->winId()) : 0;
 }
 
 void BackendSetEnabled(BackendHost*, bool) {}
@@ -445,15 +527,29 @@ LONG BackendImageHeight(BackendHost* h) {
 void BackendFlush(BackendHost* h, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
     if (!h || h->image.isNull()) return;
     const int H = ImageLogicalHeight(h->image);
-    h->Paint(QRect(xLeft, H - yTop, xRight - xLeft, yTop - yBottom));
+    const QRect area = h->pending.united(QRect(xLeft, H - yTop, xRight - xLeft, yTop - yBottom));
+    h->pending = QRect();
+    h->Paint(area);
 }
 
-void BackendFlushAll() {}
+unsigned long BackendScreenCopies() {
+    return g_screenCopies;
+}
+
+void BackendFlushAll() {
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        auto* h = dynamic_cast<BackendHost*>(w);
+        if (!h || h->pending.isEmpty()) continue;
+        const QRect area = h->pending;
+        h->pending = QRect();
+        h->Paint(area);
+    }
+}
 
 namespace {
 
-// The text cursor blinks at the system's cursor rate, lit again whenever
-// it moves.
+// A flashing text cursor blinks at the system's cursor rate, lit again
+// whenever it moves.
 void Blink() {
     if (!g_cursorHost || !g_cursorHost->cursorVisible) return;
     g_cursorHost->cursorLit = !g_cursorHost->cursorLit;
@@ -462,32 +558,64 @@ void Blink() {
 
 }  // namespace
 
-void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy) {
+void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy, ULONG style) {
     if (!h) return;
+    const int H = ImageLogicalHeight(h->image);
+    const QRect rect(x, H - (y + cy), cx, cy);
+    // Programs hide and show their cursor around much of what they do: a
+    // cursor that stays as it is neither repaints nor restarts its blink.
+    if (visible == h->cursorVisible && (!visible || (rect == h->cursorRect && style == h->cursorStyle)))
+        return;
     QRect old = h->cursorRect;
     bool wasVisible = h->cursorVisible && h->cursorLit;
-    const int H = ImageLogicalHeight(h->image);
     h->cursorVisible = visible;
     h->cursorLit = true;
-    h->cursorRect = QRect(x, H - (y + cy), cx, cy);
-    if (wasVisible) h->Paint(old);
-    if (visible) h->Paint(h->cursorRect);
-    if (!g_blink && g_app) {
+    h->cursorRect = rect;
+    h->cursorStyle = style;
+    // Shown at the next flush, with the drawing done meanwhile.
+    if (wasVisible) h->pending = h->pending.united(old);
+    if (visible) h->pending = h->pending.united(h->cursorRect);
+    const bool flash = visible && (style & CURSOR_FLASH);
+    if (!g_blink && g_app && flash) {
         g_blink = new QTimer();
         QObject::connect(g_blink, &QTimer::timeout, Blink);
     }
-    if (!g_blink) return;
-    if (visible) {
+    if (visible)
         g_cursorHost = h;
-        g_blink->start(500);
-    } else if (g_cursorHost == h) {
+    else if (g_cursorHost == h)
         g_cursorHost = nullptr;
+    if (!g_blink) return;
+    if (flash)
+        g_blink->start(500);
+    else if (!g_cursorHost || g_cursorHost == h)
         g_blink->stop();
-    }
 }
 
-void BackendSetPointerShape(LONG sptr) {
-    if (!g_app) return;
+LONG BackendShownPixel(BackendHost* h, LONG x, LONG y, LONG imagePixel) {
+    if (!h || imagePixel < 0) return imagePixel;
+    // The one pixel drawn as the window draws it, through the same cursor
+    // drawing.
+    const QPoint at(x, ImageLogicalHeight(h->image) - 1 - y);
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(QColor::fromRgb(static_cast<QRgb>(imagePixel) | 0xFF000000));
+    {
+        QPainter p(&one);
+        p.translate(-at.x(), -at.y());
+        h->DrawCursor(p, QRect(at, QSize(1, 1)));
+    }
+    return static_cast<LONG>(one.pixel(0, 0) & 0xFFFFFF);
+}
+
+namespace {
+
+// A pointer shape asked for before anything of ours reached the screen (-1:
+// none). The first shape costs the host a load of its pointer theme's
+// pictures (the wait pointer's several frames): over a window that shows
+// nothing yet it would only delay the first frame, so it is given once
+// that frame is on the screen.
+LONG g_pendingPointer = -1;
+
+void ApplyPointerShape(LONG sptr) {
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (sptr) {
         case SPTR_TEXT: shape = Qt::IBeamCursor; break;
@@ -507,6 +635,25 @@ void BackendSetPointerShape(LONG sptr) {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->cursor().shape() != shape) w->setCursor(QCursor(shape));
     }
+}
+
+void ApplyPendingPointer() {
+    if (g_pendingPointer < 0 || g_screenCopies == 0) return;
+    const LONG sptr = g_pendingPointer;
+    g_pendingPointer = -1;
+    ApplyPointerShape(sptr);
+}
+
+}  // namespace
+
+void BackendSetPointerShape(LONG sptr) {
+    if (!g_app) return;
+    if (g_screenCopies == 0) {
+        g_pendingPointer = sptr;
+        return;
+    }
+    g_pendingPointer = -1;
+    ApplyPointerShape(sptr);
 }
 
 void BackendScreenSize(LONG* cx, LONG* cy) {

@@ -87,14 +87,29 @@ void BackendShow(BackendHost* h, bool show);
 void BackendSetState(BackendHost* h, int state);  // 0 normal, 1 minimised, 2 maximised
 void BackendActivate(BackendHost* h);
 void BackendRaise(BackendHost* h);  // to the top of the host's windows
+// The host's own id of the window (the X window on X11), 0 when none.
+unsigned long BackendHostId(BackendHost* h);
 void BackendSetEnabled(BackendHost* h, bool enabled);
 LONG BackendImageWidth(BackendHost* h);
 LONG BackendImageHeight(BackendHost* h);
 // Copies a changed part of the image to the screen (host coordinates, PM).
 void BackendFlush(BackendHost* h, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop);
+// Copies to the screen what each host still waits for: the whole image
+// where the host exposed it (shown, uncovered), the text cursor's old and
+// new place where it moved.
 void BackendFlushAll();
-// The text cursor over the image (not in it): shown when visible.
-void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy);
+// How many times, since the start, a part of an image was copied to the
+// screen (tests: what is drawn in one go reaches the screen once).
+unsigned long BackendScreenCopies();
+// The text cursor over the image (not in it): shown when visible, in the
+// form the CURSOR_* flags of style ask for: the rectangle inverted
+// (CURSOR_SOLID), or only its one-pixel outline (CURSOR_FRAME), every
+// other pixel of either (CURSOR_HALFTONE); it blinks only with
+// CURSOR_FLASH, so a steady cursor costs no wake-ups.
+void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx, LONG cy, ULONG style);
+// A pixel of a host as its window shows it: imagePixel (0x00RRGGBB, the
+// image's own at x, y from its lower left) with the text cursor over it.
+LONG BackendShownPixel(BackendHost* h, LONG x, LONG y, LONG imagePixel);
 // The pointer shape: an SPTR_* number.
 void BackendSetPointerShape(LONG sptr);
 void BackendScreenSize(LONG* cx, LONG* cy);

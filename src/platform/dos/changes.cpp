@@ -150,27 +150,74 @@ APIRET CopyError(int e, bool readSide) {
     return e == ECANCELED ? ERROR_INTERRUPT : ErrorFromErrno(e, readSide ? 'r' : 'w');
 }
 
-std::string TempNameBeside(const std::string& target) {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    size_t slash = target.rfind('/');
-    std::string dir = target.substr(0, slash + 1);
-    char tail[32];
-    snprintf(tail, sizeof tail, ".panthel-%016llx", static_cast<unsigned long long>(rng()));
-    return dir + tail;
+// A temporary name of this layer's own pattern, for a copy written beside
+// its target in the open directory `dir`. The name tells its writer, so that
+// what a killed copy left is removed the next time a copy is written there.
+std::string TempNameIn(int dir) {
+    return DosHostTemporaryIn(dir, ".panthel-");
+}
+
+// An object as a copy reaches it: `name` in the open directory `dir`, and
+// its host path for the remembered names.
+struct Place {
+    int dir = AT_FDCWD;
+    std::string name;
+    std::string host;
+    bool held = false;  // reached through a held directory
+};
+
+Place Child(int dir, const Place& parent, const char* name) {
+    return Place{dir, name, parent.host + "/" + name, parent.held};
+}
+
+// A name a copy made, for the remembered names of its directory.
+void NoteMade(const Place& p) {
+    if (p.held) {
+        NameCacheForget(p.host);
+    } else {
+        NameCacheAdded(p.host);
+    }
+}
+
+// The host path of an open descriptor, for the calls that take no
+// directory descriptor.
+std::string FdPath(int fd) {
+    char path[32];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    return path;
+}
+
+// The place a resolved path names: the directory it was resolved through,
+// or (outside a held directory) its parent, opened here and kept open by
+// `owner`. False with errno set when the parent cannot be opened.
+bool PlaceOf(const ResolvedPath& r, Place& p, Fd& owner) {
+    p.host = r.host;
+    p.held = r.belowHold;
+    if (r.atDir != AT_FDCWD) {
+        p.dir = r.atDir;
+        p.name = r.at;
+        return true;
+    }
+    const size_t slash = r.host.rfind('/');
+    std::string dir = "/";
+    p.name = ".";
+    if (slash != std::string::npos) {
+        if (slash > 0) dir.assign(r.host, 0, slash);
+        if (slash + 1 < r.host.size()) p.name.assign(r.host, slash + 1, std::string::npos);
+    }
+    owner.fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    p.dir = owner.fd;
+    return owner.fd >= 0;
 }
 
 // The stored attributes travel with the copy. Written while the target is
-// still writable: the host asks for write permission to set them. The
-// source is read through `fromFd` when it is open, else through `from`.
-void CopyStoredAttributes(int fromFd, const char* from, int toFd, const char* to) {
+// still writable: the host asks for write permission to set them.
+void CopyStoredAttributes(int fromFd, int toFd) {
     char buf[32];
-    ssize_t n = fromFd >= 0 ? fgetxattr(fromFd, "user.DOSATTRIB", buf, sizeof buf)
-                            : getxattr(from, "user.DOSATTRIB", buf, sizeof buf);
+    ssize_t n = fgetxattr(fromFd, "user.DOSATTRIB", buf, sizeof buf);
     if (n <= 0) return;
-    if (toFd >= 0) {
-        fsetxattr(toFd, "user.DOSATTRIB", buf, static_cast<size_t>(n), 0);
-    } else {
-        setxattr(to, "user.DOSATTRIB", buf, static_cast<size_t>(n), 0);
+    if (fsetxattr(toFd, "user.DOSATTRIB", buf, static_cast<size_t>(n), 0) != 0 && errno == EBADF) {
+        setxattr(FdPath(toFd).c_str(), "user.DOSATTRIB", buf, static_cast<size_t>(n), 0);
     }
 }
 
@@ -182,19 +229,34 @@ bool UnnamedFilesUsable() {
 
 // Gives an unnamed file its name: 0 or the errno. Straight from the handle
 // where the host allows it, else through /proc.
-int LinkUnnamed(int fd, const std::string& dst) {
+int LinkUnnamed(int fd, const Place& dst) {
     static std::atomic<bool> direct{true};
-    if (direct && linkat(fd, "", AT_FDCWD, dst.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (direct && linkat(fd, "", dst.dir, dst.name.c_str(), AT_EMPTY_PATH) == 0) return 0;
     if (direct && errno != EPERM && errno != ENOENT && errno != EINVAL) return errno;
     direct = false;
-    char self[32];
-    snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    return linkat(AT_FDCWD, self, AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    return linkat(AT_FDCWD, FdPath(fd).c_str(), dst.dir, dst.name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                                   : errno;
 }
 
 // `dstKnown`, when given, is what resolving the target learnt of it.
-APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt,
+APIRET CopyOne(const Place& src, const struct stat& sst, const Place& dst, ULONG opt,
                const ResolvedPath* dstKnown = nullptr);
+
+// Opens a file to be copied: never through a link at its name, never
+// waiting for a writer (a pipe) or a device, and only when what was opened
+// is the regular file that was looked at (`sst`). Anything else put in its
+// place meanwhile would never end, or never start: a pipe or a device is
+// refused as access denied, another file as not found.
+APIRET OpenCopySource(const Place& src, const struct stat& sst, Fd& in) {
+    in.fd = openat(src.dir, src.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in.fd < 0) return errno == ELOOP ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno, 'r');
+    struct stat ist;
+    if (fstat(in.fd, &ist) != 0) return ErrorFromErrno(errno, 'r');
+    if (!S_ISREG(ist.st_mode)) return ERROR_ACCESS_DENIED;
+    if (ist.st_dev != sst.st_dev || ist.st_ino != sst.st_ino) return ERROR_FILE_NOT_FOUND;
+    // O_NONBLOCK stays: it changes nothing for a regular file.
+    return NO_ERROR;
+}
 
 // A regular file. The copy is written beside the target, without a name or
 // under a temporary one, and takes the target's name only when complete
@@ -203,13 +265,23 @@ APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string
 // an old target as it was. A new target takes its name only if nothing has
 // appeared there meanwhile; a replaced one (a file or a link) is replaced
 // by the rename.
-APIRET CopyFile(const std::string& src, const struct stat& sst, const std::string& dst, bool append,
-                bool replace) {
-    Fd in(open(src.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.fd < 0) return ErrorFromErrno(errno, 'r');
+//
+// `opened`, when not -1, is the source already opened as OpenCopySource
+// would (the copy closes it). With `nameUnchecked` the target's name was not
+// looked up first: when something stands there, nothing is changed and the
+// answer is ERROR_FILE_EXISTS.
+APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool append, bool replace,
+                int opened = -1, bool nameUnchecked = false) {
+    Fd in(opened);
+    if (opened < 0) {
+        if (APIRET rc = OpenCopySource(src, sst, in); rc != NO_ERROR) return rc;
+    }
+    const auto failed = [&](int e, bool readSide) {
+        return nameUnchecked && e == EEXIST ? ERROR_FILE_EXISTS : CopyError(e, readSide);
+    };
     mode_t mode = sst.st_mode & 07777;
     if (append) {
-        Fd out(open(dst.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+        Fd out(openat(dst.dir, dst.name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
         if (out.fd < 0) return ErrorFromErrno(errno, 'w');
         struct stat dstSt;
         fstat(out.fd, &dstSt);
@@ -225,115 +297,147 @@ APIRET CopyFile(const std::string& src, const struct stat& sst, const std::strin
     }
     bool readSide = false;
     // Data, then dates and attributes, before the file takes its name.
-    auto fill = [&](int fd) {
+    // `made` is the mode the file was made with, where it is known.
+    auto fill = [&](int fd, mode_t made) {
         int e = CopyData(in.fd, fd, readSide, static_cast<uint64_t>(sst.st_size));
         if (!e) {
-            CopyStoredAttributes(in.fd, nullptr, fd, nullptr);
+            CopyStoredAttributes(in.fd, fd);
             struct timespec times[2] = {sst.st_atim, sst.st_mtim};
             futimens(fd, times);
-            if (fchmod(fd, mode) != 0) e = errno;
+            if (made != mode && fchmod(fd, mode) != 0) e = errno;
         }
         return e;
     };
     if (!replace && UnnamedFilesUsable()) {
         // A new target: a file without a name in the target's directory,
         // linked to its name only when complete and only if nothing has
-        // appeared there meanwhile. A crash leaves nothing behind.
-        size_t slash = dst.rfind('/');
-        std::string dir = slash == 0 ? std::string("/") : dst.substr(0, slash);
-        Fd out(open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        // appeared there meanwhile. A crash leaves nothing behind. Having
+        // no name, it is made with the source's mode at once, writable by
+        // its owner (the stored attributes need that); only where that, the
+        // mask or the directory's defaults made it otherwise is the mode
+        // set again.
+        Fd out(openat(dst.dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, (mode & 0777) | S_IWUSR));
         if (out.fd >= 0) {
-            int e = fill(out.fd);
+            struct stat made;
+            int e = fill(out.fd, fstat(out.fd, &made) == 0 ? made.st_mode & 07777 : ~mode);
             if (!e) e = LinkUnnamed(out.fd, dst);
             const bool linked = !e;
             if (close(out.fd) != 0 && !e) e = errno;
             out.fd = -1;
             if (e) {
-                if (linked) unlink(dst.c_str());
-                return CopyError(e, readSide);
+                if (linked) unlinkat(dst.dir, dst.name.c_str(), 0);
+                return failed(e, readSide);
             }
-            NameCacheAdded(dst);
+            NoteMade(dst);
             return NO_ERROR;
         }
         // The file system has no unnamed files: a temporary name instead.
     }
-    std::string tmp = TempNameBeside(dst);
-    Fd out(open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    const std::string tmp = TempNameIn(dst.dir);
+    Fd out(openat(dst.dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (out.fd < 0) return ErrorFromErrno(errno, 'w');
-    int e = fill(out.fd);
+    int e = fill(out.fd, ~mode);
     // Closed on every way out: an unlinked file keeps its space while open.
     if (close(out.fd) != 0 && !e) e = errno;
     out.fd = -1;
-    if (!e && HostRename(tmp.c_str(), dst.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0) e = errno;
+    if (!e &&
+        HostRenameAt(dst.dir, tmp.c_str(), dst.dir, dst.name.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0)
+        e = errno;
     if (e) {
-        unlink(tmp.c_str());
-        return CopyError(e, readSide);
+        unlinkat(dst.dir, tmp.c_str(), 0);
+        return failed(e, readSide);
     }
-    NameCacheAdded(dst);
+    NoteMade(dst);
     return NO_ERROR;
 }
 
-APIRET CopyLink(const std::string& src, const std::string& dst) {
+APIRET CopyLink(const Place& src, const Place& dst) {
     char target[4096];
-    ssize_t n = readlink(src.c_str(), target, sizeof target - 1);
-    if (n < 0) return ErrorFromErrno(errno, 'r');
+    ssize_t n = readlinkat(src.dir, src.name.c_str(), target, sizeof target - 1);
+    // No link there any more: the entry looked at has gone.
+    if (n < 0) return errno == EINVAL ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno, 'r');
     target[n] = 0;
-    std::string tmp = TempNameBeside(dst);
-    if (symlink(target, tmp.c_str()) != 0) return ErrorFromErrno(errno, 'w');
-    if (HostRename(tmp.c_str(), dst.c_str(), 0) != 0) {
+    const std::string tmp = TempNameIn(dst.dir);
+    if (symlinkat(target, dst.dir, tmp.c_str()) != 0) return ErrorFromErrno(errno, 'w');
+    if (HostRenameAt(dst.dir, tmp.c_str(), dst.dir, dst.name.c_str(), 0) != 0) {
         int e = errno;
-        unlink(tmp.c_str());
+        unlinkat(dst.dir, tmp.c_str(), 0);
         return ErrorFromErrno(e, 'w');
     }
-    NameCacheAdded(dst);
+    NoteMade(dst);
     return NO_ERROR;
 }
 
-APIRET CopyTree(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt) {
+// A whole tree, walked through open directories: each one is entered from
+// the one above it without following a link, so a link put in place of a
+// directory of either tree meanwhile is never entered. An entry that cannot
+// be looked at (a directory that may be read but not searched) fails the
+// copy rather than being passed over.
+APIRET CopyTree(const Place& src, const struct stat& sst, const Place& dst, ULONG opt) {
     struct stat dstSt;
     // The target directory must be a directory or be made; where it cannot
     // be (a file in the way), the answer is ERROR_DIRECTORY.
-    if (lstat(dst.c_str(), &dstSt) == 0) {
+    if (fstatat(dst.dir, dst.name.c_str(), &dstSt, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISDIR(dstSt.st_mode)) return ERROR_DIRECTORY;
-    } else if (mkdir(dst.c_str(), (sst.st_mode & 07777) | S_IRWXU) != 0) {
+    } else if (mkdirat(dst.dir, dst.name.c_str(), (sst.st_mode & 07777) | S_IRWXU) != 0) {
         int e = errno;
         return e == EEXIST || e == ENOTDIR ? ERROR_DIRECTORY : ErrorFromErrno(e, 'w');
     } else {
-        NameCacheAdded(dst);
+        NoteMade(dst);
     }
-    DIR* d = opendir(src.c_str());
-    if (!d) return ErrorFromErrno(errno, 'r');
+    Fd in(openat(src.dir, src.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (in.fd < 0) return ErrorFromErrno(errno, 'r');
+    struct stat ist;
+    if (fstat(in.fd, &ist) != 0 || ist.st_dev != sst.st_dev || ist.st_ino != sst.st_ino)
+        return ERROR_PATH_NOT_FOUND;
+    Fd out(openat(dst.dir, dst.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (out.fd < 0) return errno == ELOOP || errno == ENOTDIR ? ERROR_DIRECTORY : ErrorFromErrno(errno, 'w');
+    const int listFd = dup(in.fd);
+    DIR* d = listFd >= 0 ? fdopendir(listFd) : nullptr;
+    if (!d) {
+        if (listFd >= 0) close(listFd);
+        return ErrorFromErrno(errno, 'r');
+    }
     APIRET rc = NO_ERROR;
-    while (dirent* e = readdir(d)) {
+    for (;;) {
+        errno = 0;
+        dirent* e = readdir(d);
+        if (!e) {
+            if (errno) rc = ErrorFromErrno(errno, 'r');
+            break;
+        }
         const char* nm = e->d_name;
         if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
-        std::string s = src + "/" + nm;
-        std::string t = dst + "/" + nm;
         struct stat st;
-        if (lstat(s.c_str(), &st) != 0) continue;
-        rc = CopyOne(s, st, t, opt);
+        if (fstatat(in.fd, nm, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;  // gone since it was listed
+            rc = ErrorFromErrno(errno, 'r');
+            break;
+        }
+        rc = CopyOne(Child(in.fd, src, nm), st, Child(out.fd, dst, nm), opt);
         if (rc != NO_ERROR) break;
     }
     closedir(d);
     if (rc == NO_ERROR) {
-        CopyStoredAttributes(-1, src.c_str(), -1, dst.c_str());
-        chmod(dst.c_str(), sst.st_mode & 07777);
+        const std::string outPath = FdPath(out.fd);
+        CopyStoredAttributes(in.fd, out.fd);
+        chmod(outPath.c_str(), sst.st_mode & 07777);
         struct timespec times[2] = {sst.st_atim, sst.st_mtim};
-        utimensat(AT_FDCWD, dst.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        utimensat(AT_FDCWD, outPath.c_str(), times, 0);
     }
     return rc;
 }
 
-APIRET CopyOne(const std::string& src, const struct stat& sst, const std::string& dst, ULONG opt,
+APIRET CopyOne(const Place& src, const struct stat& sst, const Place& dst, ULONG opt,
                const ResolvedPath* dstKnown) {
     if (S_ISDIR(sst.st_mode)) return CopyTree(src, sst, dst, opt);
     struct stat dstSt;
     bool exists;
-    if (dstKnown && dstKnown->statKnown && dstKnown->host == dst) {
+    if (dstKnown && dstKnown->statKnown) {
         exists = dstKnown->statErrno == 0;
         if (exists) dstSt = dstKnown->st;
     } else {
-        exists = lstat(dst.c_str(), &dstSt) == 0;
+        exists = fstatat(dst.dir, dst.name.c_str(), &dstSt, AT_SYMLINK_NOFOLLOW) == 0;
     }
     if (exists) {
         if (dstSt.st_dev == sst.st_dev && dstSt.st_ino == sst.st_ino) return ERROR_SHARING_VIOLATION;
@@ -355,16 +459,28 @@ bool IsInside(const std::string& inner, const std::string& outer) {
            (inner[outer.size()] == '/' || outer == "/");
 }
 
+// The lstat of a resolved path that must exist.
+APIRET ResolveKnown(const ResolvedPath& r, struct stat& st) {
+    if (!r.exists()) {
+        // Below a held directory that may be read but not searched.
+        if (r.statKnown && (r.statErrno == EACCES || r.statErrno == EPERM)) return ERROR_ACCESS_DENIED;
+        return r.NotFoundError();
+    }
+    if (r.statKnown && r.statErrno == 0) {
+        st = r.st;
+    } else if (fstatat(r.atDir, r.at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return ErrorFromErrno(errno);
+    }
+    // A listed name that now stands for another object: the entry that was
+    // listed is gone.
+    if (!r.IsListed(st)) return ERROR_FILE_NOT_FOUND;
+    return NO_ERROR;
+}
+
 // Resolves a path that must exist; its lstat in `st`.
 APIRET ResolveExisting(PCSZ path, ResolvedPath& r, struct stat& st) {
     if (APIRET rc = ResolveDosPath(path, r); rc != NO_ERROR) return rc;
-    if (!r.exists()) return r.NotFoundError();
-    if (r.statKnown && r.statErrno == 0) {
-        st = r.st;
-    } else if (lstat(r.host.c_str(), &st) != 0) {
-        return ErrorFromErrno(errno);
-    }
-    return NO_ERROR;
+    return ResolveKnown(r, st);
 }
 
 // The parent of a path that is to be made must exist as a directory.
@@ -391,20 +507,31 @@ void DosHostSetRenameHook(int (*hook)(const char* from, const char* to, unsigned
 
 namespace dos_internal {
 
-int HostRename(const char* from, const char* to, unsigned flags) {
-    if (renameHook) return renameHook(from, to, flags);
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, flags) == 0) return 0;
+int HostRenameAt(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    if (renameHook) {
+        // The hook sees host paths, where the directories stand now.
+        const auto hostPath = [](int dir, const char* name) {
+            if (dir == AT_FDCWD) return std::string(name);
+            char buf[4096];
+            const ssize_t n = readlink(FdPath(dir).c_str(), buf, sizeof buf - 1);
+            return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0) + "/" + name;
+        };
+        const std::string f = hostPath(fromDir, from);
+        const std::string t = hostPath(toDir, to);
+        return renameHook(f.c_str(), t.c_str(), flags);
+    }
+    if (renameat2(fromDir, from, toDir, to, flags) == 0) return 0;
     if (flags == RENAME_NOREPLACE && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without no-replace renames: take the name only if
         // nothing stands there (a link that makes it is not replaced).
-        if (link(from, to) == 0) return unlink(from) == 0 ? 0 : -1;
+        if (linkat(fromDir, from, toDir, to, 0) == 0) return unlinkat(fromDir, from, 0) == 0 ? 0 : -1;
         if (errno == EEXIST) return -1;
         struct stat st;
-        if (lstat(to, &st) == 0) {
+        if (fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             errno = EEXIST;
             return -1;
         }
-        return rename(from, to);
+        return renameat(fromDir, from, toDir, to);
     }
     return -1;
 }
@@ -420,7 +547,7 @@ APIRET DosDelete(PCSZ pszFile) {
         if (IsReadOnly(st)) return ERROR_ACCESS_DENIED;
         if (IsFileOpen(st.st_dev, st.st_ino)) return ERROR_SHARING_VIOLATION;
     }
-    if (unlink(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+    if (unlinkat(r.atDir, r.at.c_str(), 0) != 0) return ErrorFromErrno(errno);
     NameCacheRemoved(r.host);
     return NO_ERROR;
 }
@@ -432,7 +559,7 @@ APIRET DosCreateDir(PCSZ pszDirName, PEAOP2 peaop2) {
     if (r.comps.empty() || r.exists()) return ERROR_ACCESS_DENIED;
     if (APIRET rc = ParentExists(r); rc != NO_ERROR) return rc;
     if (APIRET rc = CheckNewName(r); rc != NO_ERROR) return rc;
-    if (mkdir(r.host.c_str(), 0777) != 0) {
+    if (mkdirat(r.atDir, r.at.c_str(), 0777) != 0) {
         APIRET rc = ErrorFromErrno(errno, 'w');
         return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
     }
@@ -448,13 +575,13 @@ APIRET DosDeleteDir(PCSZ pszDir) {
     }
     if (S_ISLNK(st.st_mode)) {
         // The link itself goes; what it points at stays.
-        if (unlink(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+        if (unlinkat(r.atDir, r.at.c_str(), 0) != 0) return ErrorFromErrno(errno);
         NameCacheRemoved(r.host);
         return NO_ERROR;
     }
     if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
     if (r.comps.empty() || IsAnyCurrentDirectory(st.st_dev, st.st_ino)) return ERROR_CURRENT_DIRECTORY;
-    if (rmdir(r.host.c_str()) != 0) return ErrorFromErrno(errno);
+    if (unlinkat(r.atDir, r.at.c_str(), AT_REMOVEDIR) != 0) return ErrorFromErrno(errno);
     NameCacheRemoved(r.host);
     return NO_ERROR;
 }
@@ -464,22 +591,75 @@ void DosSetCopyProgressHook(PFNCOPYPROGRESS hook, PVOID user) {
     t_progress.user = user;
 }
 
+namespace {
+
+// What a copy starts from: the source's lstat and, for a regular file
+// below a held directory, the file opened (its name looked up only once).
+APIRET CopySource(PCSZ path, ResolvedPath& from, struct stat& st, Fd& in) {
+    from.statLeaf = false;
+    if (APIRET rc = ResolveDosPath(path, from); rc != NO_ERROR) return rc;
+    if (!from.leafUnknown) return ResolveKnown(from, st);
+    in.fd = openat(from.atDir, from.at.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in.fd >= 0 && fstat(in.fd, &st) != 0) return ErrorFromErrno(errno, 'r');
+    if (in.fd >= 0 && !S_ISREG(st.st_mode)) {
+        // A directory is walked, and anything else refused, from its stat.
+        close(in.fd);
+        in.fd = -1;
+    }
+    if (in.fd < 0 && fstatat(from.atDir, from.at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int e = errno;
+        if (e == ENOENT) return from.NotFoundError();
+        return ErrorFromErrno(e);
+    }
+    if (!from.IsListed(st)) return ERROR_FILE_NOT_FOUND;
+    return NO_ERROR;
+}
+
+}  // namespace
+
 APIRET DosCopy(PCSZ pszOld, PCSZ pszNew, ULONG ulOption) {
     if (ulOption & ~(DCPY_EXISTING | DCPY_APPEND | DCPY_FAILEAS)) return ERROR_INVALID_PARAMETER;
     ResolvedPath from;
     struct stat st;
-    if (APIRET rc = ResolveExisting(pszOld, from, st); rc != NO_ERROR) return rc;
+    Fd in(-1);
+    if (APIRET rc = CopySource(pszOld, from, st, in); rc != NO_ERROR) return rc;
     ResolvedPath to;
+    to.statLeaf = false;
     if (APIRET rc = ResolveDosPath(pszNew, to); rc != NO_ERROR) return rc;
     if (to.comps.empty()) return ERROR_ACCESS_DENIED;
-    if (!to.exists()) {
+    const auto newTargetOk = [&] {
+        if (to.exists()) return NO_ERROR;
         if (APIRET rc = ParentExists(to); rc != NO_ERROR) return rc;
-        if (APIRET rc = CheckNewName(to); rc != NO_ERROR) return rc;
+        return CheckNewName(to);
+    };
+    if (!to.leafUnknown) {
+        if (APIRET rc = newTargetOk(); rc != NO_ERROR) return rc;
     }
     if (S_ISDIR(st.st_mode) && (IsInside(to.host, from.host) || to.host == from.host)) {
         return ERROR_CIRCULARITY_REQUESTED;
     }
-    return CopyOne(from.host, st, to.host, ulOption, &to);
+    Place src;
+    Place dst;
+    Fd srcParent(-1);
+    Fd dstParent(-1);
+    if (!PlaceOf(from, src, srcParent) || !PlaceOf(to, dst, dstParent)) return ErrorFromErrno(errno);
+    // A new file below a held directory: its name is not looked up first,
+    // the complete copy takes it only if nothing stands there. Anything
+    // there is then looked at as below.
+    if (to.leafUnknown && in.fd >= 0 && ulOption == 0 && CheckNewName(to) == NO_ERROR) {
+        const int opened = in.fd;
+        in.fd = -1;
+        const APIRET rc = CopyFile(src, st, dst, false, false, opened, true);
+        if (rc != ERROR_FILE_EXISTS) return rc;
+    }
+    if (to.leafUnknown) {
+        to.leafUnknown = false;
+        to.statKnown = true;
+        to.statErrno = fstatat(to.atDir, to.at.c_str(), &to.st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+        to.missingAt = to.statErrno == 0 ? to.comps.size() : to.comps.size() - 1;
+        if (APIRET rc = newTargetOk(); rc != NO_ERROR) return rc;
+    }
+    return CopyOne(src, st, dst, ulOption, &to);
 }
 
 APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {
@@ -492,9 +672,10 @@ APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {
     if (from.comps.empty() || to.comps.empty()) return ERROR_ACCESS_DENIED;
     if (S_ISDIR(st.st_mode) && IsInside(to.host, from.host)) return ERROR_CIRCULARITY_REQUESTED;
     std::string target = to.host;
+    std::string targetAt = to.at;
     if (to.exists()) {
         struct stat tst;
-        if (lstat(to.host.c_str(), &tst) == 0) {
+        if (fstatat(to.atDir, to.at.c_str(), &tst, AT_SYMLINK_NOFOLLOW) == 0) {
             bool same = tst.st_dev == st.st_dev && tst.st_ino == st.st_ino;
             if (!same) return ERROR_ACCESS_DENIED;
             // The same entry under another spelling: a change of case only.
@@ -503,13 +684,16 @@ APIRET DosMove(PCSZ pszOld, PCSZ pszNew) {
             SplitDosPath(pszNew, dir, name);
             target = to.host.substr(0, to.host.rfind('/') + 1) + name;
             if (target == from.host) return NO_ERROR;
+            targetAt = to.atDir == AT_FDCWD ? target : name;
         }
     } else if (APIRET rc = ParentExists(to); rc != NO_ERROR) {
         return rc;
     } else if (APIRET rc = CheckNewName(to); rc != NO_ERROR) {
         return rc;
     }
-    int e = HostRename(from.host.c_str(), target.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    int e = HostRenameAt(from.atDir, from.at.c_str(), to.atDir, targetAt.c_str(), RENAME_NOREPLACE) == 0
+                ? 0
+                : errno;
     if (e == 0) {
         NameCacheRemoved(from.host);
         NameCacheAdded(target);
@@ -549,18 +733,18 @@ APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULO
     struct statx sx;
     if (!isLink && r.statxKnown) {
         sx = r.sx;  // the lookup that resolved the path asked for exactly this
-    } else if (statx(AT_FDCWD, r.host.c_str(), isLink ? 0 : AT_SYMLINK_NOFOLLOW,
-                     STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+    } else if (statx(r.atDir, r.at.c_str(), isLink ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+                     &sx) != 0) {
         if (!isLink) return ErrorFromErrno(errno);
         // A link that points nowhere: a file of size 0.
-        statx(AT_FDCWD, r.host.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx);
+        statx(r.atDir, r.at.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx);
         sx.stx_mode = S_IFREG | 0644;
         sx.stx_size = 0;
         sx.stx_blocks = 0;
     }
     bool isDir = S_ISDIR(sx.stx_mode);
     std::string name = r.comps.empty() ? std::string() : r.comps.back();
-    ULONG stored = ReadStoredBits(r.host.c_str(), isLink, isDir);
+    ULONG stored = ReadStoredBits(AtPath(r).c_str(), isLink, isDir);
     FILESTATUS3 fs{};
     PackTime(sx.stx_mask & STATX_BTIME ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec, fs.fdateCreation,
              fs.ftimeCreation);
@@ -590,11 +774,12 @@ APIRET DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG
         // the moment, then leave the permission bits as asked.
         mode_t mode = st.st_mode & 07777;
         mode_t want = (fs.attrFile & FILE_READONLY) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
-        if (IsReadOnly(st) && chmod(r.host.c_str(), mode | S_IWUSR) != 0) return ErrorFromErrno(errno);
-        APIRET rc = WriteStoredBits(r.host.c_str(), fs.attrFile, isDir);
+        const std::string path = AtPath(r);
+        if (IsReadOnly(st) && chmod(path.c_str(), mode | S_IWUSR) != 0) return ErrorFromErrno(errno);
+        APIRET rc = WriteStoredBits(path.c_str(), fs.attrFile, isDir);
         mode_t now = IsReadOnly(st) ? (mode | S_IWUSR) : mode;
         if (rc != NO_ERROR) want = mode;
-        if (want != now && chmod(r.host.c_str(), want) != 0 && rc == NO_ERROR) rc = ErrorFromErrno(errno);
+        if (want != now && chmod(path.c_str(), want) != 0 && rc == NO_ERROR) rc = ErrorFromErrno(errno);
         if (rc != NO_ERROR) return rc;
     }
     struct timespec times[2];
@@ -620,7 +805,7 @@ APIRET DosSetPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG
         times[1].tv_nsec = 0;
     }
     if ((times[0].tv_nsec != UTIME_OMIT || times[1].tv_nsec != UTIME_OMIT) &&
-        utimensat(AT_FDCWD, r.host.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
+        utimensat(r.atDir, r.at.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
         return ErrorFromErrno(errno);
     }
     return NO_ERROR;

@@ -271,6 +271,27 @@ void DosSetCopyProgressHook(PFNCOPYPROGRESS hook, PVOID user);
 // A current directory at or below a moved directory follows it.
 APIRET DosMove(PCSZ pszOld, PCSZ pszNew);
 
+// Walks over a tree (this layer's own). A directory held open for a walk:
+// while it is held, every service called on this thread with a path below
+// it reaches that path through the held directory, never through the names
+// above it again, and takes each name below it exactly as spelt (the lookup
+// without regard to case is for names the user types; a listed name that
+// has gone is not found, whatever other spelling stands beside it). A
+// directory below a held one is opened through it without following a
+// link, so a link put in place of a walked directory, or of a name on the
+// way, is an entry of its own and never a way out of the tree. A search of
+// a held directory lists the directory that is held (wherever it has been
+// moved meanwhile), and remembers what it listed: deleting, moving or
+// copying a listed name that now stands for another object answers
+// ERROR_FILE_NOT_FOUND and leaves that object alone.
+// DosHoldDir answers ERROR_PATH_NOT_FOUND for a missing directory (or a
+// link where one is walked), ERROR_ACCESS_DENIED when it cannot be entered.
+// Holds are released in the reverse order they were made.
+using HDIRHOLD = ULONG;
+using PHDIRHOLD = HDIRHOLD*;
+APIRET DosHoldDir(PCSZ pszDir, PHDIRHOLD phold);
+APIRET DosReleaseDir(HDIRHOLD hold);
+
 // FIL_STANDARD: a FILESTATUS3; FIL_QUERYFULLNAME: the full DOS path of
 // pszPathName (which need not exist) as text.
 APIRET DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInfoBuf, ULONG cbInfoBuf);
@@ -426,9 +447,18 @@ APIRET DosSleep(ULONG msec);
 
 // The full DOS path of a module's file; hmod 0 is the program itself (what
 // the program's first command-line argument names). ERROR_BUFFER_OVERFLOW
-// when it does not fit cbName bytes; ERROR_PATH_NOT_FOUND when the file lies
-// on no mapped drive.
+// when it does not fit cbName bytes. Where no drive of the table holds the
+// program's directory, it lies on a drive of its own (the highest free
+// letter) that no drive map shows; ERROR_PATH_NOT_FOUND only when every
+// letter is taken.
 APIRET DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
+
+// A path as the host writes it, as a user of the host types it: absolute
+// ("/usr/bin/tool") or in the home directory ("~" alone or "~/notes.txt").
+// Writes the full DOS path on the drive whose directory holds it most
+// closely. ERROR_PATH_NOT_FOUND when it is not in that form or no drive
+// holds it, ERROR_BUFFER_OVERFLOW when the answer does not fit cb bytes.
+APIRET PlatformDosPathOfHostPath(PCSZ pszHostPath, PCHAR pszDosPath, ULONG cb);
 
 // The kind of program a file is. Every program the host can execute answers
 // NO_ERROR with FAPPTYP_NOTSPEC; a file the host cannot execute answers

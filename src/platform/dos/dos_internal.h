@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,8 @@ namespace dos_internal {
 
 constexpr size_t kMaxPathChars = 260;  // longest DOS path accepted
 constexpr size_t kMaxNameBytes = 255;  // longest name component
+
+struct HeldDir;
 
 // A DOS path resolved to the host.
 struct ResolvedPath {
@@ -34,7 +39,33 @@ struct ResolvedPath {
     // lookup was made that way.
     bool statxKnown = false;
     struct statx sx {};
+    // Where the services reach the object: `at` relative to the directory
+    // `atDir`. Outside a held directory that is AT_FDCWD and the host path;
+    // below one (DosHoldDir) it is the open directory that holds the last
+    // name, and that name alone, so that no name above it is looked up
+    // again. `host` is then the path as it stood, for messages and the
+    // remembered names only, never to reach the object.
+    // Set false before resolving to leave the last name unlooked-at below a
+    // held directory (the caller looks itself); `leafUnknown` then says so.
+    bool statLeaf = true;
+    bool leafUnknown = false;
+    int atDir = AT_FDCWD;
+    std::string at;
+    std::shared_ptr<const int> atOwner;  // closes atDir where it was opened for this path
+    bool belowHold = false;
+    // The held directory this path names itself, when it is one.
+    std::shared_ptr<HeldDir> held;
+    // The identity its held directory's listing gave the last name, when
+    // it was listed there: a different object under that name now is not
+    // the entry that was listed.
+    bool listedKnown = false;
+    dev_t listedDev = 0;
+    ino_t listedIno = 0;
     bool exists() const { return missingAt == comps.size(); }
+    // False when an object stands at the name now but not the one listed.
+    bool IsListed(const struct stat& now) const {
+        return !listedKnown || (now.st_dev == listedDev && now.st_ino == listedIno);
+    }
     // The answer for a path that must exist: 2 when only the last component
     // is missing, 3 when a directory on the way is.
     APIRET NotFoundError() const {
@@ -58,14 +89,26 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out);
 // caller opens what was resolved. One walk along the path instead of two.
 APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd);
 
+// A search of a held directory remembers the identity of each entry it
+// lists.
+void NoteListed(HeldDir& dir, const char* name, dev_t dev, ino_t ino);
+
+// A path to the object `r` reaches for the few host calls that take no
+// directory descriptor (extended attributes): through /proc/self/fd below a
+// held directory, else the host path.
+std::string AtPath(const ResolvedPath& r);
+
 // A name about to be created (the last component of `r`): ERROR_INVALID_NAME
 // when it holds a wildcard, or on a FAT drive a character FAT refuses;
 // else NO_ERROR. Names the host already holds are never checked.
 APIRET CheckNewName(const ResolvedPath& r);
+// Whether a drive (0 = A) has the FAT layout; the others are HPFS drives.
+bool DriveIsFat(int drive);
 
-// The host's rename with the flags of renameat2; tests may stand in for it
-// (DosHostSetRenameHook) to make it fail as a rename across file systems.
-int HostRename(const char* from, const char* to, unsigned flags);
+// The host's rename with the flags of renameat2, relative to open
+// directories; tests may stand in for it (DosHostSetRenameHook) to make it
+// fail as a rename across file systems.
+int HostRenameAt(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
 
 // Splits a DOS path into its directory part (with the drive prefix, e.g.
 // "C:\WORK" or "C:" or "") and its last component.
@@ -82,6 +125,10 @@ bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& 
 // remembered names at once, so that its own changes do not make them stale.
 void NameCacheAdded(const std::string& hostPath);
 void NameCacheRemoved(const std::string& hostPath);
+// Where many names are made through a held directory (which looks nothing
+// up without regard to case), its remembered names are let go instead:
+// cheaper than keeping them up, and read again only when next asked for.
+void NameCacheForget(const std::string& hostPath);
 
 // True when some drive's current directory is the host directory with this
 // device and inode.

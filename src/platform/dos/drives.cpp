@@ -24,6 +24,8 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <unordered_map>
+#include <atomic>
 
 #include "dos/dos.h"
 #include "dos/dos_host.h"
@@ -34,8 +36,9 @@ namespace {
 
 struct Drive {
     bool present = false;
-    std::string root;      // host directory, no trailing slash ("" for "/")
-    std::string rootReal;  // the same through realpath (for host path lookups)
+    bool programOnly = false;  // the program's own directory, in no drive map
+    std::string root;          // host directory, no trailing slash ("" for "/")
+    std::string rootReal;      // the same through realpath (for host path lookups)
     bool fat = false;
     std::string label;
     std::vector<std::string> cur;  // current directory below the root
@@ -231,6 +234,35 @@ void AddShimsToPath() {
     setenv("PATH", p.c_str(), 1);
 }
 
+// The directory of the program's own file (its help library, its shims and
+// helper programs lie there) must have a DOS path whatever drives the table
+// maps: where no drive holds it, the highest free letter is given to it. That
+// drive is in no drive map and cannot become the current drive or hold a
+// current directory, so no list offers it and a probe of the letters finds
+// none; the program only reaches it through the paths of its own files
+// (DosQueryModuleName, the PATH).
+void AddProgramDrive(DriveState& s) {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return;
+    exe[n] = 0;
+    std::string dir(exe);
+    dir = NormalizeHostDir(dir.substr(0, dir.rfind('/') + 1));
+    std::vector<std::string> comps;
+    if (DriveOfHostPath(s.drives, dir, comps) >= 0) return;
+    for (int i = 25; i >= 0; --i) {
+        if (s.drives[i].present) continue;
+        Drive& d = s.drives[i];
+        d = Drive{};
+        d.present = true;
+        d.programOnly = true;
+        d.root = dir;
+        d.rootReal = RealOrSame(dir);
+        d.label = DefaultLabel(dir);
+        return;
+    }
+}
+
 void LoadLocked(DriveState& s) {
     s.drives = {};
     bool any = false;
@@ -272,6 +304,7 @@ void LoadLocked(DriveState& s) {
             }
         }
     }
+    AddProgramDrive(s);
     FollowWorkingDirectory(s);
 }
 
@@ -327,6 +360,154 @@ bool ValidComponent(std::string_view c) {
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Held directories
+// ---------------------------------------------------------------------------
+
+}  // namespace
+
+struct HeldDir {
+    HDIRHOLD id = 0;
+    int drive = -1;
+    std::vector<std::string> given;  // the components as the caller spelt them
+    std::vector<std::string> found;  // as they stand on disk
+    int fd = -1;                     // the directory, opened as a place (O_PATH)
+    std::unordered_map<std::string, std::pair<dev_t, ino_t>> listed;
+    ~HeldDir() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+void NoteListed(HeldDir& dir, const char* name, dev_t dev, ino_t ino) {
+    dir.listed[name] = {dev, ino};
+}
+
+std::string AtPath(const ResolvedPath& r) {
+    if (r.atDir == AT_FDCWD) return r.host;
+    char prefix[48];
+    snprintf(prefix, sizeof prefix, "/proc/self/fd/%d/", r.atDir);
+    return std::string(prefix) + r.at;
+}
+
+namespace {
+
+// The holds of this thread, innermost last. Walks run on one thread; the
+// holds of another thread's walk are never used for this one's paths.
+thread_local std::vector<std::shared_ptr<HeldDir>> t_holds;
+std::atomic<HDIRHOLD> nextHold{1};
+
+bool SamePrefix(const std::vector<std::string>& prefix, const std::vector<std::string>& comps) {
+    return prefix.size() <= comps.size() && std::equal(prefix.begin(), prefix.end(), comps.begin());
+}
+
+// The held directory that holds `comps` most closely: below it (`self`
+// false: a proper prefix) or the held directory itself (`self` true).
+HeldDir* FindHold(int drive, const std::vector<std::string>& comps, bool self) {
+    HeldDir* best = nullptr;
+    for (const auto& h : t_holds) {
+        if (h->drive != drive) continue;
+        for (const auto* spelling : {&h->given, &h->found}) {
+            const size_t k = spelling->size();
+            if (self ? k != comps.size() : k >= comps.size()) continue;
+            if (!SamePrefix(*spelling, comps)) continue;
+            if (!best || k > best->given.size()) best = h.get();
+            break;
+        }
+    }
+    return best;
+}
+
+std::shared_ptr<HeldDir> SharedHold(const HeldDir* h) {
+    for (const auto& held : t_holds) {
+        if (held.get() == h) return held;
+    }
+    return nullptr;
+}
+
+// Resolves a path that lies below a held directory, or is one (for a
+// directory about to be listed), through that directory's descriptor:
+// every name after it exactly as spelt, directories on the way opened
+// without following a link. False when no held directory holds the path.
+bool ResolveBelowHold(const std::string& root, ResolvedPath& out, int* dirFd) {
+    if (t_holds.empty()) return false;
+    const size_t n = out.comps.size();
+    if (dirFd) {
+        if (HeldDir* self = FindHold(out.drive, out.comps, true)) {
+            out.comps = self->found;
+            out.host = HostOf(root, out.comps, n);
+            out.atDir = self->fd;
+            out.at = ".";
+            out.belowHold = true;
+            out.held = SharedHold(self);
+            out.missingAt = n;
+            out.statKnown = out.statxKnown = false;
+            out.parentIsDirectory = false;
+            if (statx(self->fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &out.sx) == 0) {
+                out.statxKnown = out.statKnown = true;
+                out.statErrno = 0;
+                StatFromStatx(out.sx, out.st);
+            }
+            *dirFd = openat(self->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            return true;
+        }
+    }
+    HeldDir* h = FindHold(out.drive, out.comps, false);
+    if (!h) return false;
+    const size_t k = h->found.size();
+    for (size_t i = 0; i < k; ++i) out.comps[i] = h->found[i];
+    out.belowHold = true;
+    out.statKnown = out.statxKnown = false;
+    out.parentIsDirectory = false;
+    int cur = h->fd;
+    std::shared_ptr<const int> owner;
+    size_t i = k;
+    for (; i + 1 < n; ++i) {
+        const int next = openat(cur, out.comps[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) break;  // missing, or not a directory in its own right
+        owner = std::shared_ptr<const int>(new int(next), [](const int* fd) {
+            close(*fd);
+            delete fd;
+        });
+        cur = next;
+    }
+    out.host = HostOf(root, out.comps, n);
+    out.atDir = cur;
+    out.atOwner = owner;
+    out.at = out.comps[i];
+    if (i + 1 < n) {
+        out.missingAt = i;
+        return true;
+    }
+    out.parentIsDirectory = true;
+    if (i == k) {
+        auto it = h->listed.find(out.at);
+        if (it != h->listed.end()) {
+            out.listedKnown = true;
+            out.listedDev = it->second.first;
+            out.listedIno = it->second.second;
+        }
+    }
+    if (!out.statLeaf && !dirFd) {
+        out.leafUnknown = true;
+        out.missingAt = n;
+        return true;
+    }
+    out.statKnown = true;
+    if (statx(cur, out.at.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &out.sx) == 0) {
+        out.statxKnown = true;
+        out.statErrno = 0;
+        StatFromStatx(out.sx, out.st);
+        out.missingAt = n;
+    } else {
+        out.statErrno = errno;
+        out.missingAt = n - 1;
+    }
+    if (dirFd && out.exists() && S_ISDIR(out.st.st_mode)) {
+        *dirFd = openat(cur, out.at.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    return true;
+}
+
 }  // namespace
 
 void EnsureStarted() {
@@ -349,6 +530,13 @@ std::string ResolvedPath::DosPath() const {
     return p;
 }
 
+bool DriveIsFat(int drive) {
+    if (drive < 0 || drive >= 26) return false;
+    DriveState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    return s.drives[drive].fat;
+}
+
 APIRET CheckNewName(const ResolvedPath& r) {
     if (r.comps.empty()) return NO_ERROR;
     const std::string& name = r.comps.back();
@@ -356,13 +544,7 @@ APIRET CheckNewName(const ResolvedPath& r) {
     // Blanks alone are no name: the file systems drop a name's trailing
     // blanks, so nothing would be left of it.
     if (name.find_first_not_of(' ') == std::string::npos) return ERROR_INVALID_NAME;
-    bool fat = false;
-    {
-        DriveState& s = State();
-        std::lock_guard<std::mutex> g(s.lock);
-        if (r.drive >= 0 && r.drive < 26) fat = s.drives[r.drive].fat;
-    }
-    if (fat) {
+    if (DriveIsFat(r.drive)) {
         for (unsigned char c : name) {
             if (c < 0x20 || std::strchr("\"+,/:;<=>[\\]|", c)) return ERROR_INVALID_NAME;
         }
@@ -387,8 +569,11 @@ APIRET ResolveDosPath(PCSZ dosPath, ResolvedPath& out) {
     return ResolveDosDirectory(dosPath, out, nullptr);
 }
 
-APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
-    if (dirFd) *dirFd = -1;
+namespace {
+
+// The drive and the components of a DOS path as spelt ("." and ".." taken
+// out), and the drive's host directory.
+APIRET ParseDosPath(PCSZ dosPath, ResolvedPath& out, std::string& root) {
     EnsureStarted();
     if (!dosPath) return ERROR_INVALID_PARAMETER;
     std::string_view p(dosPath);
@@ -396,7 +581,6 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
     if (p.empty()) return ERROR_PATH_NOT_FOUND;
     DriveState& s = State();
     int drive;
-    std::string root;
     std::vector<std::string> comps;
     {
         std::lock_guard<std::mutex> g(s.lock);
@@ -438,6 +622,18 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
     size_t full = 3;
     for (size_t i = 0; i < out.comps.size(); ++i) full += out.comps[i].size() + (i ? 1 : 0);
     if (full > kMaxPathChars) return ERROR_FILENAME_EXCED_RANGE;
+    return NO_ERROR;
+}
+
+}  // namespace
+
+APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
+    if (dirFd) *dirFd = -1;
+    std::string root;
+    if (APIRET rc = ParseDosPath(dosPath, out, root); rc != NO_ERROR) return rc;
+
+    if (ResolveBelowHold(root, out, dirFd)) return NO_ERROR;
+    out.atDir = AT_FDCWD;
 
     // Fast path: the whole path exists as spelt.
     out.host = HostOf(root, out.comps, out.comps.size());
@@ -445,6 +641,7 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
     out.statxKnown = false;
     out.parentIsDirectory = false;
     struct stat st;
+    out.at = out.host;
     if (dirFd && OpenDirectoryWithBirth(out.host.c_str(), out.st, out.sx, dirFd)) {
         out.statxKnown = true;
         out.missingAt = out.comps.size();
@@ -506,6 +703,7 @@ APIRET ResolveDosDirectory(PCSZ dosPath, ResolvedPath& out, int* dirFd) {
     }
     out.missingAt = i;
     out.host = HostOf(root, out.comps, out.comps.size());
+    out.at = out.host;
     if (parentKnown && i + 1 == out.comps.size()) {
         // Nothing was found for the last name: the host path is the one
         // the fast path did not find, in a directory that exists.
@@ -618,6 +816,21 @@ bool DosHostFromHostPath(const std::string& hostPath, char* dosPath, size_t cb) 
     return true;
 }
 
+APIRET PlatformDosPathOfHostPath(PCSZ pszHostPath, PCHAR pszDosPath, ULONG cb) {
+    if (!pszHostPath || !pszDosPath) return ERROR_INVALID_PARAMETER;
+    std::string host = pszHostPath;
+    if (host == "~" || host.rfind("~/", 0) == 0)
+        host = HomeDir() + host.substr(1);
+    else if (host.empty() || host[0] != '/')
+        return ERROR_PATH_NOT_FOUND;
+    std::string dos(CCHMAXPATH + 1, '\0');
+    if (!DosHostFromHostPath(host, dos.data(), dos.size())) return ERROR_PATH_NOT_FOUND;
+    const size_t length = std::strlen(dos.c_str());
+    if (length + 1 > cb) return ERROR_BUFFER_OVERFLOW;
+    std::memcpy(pszDosPath, dos.c_str(), length + 1);
+    return NO_ERROR;
+}
+
 bool DosHostDriveRoot(ULONG disknum, std::string& hostDir) {
     EnsureStarted();
     if (disknum < 1 || disknum > 26) return false;
@@ -649,7 +862,7 @@ APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {
     if (plogical) {
         ULONG map = 0;
         for (int i = 0; i < 26; ++i) {
-            if (s.drives[i].present) map |= 1u << i;
+            if (s.drives[i].present && !s.drives[i].programOnly) map |= 1u << i;
         }
         *plogical = map;
     }
@@ -660,7 +873,8 @@ APIRET DosSetDefaultDisk(ULONG disknum) {
     EnsureStarted();
     DriveState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
-    if (disknum < 1 || disknum > 26 || !s.drives[disknum - 1].present) return ERROR_INVALID_DRIVE;
+    if (disknum < 1 || disknum > 26 || !s.drives[disknum - 1].present || s.drives[disknum - 1].programOnly)
+        return ERROR_INVALID_DRIVE;
     s.current = static_cast<int>(disknum - 1);
     FollowWorkingDirectory(s);
     return NO_ERROR;
@@ -695,10 +909,12 @@ APIRET DosSetCurrentDir(PCSZ pszDir) {
     struct stat st;
     if (stat(r.host.c_str(), &st) != 0) return ERROR_PATH_NOT_FOUND;
     if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
-    if (access(r.host.c_str(), X_OK) != 0) return ERROR_ACCESS_DENIED;
+    // With the rights the process works with, as the listing that follows
+    // will meet them.
+    if (faccessat(AT_FDCWD, r.host.c_str(), X_OK, AT_EACCESS) != 0) return ERROR_ACCESS_DENIED;
     DriveState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
-    if (!s.drives[r.drive].present) return ERROR_INVALID_DRIVE;
+    if (!s.drives[r.drive].present || s.drives[r.drive].programOnly) return ERROR_INVALID_DRIVE;
     s.drives[r.drive].cur = r.comps;
     if (r.drive == s.current) FollowWorkingDirectory(s);
     return NO_ERROR;
@@ -798,4 +1014,48 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG ulInfoLevel, PVOID pBuf, ULONG cbBuf)
         return NO_ERROR;
     }
     return ERROR_INVALID_LEVEL;
+}
+
+// ---------------------------------------------------------------------------
+// Held directories
+// ---------------------------------------------------------------------------
+
+APIRET DosHoldDir(PCSZ pszDir, PHDIRHOLD phold) {
+    if (!phold) return ERROR_INVALID_PARAMETER;
+    *phold = 0;
+    ResolvedPath given;
+    std::string root;
+    if (APIRET rc = ParseDosPath(pszDir, given, root); rc != NO_ERROR) return rc;
+    ResolvedPath r;
+    if (APIRET rc = ResolveDosPath(pszDir, r); rc != NO_ERROR) return rc;
+    if (!r.exists()) return ERROR_PATH_NOT_FOUND;
+    // The directory where the walk starts is the one its path names, links
+    // on the way included; below a held directory nothing is followed.
+    int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    if (r.belowHold) flags |= O_NOFOLLOW;
+    int fd = r.held ? openat(r.held->fd, ".", flags) : openat(r.atDir, r.at.c_str(), flags);
+    if (fd < 0) {
+        const int e = errno;
+        return e == EACCES || e == EPERM ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+    }
+    auto h = std::make_shared<HeldDir>();
+    h->fd = fd;
+    h->drive = r.drive;
+    h->given = std::move(given.comps);
+    h->found = r.comps;
+    h->id = nextHold++;
+    t_holds.push_back(h);
+    *phold = h->id;
+    return NO_ERROR;
+}
+
+APIRET DosReleaseDir(HDIRHOLD hold) {
+    for (auto it = t_holds.end(); it != t_holds.begin();) {
+        --it;
+        if ((*it)->id == hold) {
+            t_holds.erase(it);
+            return NO_ERROR;
+        }
+    }
+    return ERROR_INVALID_HANDLE;
 }

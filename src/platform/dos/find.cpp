@@ -5,6 +5,10 @@
 // a listing costs about what the host's own `ls -l` costs. A subdirectory
 // lists "." and ".." first; a drive's root lists neither. Entries whose
 // names cannot appear in a DOS path (a backslash) are skipped.
+//
+// An HPFS drive answers the names sorted, as its B-tree keeps them (case
+// ignored); a FAT drive keeps the host's order. A sorted search reads the
+// directory's names first, sorts them, then looks at each as above.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,11 +20,14 @@
 #include <cstddef>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
 #include <mutex>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "dos/dos.h"
 #include "dos/dos_host.h"
@@ -72,6 +79,65 @@ using namespace dos_internal;
 constexpr size_t kEntryFixed = offsetof(FILEFINDBUF3, achName);
 constexpr ULONG kMaskable = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
 
+// The names of a directory in the order an HPFS drive gives them: upper-
+// cased byte by byte (ASCII letters; other bytes as they are), names that
+// differ in case alone (the host allows both) in byte order.
+struct SortedListing {
+    struct Entry {
+        // The first 16 bytes upper-cased, big-endian, zero-padded: most
+        // names differ there, and two numbers compare faster than bytes.
+        uint64_t key;
+        uint64_t key2;
+        uint32_t name;  // offset in `names`
+        uint16_t length;
+        unsigned char type;
+        uint64_t ino;
+    };
+    std::vector<char> names;  // each name ended by a NUL
+    std::vector<Entry> order;
+
+    static unsigned char Upper(unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+    }
+    // Eight bytes of the name from `from` (within its length) as a key.
+    static uint64_t KeyOf(const char* nm, size_t from, size_t length) {
+        uint64_t key = 0;
+        for (size_t i = from; i < from + 8; ++i)
+            key = (key << 8) | (i < length ? Upper(static_cast<unsigned char>(nm[i])) : 0u);
+        return key;
+    }
+    const char* Name(const Entry& e) const { return names.data() + e.name; }
+    bool Less(const Entry& a, const Entry& b) const {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.key2 != b.key2) return a.key2 < b.key2;
+        // Equal keys: the same name but for case when either is shorter
+        // than 16 bytes; else the rest decides.
+        if (a.length >= 16 && b.length >= 16) {
+            const auto* x = reinterpret_cast<const unsigned char*>(Name(a));
+            const auto* y = reinterpret_cast<const unsigned char*>(Name(b));
+            for (size_t i = 16;; ++i) {
+                unsigned char p = Upper(x[i]), q = Upper(y[i]);
+                if (p != q) return p < q;
+                if (!p) break;
+            }
+        }
+        return std::strcmp(Name(a), Name(b)) < 0;
+    }
+    void Reserve(size_t entries) {
+        order.reserve(entries);
+        names.reserve(entries * 16);
+    }
+    void Add(const char* nm, unsigned char type, uint64_t ino) {
+        const size_t at = names.size(), length = std::strlen(nm);
+        names.insert(names.end(), nm, nm + length + 1);
+        order.push_back(Entry{KeyOf(nm, 0, length), KeyOf(nm, 8, length), static_cast<uint32_t>(at),
+                              static_cast<uint16_t>(length), type, ino});
+    }
+    void Sort() {
+        std::sort(order.begin(), order.end(), [this](const Entry& a, const Entry& b) { return Less(a, b); });
+    }
+};
+
 // Reads the stored attributes of a large directory's entries ahead, on a
 // thread of its own, while the search asks the host for the rest of each
 // entry: the two kinds of question then take about the time of one. The
@@ -85,10 +151,27 @@ public:
         int bits;  // raw stored value, -1 none, kStoredUnknown not read
     };
 
-    ReadAhead(int dfd, size_t first, std::string pattern, bool matchAll, bool hidden)
-        : first_(first), pattern_(std::move(pattern)), matchAll_(matchAll), hidden_(hidden) {
+    // A sorted search hands over its listing: the reader follows it, on
+    // the search's own descriptor, instead of a stream of its own.
+    ReadAhead(int dfd, size_t first, std::string pattern, bool matchAll, bool hidden,
+              const SortedListing* listing = nullptr)
+        : first_(first),
+          pattern_(std::move(pattern)),
+          matchAll_(matchAll),
+          hidden_(hidden),
+          listing_(listing) {
         // Without a second stream or a thread, nothing is read ahead.
         done_ = true;
+        if (listing_) {
+            fd_ = dfd;
+            done_ = false;
+            try {
+                worker_ = std::thread([this] { Run(); });
+            } catch (...) {
+                done_ = true;
+            }
+            return;
+        }
         int fd = openat(dfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return;
         dir_ = fdopendir(fd);
@@ -96,6 +179,7 @@ public:
             close(fd);
             return;
         }
+        fd_ = dirfd(dir_);
         done_ = false;
         try {
             worker_ = std::thread([this] { Run(); });
@@ -177,25 +261,42 @@ private:
 #endif
     }
 
+    // The next entry in the search's order; false at the end.
+    bool NextName(size_t i, uint64_t& ino, const char*& nm, unsigned char& type) {
+        if (listing_) {
+            if (i >= listing_->order.size()) return false;
+            const SortedListing::Entry& e = listing_->order[i];
+            ino = e.ino;
+            nm = listing_->Name(e);
+            type = e.type;
+            return true;
+        }
+        dirent* d = readdir(dir_);
+        if (!d) return false;
+        ino = d->d_ino;
+        nm = d->d_name;
+        type = d->d_type;
+        return true;
+    }
+
     void Run() {
-        int fd = dirfd(dir_);
         size_t i = 0;
         while (!stop_.load(std::memory_order_relaxed) && i < kChunk * kMaxChunks) {
-            dirent* d = readdir(dir_);
-            if (!d) break;
+            uint64_t ino = 0;
+            const char* nm = nullptr;
+            unsigned char type = DT_UNKNOWN;
+            if (!NextName(i, ino, nm, type)) break;
             if (i % kChunk == 0) chunks_[i / kChunk].reset(new Slot[kChunk]);
             Slot& slot = chunks_[i / kChunk][i % kChunk];
-            slot.ino = d->d_ino;
+            slot.ino = ino;
             slot.bits = kStoredUnknown;
-            const char* nm = d->d_name;
             bool dots = nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0));
-            bool wanted = !dots && d->d_type != DT_UNKNOWN && (hidden_ || nm[0] != '.') &&
+            bool wanted = !dots && type != DT_UNKNOWN && (hidden_ || nm[0] != '.') &&
                           (matchAll_ || MatchDosPattern(pattern_, nm));
             // Links (whose values go with their targets) and the entries the
             // search has taken over are left to the search.
-            if (wanted && d->d_type != DT_LNK && i >= first_ &&
-                i >= skipUntil_.load(std::memory_order_relaxed))
-                slot.bits = RawStoredBits(fd, nm, false);
+            if (wanted && type != DT_LNK && i >= first_ && i >= skipUntil_.load(std::memory_order_relaxed))
+                slot.bits = RawStoredBits(fd_, nm, false);
             ++i;
             if (i % kPublishEvery == 0) ready_.store(i, std::memory_order_release);
         }
@@ -204,10 +305,12 @@ private:
     }
 
     DIR* dir_ = nullptr;
+    int fd_ = -1;   // the directory the names are in
     size_t first_;  // dirents before this one the search has read already
     std::string pattern_;
     bool matchAll_;
     bool hidden_;
+    const SortedListing* listing_;  // the search's, which outlives the reader
     std::unique_ptr<Slot[]> chunks_[kMaxChunks];
     std::atomic<size_t> ready_{0};
     std::atomic<bool> stop_{false};
@@ -232,7 +335,13 @@ public:
     struct Entry {
         const char* name;
         unsigned char type;  // DT_*
+        uint64_t ino = 0;    // filled by NextWithInode
     };
+    bool NextWithInode(int fd, Entry& e) {
+        if (!Next(fd, e)) return false;
+        e.ino = lastIno_;
+        return true;
+    }
     // False at the end of the directory (or when the host fails to read it).
     bool Next(int fd, Entry& e) {
         for (;;) {
@@ -241,6 +350,7 @@ public:
                 pos_ += d->d_reclen;
                 e.name = d->d_name;
                 e.type = d->d_type;
+                lastIno_ = d->d_ino;
                 return true;
             }
             if (end_) return false;
@@ -252,7 +362,27 @@ public:
             }
             size_ = static_cast<size_t>(n);
             pos_ = 0;
+            ++blocks_;
         }
+    }
+
+    // At the end of a directory read in one block: its records.
+    bool WholeDirectory(std::string& records) const {
+        if (!end_ || blocks_ != 1 || !buf_) return false;
+        records.assign(buf_.get(), size_);
+        return true;
+    }
+    // Reads these records (a whole directory's) instead of the host's.
+    bool Replay(const std::string& records) {
+        if (records.size() > kBytes) return false;
+        if (!buf_) buf_.reset(new (std::nothrow) char[kBytes]);
+        if (!buf_) return false;
+        std::memcpy(buf_.get(), records.data(), records.size());
+        size_ = records.size();
+        pos_ = 0;
+        end_ = true;
+        blocks_ = 1;
+        return true;
     }
 
 private:
@@ -261,7 +391,34 @@ private:
     size_t size_ = 0;
     size_t pos_ = 0;
     bool end_ = false;
+    uint64_t lastIno_ = 0;
+    unsigned blocks_ = 0;
 };
+
+// The names of the directory this thread listed last, as the host gave
+// them, kept for the next search of the same directory: a walk that
+// searches a directory for its hits and then for its subdirectories reads
+// it once. They serve only while the directory is the same one with the
+// same modification and change times, and only when both times were older
+// than a settling moment when it was read: any name made, removed or
+// renamed since then has set them anew (a change in the same clock tick as
+// an earlier one could leave them as they were, which the settling moment
+// rules out).
+struct ListedDirectory {
+    bool valid = false;
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    int64_t mtimeNs = 0;
+    int64_t ctimeNs = 0;
+    std::string records;
+};
+thread_local ListedDirectory t_lastListed;
+
+constexpr int64_t kListingSettleNs = 100'000'000;  // 100 ms
+
+int64_t TimeNs(const struct statx_timestamp& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 // Whether the file system of a device keeps no extended attributes: asked
 // of the host once per device, through the directory open on it.
@@ -305,12 +462,52 @@ struct Search {
     bool large = false;
     bool probed = false;
     uint64_t misses = 0;  // entries whose stored attributes were not remembered
+    // On an HPFS drive: the names in their sorted order, and the next one.
+    bool sorted = false;
+    SortedListing listing;
+    size_t listingPos = 0;
     std::unique_ptr<ReadAhead> readAhead;
+    // The directory as it was when the search began (dev 0: not known), for
+    // keeping its names for the next search.
+    ListedDirectory identity;
+    bool replayed = false;  // its names came from the last listing
+    // A held directory: its listing remembers what it listed.
+    std::shared_ptr<HeldDir> held;
+    // An entry that could not be looked at ends the search with this code.
+    APIRET failed = NO_ERROR;
     ~Search() {
         readAhead.reset();
         if (dfd >= 0) close(dfd);
     }
 };
+
+// The names this thread kept of the search's directory, into the reader,
+// when they still serve; false when the reader is to read the host.
+bool ReplayListing(const Search& s, EntryReader& reader) {
+    const ListedDirectory& id = s.identity;
+    const ListedDirectory& last = t_lastListed;
+    if (id.dev == 0 || !last.valid || last.dev != id.dev || last.ino != id.ino ||
+        last.mtimeNs != id.mtimeNs || last.ctimeNs != id.ctimeNs)
+        return false;
+    return reader.Replay(last.records);
+}
+
+// Keeps the names a reader read to the end of the search's directory, when
+// the directory's times were settled as the search began.
+void KeepListing(const Search& s, const EntryReader& reader) {
+    const ListedDirectory& id = s.identity;
+    if (id.dev == 0 || s.nowNs - id.mtimeNs <= kListingSettleNs || s.nowNs - id.ctimeNs <= kListingSettleNs)
+        return;
+    if (!reader.WholeDirectory(t_lastListed.records)) {
+        t_lastListed.valid = false;
+        return;
+    }
+    t_lastListed.valid = true;
+    t_lastListed.dev = id.dev;
+    t_lastListed.ino = id.ino;
+    t_lastListed.mtimeNs = id.mtimeNs;
+    t_lastListed.ctimeNs = id.ctimeNs;
+}
 
 struct SearchTable {
     std::mutex lock;
@@ -359,7 +556,13 @@ bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e, size_t index = 0)
     if (!s.matchAll && !MatchDosPattern(s.pattern, name)) return false;
     // The mask can refuse a hidden name before anything is asked of the host.
     if (nm[0] == '.' && !(s.mask & FILE_HIDDEN)) return false;
-    if (statx(s.dfd, nm, AT_SYMLINK_NOFOLLOW, kStatxMask, &sx) != 0) return false;
+    if (statx(s.dfd, nm, AT_SYMLINK_NOFOLLOW, kStatxMask, &sx) != 0) {
+        // A directory that may be read but not searched: its entries are
+        // there but cannot be known, which is no empty directory.
+        if (errno == EACCES || errno == EPERM) s.failed = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    if (s.held) NoteListed(*s.held, nm, makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino);
     bool isLink = S_ISLNK(sx.stx_mode);
     if (isLink) {
         struct statx target;
@@ -381,6 +584,28 @@ bool EntryFromName(Search& s, const char* nm, FILEFINDBUF3& e, size_t index = 0)
     if (!Wanted(attr, s.mask)) return false;
     FillEntry(e, sx, name, attr);
     return true;
+}
+
+// Whether a dirent can be an entry of the search, by what the listing shows.
+bool Listable(const Search& s, const char* nm, unsigned char type) {
+    if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) return false;
+    if (type == DT_DIR && !(s.mask & FILE_DIRECTORY)) return false;
+    // A search for directories only passes over what the listing already
+    // shows to be something else (a link may lead to one).
+    if ((s.mask & MUST_HAVE_DIRECTORY) && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
+        return false;
+    return true;
+}
+
+// Once the first entries of a large directory show that their stored
+// attributes are not remembered, the rest are read ahead.
+void ProbeReadAhead(Search& s, size_t index) {
+    if (!s.large || s.probed || index < kProbeEntries) return;
+    s.probed = true;
+    if (s.misses > kProbeEntries / 2)
+        s.readAhead =
+            std::make_unique<ReadAhead>(s.dfd, index + kProbeEntries / 4, s.pattern, s.matchAll,
+                                        (s.mask & FILE_HIDDEN) != 0, s.sorted ? &s.listing : nullptr);
 }
 
 // The next entry of the search that passes pattern and mask, into `e`.
@@ -412,25 +637,42 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         s.singleDone = true;
         return EntryFromName(s, s.pattern.c_str(), e);
     }
-    EntryReader::Entry d;
-    while (s.reader.Next(s.dfd, d)) {
-        size_t index = s.direntIndex++;
-        const char* nm = d.name;
-        if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
-        if (d.type == DT_DIR && !(s.mask & FILE_DIRECTORY)) continue;
-        // A search for directories only passes over what the listing
-        // already shows to be something else (a link may lead to one).
-        if ((s.mask & MUST_HAVE_DIRECTORY) && d.type != DT_DIR && d.type != DT_LNK && d.type != DT_UNKNOWN)
-            continue;
-        if (s.large && !s.probed && index >= kProbeEntries) {
-            s.probed = true;
-            if (s.misses > kProbeEntries / 2)
-                s.readAhead = std::make_unique<ReadAhead>(s.dfd, index + kProbeEntries / 4, s.pattern,
-                                                          s.matchAll, (s.mask & FILE_HIDDEN) != 0);
+    if (s.sorted) {
+        while (s.listingPos < s.listing.order.size()) {
+            size_t index = s.listingPos++;
+            ProbeReadAhead(s, index);
+            if (EntryFromName(s, s.listing.Name(s.listing.order[index]), e, index)) return true;
         }
-        if (EntryFromName(s, nm, e, index)) return true;
+        return false;
     }
+    EntryReader::Entry d;
+    while (s.failed == NO_ERROR && s.reader.Next(s.dfd, d)) {
+        size_t index = s.direntIndex++;
+        if (!Listable(s, d.name, d.type)) continue;
+        ProbeReadAhead(s, index);
+        if (EntryFromName(s, d.name, e, index)) return true;
+    }
+    // Read to its end: its names serve the next search of the directory
+    // while it is unchanged.
+    if (!s.replayed) KeepListing(s, s.reader);
     return false;
+}
+
+// Every name of the directory in the sorted order, read before the first
+// entry is looked at.
+void ReadSorted(Search& s, off_t directoryBytes) {
+    // A directory's size on the host gives about how many names it holds.
+    s.listing.Reserve(static_cast<size_t>(std::max<off_t>(directoryBytes, 0) / 32) + 16);
+    EntryReader reader;
+    EntryReader::Entry d;
+    const bool replayed = ReplayListing(s, reader);
+    // Reading whole blocks gives the inode numbers too (for the reader ahead).
+    while (reader.NextWithInode(s.dfd, d)) {
+        if (Listable(s, d.name, d.type)) s.listing.Add(d.name, d.type, d.ino);
+    }
+    if (!replayed) KeepListing(s, reader);
+    s.listing.Sort();
+    s.sorted = true;
 }
 
 size_t EntrySize(const FILEFINDBUF3& e) {
@@ -469,6 +711,7 @@ APIRET Fill(Search& s, PVOID buf, ULONG cb, PULONG pcount) {
         ++given;
     }
     *pcount = given;
+    if (given == 0 && s.failed != NO_ERROR) return s.failed;
     return given ? NO_ERROR : ERROR_NO_MORE_FILES;
 }
 
@@ -511,8 +754,17 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
                    ? rc
                    : ERROR_PATH_NOT_FOUND;
     }
-    if (!r.exists()) return ERROR_PATH_NOT_FOUND;
+    if (!r.exists()) {
+        if (fd >= 0) close(fd);
+        return r.statKnown && (r.statErrno == EACCES || r.statErrno == EPERM) ? ERROR_ACCESS_DENIED
+                                                                              : ERROR_PATH_NOT_FOUND;
+    }
+    // Below a held directory the directory is opened through it, never
+    // through a link at its name.
+    if (fd < 0 && r.belowHold)
+        fd = openat(r.atDir, r.at.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     auto s = std::make_shared<Search>();
+    s->held = r.held;
     s->pattern = pattern;
     s->mask = flAttribute;
     s->matchAll = pattern == "*" || pattern == "*.*";
@@ -548,6 +800,9 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
         if (fstatat(fd, pattern.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             s->single = true;
             s->dotsLeft = 0;
+        } else if (r.belowHold) {
+            // Names below a held directory are taken exactly as spelt.
+            return ERROR_NO_MORE_FILES;
         }
     }
     if (pattern.empty()) return ERROR_NO_MORE_FILES;
@@ -555,6 +810,18 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     s->large = !s->single && !s->noStored &&
                (statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0)) >=
                    kReadAheadDirSize;
+    if (statKnown && !s->single && !s->large) {
+        ListedDirectory& id = s->identity;
+        id.dev = (static_cast<uint64_t>(r.sx.stx_dev_major) << 32) | r.sx.stx_dev_minor;
+        id.ino = r.sx.stx_ino;
+        id.mtimeNs = TimeNs(r.sx.stx_mtime);
+        id.ctimeNs = TimeNs(r.sx.stx_ctime);
+    }
+    if (!s->single && !DriveIsFat(r.drive))
+        ReadSorted(*s,
+                   statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0));
+    else if (!s->single)
+        s->replayed = ReplayListing(*s, s->reader);
     APIRET rc = Fill(*s, pfindbuf, cbBuf, pcFileNames);
     if (rc != NO_ERROR) return rc;
     std::lock_guard<std::mutex> g(t.lock);

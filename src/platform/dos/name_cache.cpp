@@ -83,9 +83,14 @@ void Note(const std::string& hostPath, bool added) {
     if (slash == std::string::npos) return;
     std::string dir, name;
     SplitHost(hostPath, dir, name);
+    NameCache& c = Cache();
+    {
+        // A directory whose names are not remembered has nothing to keep up.
+        std::lock_guard<std::mutex> g(c.lock);
+        if (c.dirs.find(dir) == c.dirs.end()) return;
+    }
     struct stat st;
     bool ok = stat(dir.c_str(), &st) == 0;
-    NameCache& c = Cache();
     std::lock_guard<std::mutex> g(c.lock);
     auto it = c.dirs.find(dir);
     if (it == c.dirs.end()) return;
@@ -133,6 +138,14 @@ bool FindNameNoCase(const std::string& dir, std::string_view name, std::string& 
     if (n == it->second.byUpper.end()) return false;
     found = n->second;
     return true;
+}
+
+void NameCacheForget(const std::string& hostPath) {
+    std::string dir, name;
+    SplitHost(hostPath, dir, name);
+    NameCache& c = Cache();
+    std::lock_guard<std::mutex> g(c.lock);
+    c.dirs.erase(dir);
 }
 
 void NameCacheAdded(const std::string& hostPath) {

@@ -23,10 +23,21 @@ constexpr USHORT kIndexPanel = 0;  // the generated index is shown as panel 0
 // instance carries it under an id no library panel uses.
 constexpr USHORT kUsingHelpPanel = 0xFFFE;
 constexpr LONG kMargin = 8;
+constexpr USHORT kScrollBarId = 1;
 
 // One laid-out word of a panel: where it stands and where it leads.
 struct Word {
     std::string text;
+    USHORT link;
+    LONG x, line;
+    LONG cx;
+};
+
+// A link as it stands on one line: its words and the blanks between them,
+// underlined, highlighted and clicked as one piece. `run` numbers the
+// links of the panel (a link broken over two lines has two pieces).
+struct LinkPiece {
+    int run;
     USHORT link;
     LONG x, line;
     LONG cx;
@@ -41,11 +52,17 @@ struct Instance {
     HWND client = NULLHANDLE;
     USHORT panel = 0;  // on show; kIndexPanel for the index
     bool showing = false;
-    std::vector<USHORT> back;  // panels to go back to
-    std::vector<Word> words;   // layout of the panel on show
+    std::vector<USHORT> back;       // panels to go back to
+    std::vector<Word> words;        // layout of the panel on show
+    std::vector<LinkPiece> pieces;  // its links, in reading order
     LONG lines = 0;
     LONG topLine = 0;
-    int focusLink = -1;  // index into words of the selected link
+    LONG lineCy = 1;    // the height of a line of text
+    LONG ascender = 0;  // and where its base line lies in it
+    LONG descender = 0;
+    LONG pageLines = 1;  // the lines the window shows
+    int focusLink = -1;  // the run of the selected link
+    HWND scroll = NULLHANDLE;
 };
 
 std::map<HWND, std::unique_ptr<Instance>>& Instances() {
@@ -104,6 +121,7 @@ Panel IndexPanel(const Instance& inst) {
 
 void Layout(Instance& inst, HPS hps, LONG width, const Panel& panel) {
     inst.words.clear();
+    inst.pieces.clear();
     LONG line = 0;
     LONG spaceCx = 0;
     {
@@ -111,14 +129,17 @@ void Layout(Instance& inst, HPS hps, LONG width, const Panel& panel) {
         GpiQueryTextBox(hps, 1, " ", TXTBOX_COUNT, box);
         spaceCx = box[TXTBOX_CONCAT].x;
     }
+    int run = 0;
     for (const auto& para : panel.paragraphs) {
         LONG x = kMargin;
-        for (const Run& run : para) {
+        for (const Run& r : para) {
+            bool pieceOpen = false;  // the link's piece on this line takes the next word
+            const size_t piecesBefore = inst.pieces.size();
             size_t i = 0;
-            while (i < run.text.size()) {
-                size_t j = run.text.find(' ', i);
-                if (j == std::string::npos) j = run.text.size();
-                std::string w = run.text.substr(i, j - i);
+            while (i < r.text.size()) {
+                size_t j = r.text.find(' ', i);
+                if (j == std::string::npos) j = r.text.size();
+                std::string w = r.text.substr(i, j - i);
                 i = j + 1;
                 if (w.empty()) continue;
                 POINTL box[TXTBOX_COUNT];
@@ -127,14 +148,102 @@ void Layout(Instance& inst, HPS hps, LONG width, const Panel& panel) {
                 if (x > kMargin && x + cx > width - kMargin) {
                     ++line;
                     x = kMargin;
+                    pieceOpen = false;
                 }
-                inst.words.push_back(Word{w, run.link, x, line, cx});
+                inst.words.push_back(Word{w, r.link, x, line, cx});
+                if (r.link) {
+                    if (pieceOpen)
+                        inst.pieces.back().cx = x + cx - inst.pieces.back().x;
+                    else
+                        inst.pieces.push_back(LinkPiece{run, r.link, x, line, cx});
+                    pieceOpen = true;
+                }
                 x += cx + spaceCx;
             }
+            if (inst.pieces.size() > piecesBefore) ++run;  // a link without words is none
         }
         line += 2;  // a blank line between paragraphs
     }
-    inst.lines = line;
+    inst.lines = line > 0 ? line - 1 : 0;  // without the blank after the last
+}
+
+// The client's parts: the title at the top, the scroll bar at the right,
+// the text between.
+LONG ScrollBarWidth() {
+    return WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
+}
+LONG TextTop(const Instance& inst, const RECTL& rc) {
+    return rc.yTop - kMargin - 2 * inst.lineCy;
+}
+// The base line of a line of the text, as it is scrolled now.
+LONG BaseLine(const Instance& inst, const RECTL& rc, LONG line) {
+    return TextTop(inst, rc) - (line - inst.topLine) * inst.lineCy - inst.ascender;
+}
+
+LONG MaxTopLine(const Instance& inst) {
+    return std::max<LONG>(0, inst.lines - inst.pageLines);
+}
+
+void UpdateScrollBar(Instance& inst) {
+    if (!inst.scroll) return;
+    const LONG last = MaxTopLine(inst);
+    WinSendMsg(inst.scroll, SBM_SETSCROLLBAR, MPFROMSHORT(static_cast<USHORT>(inst.topLine)),
+               MPFROM2SHORT(0, static_cast<USHORT>(last)));
+    WinSendMsg(inst.scroll, SBM_SETTHUMBSIZE,
+               MPFROM2SHORT(static_cast<USHORT>(std::min(inst.pageLines, inst.lines)),
+                            static_cast<USHORT>(inst.lines)),
+               MPVOID);
+    WinEnableWindow(inst.scroll, last > 0);
+}
+
+const Panel* PanelOnShow(const Instance& inst, Panel& index);
+
+// Lays the panel on show out for the client's size and puts the scroll
+// bar at its edge: when a panel is shown and when the window is resized.
+void Relayout(Instance& inst) {
+    if (!inst.client) return;
+    RECTL rc;
+    WinQueryWindowRect(inst.client, &rc);
+    if (inst.scroll)
+        WinSetWindowPos(inst.scroll, HWND_TOP, rc.xRight - ScrollBarWidth(), 0, ScrollBarWidth(), rc.yTop,
+                        SWP_MOVE | SWP_SIZE | SWP_SHOW);
+    HPS hps = WinGetPS(inst.client);
+    FONTMETRICS fm;
+    GpiQueryFontMetrics(hps, sizeof fm, &fm);
+    inst.ascender = fm.lMaxAscender;
+    inst.descender = fm.lMaxDescender;
+    inst.lineCy = std::max<LONG>(1, fm.lMaxAscender + fm.lMaxDescender + 2);
+    Panel index;
+    if (const Panel* p = PanelOnShow(inst, index))
+        Layout(inst, hps, rc.xRight - ScrollBarWidth(), *p);
+    else
+        inst.words.clear(), inst.pieces.clear(), inst.lines = 0;
+    WinReleasePS(hps);
+    inst.pageLines = std::max<LONG>(1, (TextTop(inst, rc) - kMargin / 2) / inst.lineCy);
+    inst.topLine = std::clamp<LONG>(inst.topLine, 0, MaxTopLine(inst));
+    UpdateScrollBar(inst);
+    WinInvalidateRect(inst.client, nullptr, FALSE);
+}
+
+// Scrolls so that line is the top one (within the text).
+void ScrollTo(Instance& inst, LONG line) {
+    line = std::clamp<LONG>(line, 0, MaxTopLine(inst));
+    if (line == inst.topLine) return;
+    inst.topLine = line;
+    UpdateScrollBar(inst);
+    WinInvalidateRect(inst.client, nullptr, FALSE);
+}
+
+// The selected link's lines, brought into view.
+void ShowFocusLink(Instance& inst) {
+    for (const LinkPiece& piece : inst.pieces) {
+        if (piece.run != inst.focusLink) continue;
+        if (piece.line < inst.topLine)
+            ScrollTo(inst, piece.line);
+        else if (piece.line >= inst.topLine + inst.pageLines)
+            ScrollTo(inst, piece.line - inst.pageLines + 1);
+        return;
+    }
 }
 
 void Show(Instance& inst, USHORT panel, bool remember);
@@ -147,100 +256,123 @@ MRESULT EXPENTRY ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &upd);
             RECTL rc;
             WinQueryWindowRect(hwnd, &rc);
+            if (inst) rc.xRight -= ScrollBarWidth();
             WinFillRect(hps, &rc, SYSCLR_HELPBACKGROUND);
-            if (inst) {
-                Panel index;
-                const Panel* p =
-                    inst->panel == kIndexPanel ? &(index = IndexPanel(*inst)) : PanelOf(*inst, inst->panel);
-                if (p) {
-                    FONTMETRICS fm;
-                    GpiQueryFontMetrics(hps, sizeof fm, &fm);
-                    LONG lineCy = fm.lMaxAscender + fm.lMaxDescender + 2;
-                    // The title stands above the text, in the highlight colour.
-                    POINTL at{kMargin, rc.yTop - kMargin - fm.lMaxAscender};
-                    GpiSetColor(hps, SYSCLR_HELPHILITE);
-                    GpiCharStringAt(hps, &at, static_cast<LONG>(p->title.size()), p->title.c_str());
-                    Layout(*inst, hps, rc.xRight, *p);
-                    LONG top = rc.yTop - kMargin - 2 * lineCy;
-                    for (size_t i = 0; i < inst->words.size(); ++i) {
-                        const Word& w = inst->words[i];
-                        LONG y = top - (w.line - inst->topLine) * lineCy - fm.lMaxAscender;
-                        if (w.line < inst->topLine || y < -lineCy) continue;
-                        POINTL pt{w.x, y};
-                        bool selected = static_cast<int>(i) == inst->focusLink;
-                        if (selected) {
-                            RECTL hl{w.x - 1, y - fm.lMaxDescender, w.x + w.cx + 1, y + fm.lMaxAscender};
-                            WinFillRect(hps, &hl, SYSCLR_HILITEBACKGROUND);
-                        }
-                        GpiSetColor(hps, selected ? SYSCLR_HILITEFOREGROUND
-                                         : w.link ? CLR_BLUE
-                                                  : SYSCLR_HELPTEXT);
-                        GpiCharStringAt(hps, &pt, static_cast<LONG>(w.text.size()), w.text.c_str());
-                        if (w.link) {
-                            POINTL a{w.x, y - 2}, b{w.x + w.cx - 1, y - 2};
-                            GpiMove(hps, &a);
-                            GpiLine(hps, &b);
-                        }
-                    }
+            Panel index;
+            if (const Panel* p = inst ? PanelOnShow(*inst, index) : nullptr) {
+                // The text scrolls below the title, which stays at the top
+                // in the highlight colour.
+                POINTL at{kMargin, rc.yTop - kMargin - inst->ascender};
+                GpiSetColor(hps, SYSCLR_HELPHILITE);
+                GpiCharStringAt(hps, &at, static_cast<LONG>(p->title.size()), p->title.c_str());
+                for (const LinkPiece& piece : inst->pieces) {
+                    if (piece.run != inst->focusLink || piece.line < inst->topLine) continue;
+                    const LONG y = BaseLine(*inst, rc, piece.line);
+                    RECTL hl{piece.x - 1, y - inst->descender, piece.x + piece.cx + 1, y + inst->ascender};
+                    WinFillRect(hps, &hl, SYSCLR_HILITEBACKGROUND);
+                }
+                for (const Word& w : inst->words) {
+                    const LONG y = BaseLine(*inst, rc, w.line);
+                    if (w.line < inst->topLine || y < -inst->lineCy) continue;
+                    const bool selected =
+                        w.link &&
+                        std::any_of(inst->pieces.begin(), inst->pieces.end(), [&](const LinkPiece& lp) {
+                            return lp.run == inst->focusLink && lp.line == w.line && w.x >= lp.x &&
+                                   w.x < lp.x + lp.cx;
+                        });
+                    GpiSetColor(hps, selected ? SYSCLR_HILITEFOREGROUND
+                                     : w.link ? CLR_BLUE
+                                              : SYSCLR_HELPTEXT);
+                    POINTL pt{w.x, y};
+                    GpiCharStringAt(hps, &pt, static_cast<LONG>(w.text.size()), w.text.c_str());
+                }
+                // Each piece of a link is underlined in one stroke, blanks
+                // between its words included.
+                for (const LinkPiece& piece : inst->pieces) {
+                    const LONG y = BaseLine(*inst, rc, piece.line);
+                    if (piece.line < inst->topLine || y < -inst->lineCy) continue;
+                    GpiSetColor(hps, piece.run == inst->focusLink ? SYSCLR_HILITEFOREGROUND : CLR_BLUE);
+                    POINTL a{piece.x, y - 2}, b{piece.x + piece.cx - 1, y - 2};
+                    GpiMove(hps, &a);
+                    GpiLine(hps, &b);
                 }
             }
             WinEndPaint(hps);
             return nullptr;
         }
+        case WM_SIZE:
+            if (inst) Relayout(*inst);
+            return nullptr;
         case WM_BUTTON1DOWN:
             if (inst) {
                 WinSetFocus(HWND_DESKTOP, hwnd);
                 RECTL rc;
                 WinQueryWindowRect(hwnd, &rc);
-                HPS hps = WinGetPS(hwnd);
-                FONTMETRICS fm;
-                GpiQueryFontMetrics(hps, sizeof fm, &fm);
-                WinReleasePS(hps);
-                LONG lineCy = fm.lMaxAscender + fm.lMaxDescender + 2;
                 LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1));
                 LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-                LONG top = rc.yTop - kMargin - 2 * lineCy;
-                for (const Word& w : inst->words) {
-                    LONG base = top - (w.line - inst->topLine) * lineCy - fm.lMaxAscender;
-                    if (w.link && x >= w.x && x < w.x + w.cx && y >= base - fm.lMaxDescender &&
-                        y < base + fm.lMaxAscender) {
-                        Show(*inst, w.link, true);
+                if (y >= TextTop(*inst, rc) + inst->lineCy / 2) return MRFROMSHORT(TRUE);
+                for (const LinkPiece& piece : inst->pieces) {
+                    LONG base = BaseLine(*inst, rc, piece.line);
+                    if (piece.line >= inst->topLine && x >= piece.x && x < piece.x + piece.cx &&
+                        y >= base - inst->descender && y < base + inst->ascender) {
+                        Show(*inst, piece.link, true);
                         break;
                     }
                 }
             }
             return MRFROMSHORT(TRUE);
+        case WM_VSCROLL:
+            // The scroll bar and the mouse wheel, as in the viewer.
+            if (inst) {
+                switch (SHORT2FROMMP(mp2)) {
+                    case SB_LINEUP: ScrollTo(*inst, inst->topLine - 1); break;
+                    case SB_LINEDOWN: ScrollTo(*inst, inst->topLine + 1); break;
+                    case SB_PAGEUP: ScrollTo(*inst, inst->topLine - inst->pageLines); break;
+                    case SB_PAGEDOWN: ScrollTo(*inst, inst->topLine + inst->pageLines); break;
+                    case SB_SLIDERTRACK:
+                    case SB_SLIDERPOSITION: ScrollTo(*inst, static_cast<SHORT>(SHORT1FROMMP(mp2))); break;
+                    default: break;
+                }
+            }
+            return nullptr;
         case WM_CHAR: {
             USHORT fs = SHORT1FROMMP(mp1);
             if (!inst || (fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY)) break;
             USHORT vk = SHORT2FROMMP(mp2);
+            // Tab and Shift+Tab go from link to link, round, and bring the
+            // one selected into view.
             auto moveLink = [&](int step) {
-                int n = static_cast<int>(inst->words.size());
-                for (int k = 1; k <= n; ++k) {
-                    int i =
-                        ((inst->focusLink < 0 ? (step > 0 ? -1 : 0) : inst->focusLink) + step * k + n) % n;
-                    if (inst->words[i].link) {
-                        inst->focusLink = i;
-                        break;
-                    }
-                }
+                const int n = inst->pieces.empty() ? 0 : inst->pieces.back().run + 1;
+                if (n == 0) return;
+                const int from = inst->focusLink < 0 ? (step > 0 ? -1 : 0) : inst->focusLink;
+                inst->focusLink = ((from + step) % n + n) % n;
+                ShowFocusLink(*inst);
                 WinInvalidateRect(hwnd, nullptr, FALSE);
             };
+            auto linkOf = [&](int run) -> USHORT {
+                for (const LinkPiece& piece : inst->pieces)
+                    if (piece.run == run) return piece.link;
+                return 0;
+            };
+            const bool ctrl = (fs & KC_CTRL) != 0;
             switch (vk) {
                 case VK_TAB: moveLink(1); return MRFROMSHORT(TRUE);
                 case VK_BACKTAB: moveLink(-1); return MRFROMSHORT(TRUE);
                 case VK_NEWLINE:
                 case VK_ENTER:
-                    if (inst->focusLink >= 0) Show(*inst, inst->words[inst->focusLink].link, true);
+                    if (USHORT link = linkOf(inst->focusLink)) Show(*inst, link, true);
                     return MRFROMSHORT(TRUE);
-                case VK_DOWN:
-                    if (inst->topLine + 1 < inst->lines) ++inst->topLine;
-                    WinInvalidateRect(hwnd, nullptr, FALSE);
+                // The keys of the viewer: a line, a page, the ends.
+                case VK_DOWN: ScrollTo(*inst, inst->topLine + 1); return MRFROMSHORT(TRUE);
+                case VK_UP: ScrollTo(*inst, inst->topLine - 1); return MRFROMSHORT(TRUE);
+                case VK_PAGEDOWN:
+                    ScrollTo(*inst, ctrl ? MaxTopLine(*inst) : inst->topLine + inst->pageLines);
                     return MRFROMSHORT(TRUE);
-                case VK_UP:
-                    if (inst->topLine > 0) --inst->topLine;
-                    WinInvalidateRect(hwnd, nullptr, FALSE);
+                case VK_PAGEUP:
+                    ScrollTo(*inst, ctrl ? 0 : inst->topLine - inst->pageLines);
                     return MRFROMSHORT(TRUE);
+                case VK_HOME: ScrollTo(*inst, 0); return MRFROMSHORT(TRUE);
+                case VK_END: ScrollTo(*inst, MaxTopLine(*inst)); return MRFROMSHORT(TRUE);
                 case VK_BACKSPACE:
                 case VK_ESC:
                     // Back to the panel before; Esc on the first one closes.
@@ -275,6 +407,8 @@ void EnsureWindow(Instance& inst) {
     inst.frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, kClientClass, inst.title.c_str(), 0, NULLHANDLE, 0,
                                     &inst.client);
     if (!inst.frame) return;
+    inst.scroll = WinCreateWindow(inst.client, WC_SCROLLBAR, "", WS_VISIBLE | SBS_VERT, 0, 0,
+                                  ScrollBarWidth(), 1, inst.client, HWND_TOP, kScrollBarId, nullptr, nullptr);
     LONG cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     LONG cx = std::min<LONG>(560, cxScreen), cy = std::min<LONG>(420, cyScreen);
@@ -296,10 +430,15 @@ void Show(Instance& inst, USHORT panel, bool remember) {
     if (p && !p->title.empty()) title += " - " + p->title;
     if (panel == kIndexPanel) title += " - Help Index";
     WinSetWindowText(inst.frame, title.c_str());
+    Relayout(inst);
     WinShowWindow(inst.frame, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, inst.frame);
     WinSetFocus(HWND_DESKTOP, inst.client);
-    WinInvalidateRect(inst.client, nullptr, FALSE);
+}
+
+const Panel* PanelOnShow(const Instance& inst, Panel& index) {
+    if (inst.panel == kIndexPanel) return &(index = IndexPanel(inst));
+    return PanelOf(inst, inst.panel);
 }
 
 // The application window the help is for: the active window, unless that

@@ -18,14 +18,14 @@ void UpdateCursorOverlay(QUEUE* q) {
     WND* w = WndOf(q->cursorHwnd);
     WND* top = w ? TopLevelOf(w) : nullptr;
     if (shownOn && (!top || top->host != shownOn)) {
-        BackendSetTextCursor(shownOn, false, 0, 0, 0, 0);
+        BackendSetTextCursor(shownOn, false, 0, 0, 0, 0, 0);
         shownOn = nullptr;
     }
     if (!top || !top->host) return;
     POINTL o = OriginInTop(w);
     const bool visible = q->cursorShow > 0 && IsWindowShowing(w);
     BackendSetTextCursor(top->host, visible, o.x + q->cursorX, o.y + q->cursorY,
-                         std::max<LONG>(1, q->cursorCx), std::max<LONG>(1, q->cursorCy));
+                         std::max<LONG>(1, q->cursorCx), std::max<LONG>(1, q->cursorCy), q->cursorFs);
     shownOn = top->host;
 }
 
@@ -382,10 +382,20 @@ BOOL WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG fs, PREC
         q->cursorY = y;
         q->cursorCx = cx ? cx : WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
         q->cursorCy = cy ? cy : WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER);
+        q->cursorFs = fs & (CURSOR_HALFTONE | CURSOR_FRAME | CURSOR_FLASH);
         q->cursorShow = 0;
     }
     UpdateCursorOverlay(q);
     return TRUE;
+}
+
+bool PmResizeCursor(HWND hwnd, LONG cx, LONG cy) {
+    QUEUE* q = CurrentQueue();
+    if (!q || !hwnd || q->cursorHwnd != hwnd) return false;
+    q->cursorCx = cx ? cx : WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
+    q->cursorCy = cy ? cy : WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER);
+    UpdateCursorOverlay(q);
+    return true;
 }
 
 BOOL WinDestroyCursor(HWND hwnd) {
@@ -411,6 +421,7 @@ BOOL WinShowCursor(HWND hwnd, BOOL fShow) {
 BOOL WinQueryCursorInfo(HWND, PCURSORINFO p) {
     QUEUE* q = CurrentQueue();
     if (!q || !p || !q->cursorHwnd) return FALSE;
-    *p = CURSORINFO{q->cursorHwnd, q->cursorX, q->cursorY, q->cursorCx, q->cursorCy, 0, RECTL{0, 0, 0, 0}};
+    *p = CURSORINFO{q->cursorHwnd, q->cursorX,  q->cursorY,       q->cursorCx,
+                    q->cursorCy,   q->cursorFs, RECTL{0, 0, 0, 0}};
     return TRUE;
 }

@@ -32,6 +32,7 @@ struct Dialog {
     bool modal = false;
     HWND initialFocus = NULLHANDLE;
     bool procSetFocus = false;
+    HWND disabled = NULLHANDLE;  // the frame the modal loop disabled
 };
 
 std::mutex& DialogLock() {
@@ -397,6 +398,7 @@ ULONG ProcessDialog(HWND hwndDlg) {
     HWND disabled = TopFrameOf(owner);
     if (disabled == hwndDlg || !WinIsWindowEnabled(disabled)) disabled = NULLHANDLE;
     if (disabled) WinEnableWindow(disabled, FALSE);
+    d->disabled = disabled;
     ShowAndFocus(hwndDlg);
     HAB hab = WinQueryAnchorBlock(hwndDlg);
     QMSG q{};
@@ -526,6 +528,11 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult) {
     if (d == nullptr) return FALSE;
     d->result = usResult;
     d->dismissed = true;
+    // The window the modal loop disabled is enabled before the dialog
+    // hides, so that the activation goes back to it and not to another
+    // window first.
+    if (d->modal && d->disabled && WinIsWindow(WinQueryAnchorBlock(hwndDlg), d->disabled))
+        WinEnableWindow(d->disabled, TRUE);
     WinShowWindow(hwndDlg, FALSE);
     return TRUE;
 }

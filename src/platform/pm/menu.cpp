@@ -214,7 +214,11 @@ void Paint(HWND hwnd, Menu* m) {
         bool sel = static_cast<LONG>(i) == m->selected;
         bool disabled = (it.attr & MIA_DISABLED) != 0;
         LONG bg = sel ? SYSCLR_MENUHILITEBGND : SYSCLR_MENU;
-        LONG fg = disabled ? SYSCLR_MENUDISABLEDTEXT : sel ? SYSCLR_MENUHILITE : SYSCLR_MENUTEXT;
+        // A disabled item under the cursor keeps a greyed look that the
+        // highlight does not swallow: the menu's own grey on the highlight.
+        LONG fg = disabled ? (sel ? SYSCLR_MENU : SYSCLR_MENUDISABLEDTEXT)
+                  : sel    ? SYSCLR_MENUHILITE
+                           : SYSCLR_MENUTEXT;
         if (sel) WinFillRect(hps, &r, bg);
         std::string left = LeftPart(it.text), right = RightPart(it.text);
         if (m->bar) {

@@ -37,6 +37,16 @@ bool Covers(const WND* w) {
     return (w->style & WS_VISIBLE) || w->updateSuspended;
 }
 
+// A group box draws only its frame and title: what lies under its inside
+// (its parent's background, the controls it groups) is painted by the
+// windows there, so it cuts nothing out of their presentation spaces. (Were
+// it cut out, no window would ever paint the parent's background inside
+// it again, and a list that dropped over it would stay there.)
+bool CutsOut(const WND* w) {
+    if (!Covers(w) || w->destroying) return false;
+    return !(w->cls && w->cls->name == WC_STATIC && (w->style & 0x000F) == SS_GROUPBOX);
+}
+
 // Fills a PSINIT for a window; r (window coordinates) limits it further.
 // The presentation space over a window: its visible part under its
 // ancestors and the siblings above it. Children are cut out of what
@@ -57,7 +67,7 @@ PSINIT MakeInit(WND* w, const RECTL* r, bool clipChildren = true) {
     if (r) clip = Intersect(clip, RECTL{o.x + r->xLeft, o.y + r->yBottom, o.x + r->xRight, o.y + r->yTop});
     for (HWND c : w->children) {
         WND* k = WndOf(c);
-        if (clipChildren && k && Covers(k) && !k->destroying) {
+        if (clipChildren && k && CutsOut(k)) {
             init.excluded.push_back(RECTL{o.x + k->x, o.y + k->y, o.x + k->x + k->cx, o.y + k->y + k->cy});
         }
     }
@@ -70,7 +80,7 @@ PSINIT MakeInit(WND* w, const RECTL* r, bool clipChildren = true) {
         for (HWND s : p->children) {
             if (s == a->hwnd) break;
             WND* k = WndOf(s);
-            if (k && Covers(k) && !k->destroying) {
+            if (k && CutsOut(k)) {
                 init.excluded.push_back(
                     RECTL{po.x + k->x, po.y + k->y, po.x + k->x + k->cx, po.y + k->y + k->cy});
             }
@@ -83,6 +93,7 @@ PSINIT MakeInit(WND* w, const RECTL* r, bool clipChildren = true) {
 struct PSOWNER {
     HWND hwnd;
     bool paint;
+    RECTL opened;  // the clip bounds it was given: drawn before any narrower clip
 };
 std::map<HPS, PSOWNER> g_windowPs;
 
@@ -94,7 +105,9 @@ void NoteDrawn(HPS hps) {
     WND* top = TopLevelOf(w);
     if (!top) return;
     POINTL o = OriginInTop(w);
-    RECTL b = GpiQueryPSClipBounds(hps);
+    // What a narrower clip set while drawing leaves out was perhaps drawn
+    // before: all the space was given goes to the screen.
+    RECTL b = Union(it->second.opened, GpiQueryPSClipBounds(hps));
     MarkHostDirty(top, RECTL{o.x + b.xLeft, o.y + b.yBottom, o.x + b.xRight, o.y + b.yTop});
 }
 
@@ -131,7 +144,6 @@ void MarkHostDirty(WND* top, const RECTL& r) {
 }
 
 void FlushHosts() {
-    if (g_dirty.empty()) return;
     auto dirty = std::move(g_dirty);
     g_dirty.clear();
     for (auto& [h, r] : dirty) {
@@ -140,6 +152,7 @@ void FlushHosts() {
         GpiReleaseHost(top->host);
         BackendFlush(top->host, r.xLeft, r.yBottom, r.xRight, r.yTop);
     }
+    BackendFlushAll();
 }
 
 void InvalidateTree(WND* w, const RECTL& r, bool includeChildren) {
@@ -165,6 +178,11 @@ void InvalidateTree(WND* w, const RECTL& r, bool includeChildren) {
     else
         w->upd = rr;
     w->invalid = true;
+    if ((w->style & WS_SYNCPAINT) && w->mq) {
+        std::lock_guard<std::recursive_mutex> lock(g_wndLock);
+        std::vector<HWND>& pending = w->mq->syncInvalid;
+        if (std::find(pending.begin(), pending.end(), w->hwnd) == pending.end()) pending.push_back(w->hwnd);
+    }
     if (!includeChildren) return;
     for (HWND c : std::vector<HWND>(w->children)) {
         WND* k = WndOf(c);
@@ -199,13 +217,23 @@ void PaintSyncWindows() {
     ++t_syncDepth;
     for (int pass = 0; pass < 64; ++pass) {
         WND* found = nullptr;
-        std::vector<HWND> all = PmAllWindows();
-        for (HWND h : all) {
-            WND* w = WndOf(h);
-            if (w && w->invalid && !w->painting && w->mq == q && (w->style & WS_SYNCPAINT) &&
-                IsWindowShowing(w)) {
-                found = w;
-                break;
+        {
+            // Those made invalid since: the first that can paint now; those
+            // painted, gone or valid again are let go, the hidden ones kept.
+            std::lock_guard<std::recursive_mutex> lock(g_wndLock);
+            std::vector<HWND>& pending = q->syncInvalid;
+            for (size_t i = 0; i < pending.size();) {
+                WND* w = WndOf(pending[i]);
+                if (!w || !w->invalid || w->mq != q || !(w->style & WS_SYNCPAINT)) {
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                if (!w->painting && IsWindowShowing(w)) {
+                    found = w;
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+                ++i;
             }
         }
         if (!found) break;
@@ -214,7 +242,9 @@ void PaintSyncWindows() {
         if (WND* w = WndOf(h)) w->invalid = false;  // painted or not, it is not asked again
     }
     --t_syncDepth;
-    if (q->main) FlushHosts();
+    // What was painted reaches the screen at the next flush (the message
+    // loop's, when it has nothing to do, or a poll's): painting and filling
+    // in one go shows once.
 }
 
 // ---------------------------------------------------------------------------
@@ -276,9 +306,19 @@ HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
     w->invalid = false;
     w->painting = true;
     w->beganPaint = true;
+    // The children this painting may cover (group boxes) draw themselves
+    // again after it.
+    for (HWND c : w->children) {
+        WND* k = WndOf(c);
+        if (!k || !Covers(k) || k->destroying || CutsOut(k)) continue;
+        RECTL kr = Intersect(upd, RECTL{k->x, k->y, k->x + k->cx, k->y + k->cy});
+        if (!Empty(kr))
+            InvalidateTree(k, RECTL{kr.xLeft - k->x, kr.yBottom - k->y, kr.xRight - k->x, kr.yTop - k->y},
+                           false);
+    }
     PSINIT init = MakeInit(w, &upd);
     HPS hps = GpiCreateWindowPS(init);
-    g_windowPs[hps] = PSOWNER{hwnd, true};
+    g_windowPs[hps] = PSOWNER{hwnd, true, GpiQueryPSClipBounds(hps)};
     if (prclPaint) *prclPaint = upd;
     return hps;
 }
@@ -299,7 +339,7 @@ HPS WinGetPS(HWND hwnd) {
     PSINIT init =
         w->hwnd == HWND_DESKTOP ? PSINIT{} : MakeInit(w, nullptr, (w->style & WS_CLIPCHILDREN) != 0);
     HPS hps = GpiCreateWindowPS(init);
-    g_windowPs[hps] = PSOWNER{w->hwnd, false};
+    g_windowPs[hps] = PSOWNER{w->hwnd, false, GpiQueryPSClipBounds(hps)};
     return hps;
 }
 

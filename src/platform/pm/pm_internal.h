@@ -84,7 +84,12 @@ struct QUEUE {
     QMSG last{};           // the message last taken (WinQueryMsgPos, WinQueryMsgTime)
     HWND cursorHwnd = 0;
     LONG cursorX = 0, cursorY = 0, cursorCx = 0, cursorCy = 0;
+    ULONG cursorFs = 0;  // CURSOR_SOLID, CURSOR_HALFTONE, CURSOR_FRAME, CURSOR_FLASH
     int cursorShow = 0;
+    // The windows of this queue that paint at once (WS_SYNCPAINT) and were
+    // made invalid: those alone are looked at for one to paint. Guarded by
+    // g_wndLock.
+    std::vector<HWND> syncInvalid;
 };
 
 // Guards the window table and the queues. Never held while a window
@@ -124,6 +129,10 @@ bool PmIdle();
 void PmSetIdleHook(bool (*hook)());
 void SetupFrameClasses();
 void SetupCursorForQueue(QUEUE* q);
+// A new size for the window's text cursor, at its place and shown or
+// hidden as it was (a frame cursor that follows its row when the window's
+// width changes). False: the window has no cursor.
+bool PmResizeCursor(HWND hwnd, LONG cx, LONG cy);
 std::string FontOfWindow(HWND hwnd);
 
 // While a modal tracking loop (the drag) takes the keys itself, WM_CHAR

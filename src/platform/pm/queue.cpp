@@ -156,6 +156,13 @@ QUEUE* MainQueue() {
     return g_mainQueue;
 }
 
+// Whether the queue is still one of the registered ones (g_queueLock held).
+static bool QueueAlive(const QUEUE* q) {
+    for (const auto& [h, live] : g_queues)
+        if (live.get() == q) return true;
+    return false;
+}
+
 void WakeQueue(QUEUE* q) {
     if (!q) return;
     // A queue's own thread, running here, is not waiting for it: it sees the
@@ -269,14 +276,15 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     m.mp1 = mp1;
     m.mp2 = mp2;
     FillMsgPos(&m);
-    {
-        std::lock_guard<std::mutex> lock(g_queueLock);
-        if (msg == WM_MOUSEMOVE && !q->posted.empty() && q->posted.back().msg == WM_MOUSEMOVE &&
-            q->posted.back().hwnd == hwnd) {
-            q->posted.back() = m;  // only the latest pointer position matters
-        } else {
-            q->posted.push_back(m);
-        }
+    // The queue may go with its thread at any moment: it is looked up, filled
+    // and woken under the lock its destruction takes.
+    std::lock_guard<std::mutex> lock(g_queueLock);
+    if (!QueueAlive(q)) return FALSE;
+    if (msg == WM_MOUSEMOVE && !q->posted.empty() && q->posted.back().msg == WM_MOUSEMOVE &&
+        q->posted.back().hwnd == hwnd) {
+        q->posted.back() = m;  // only the latest pointer position matters
+    } else {
+        q->posted.push_back(m);
     }
     WakeQueue(q);
     return TRUE;
@@ -295,8 +303,8 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
         m.mp2 = mp2;
         m.time = PmNow();
         q->posted.push_back(m);
+        WakeQueue(q);
     }
-    WakeQueue(q);
     return TRUE;
 }
 

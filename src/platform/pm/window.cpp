@@ -809,6 +809,10 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
         if (w->host) {
             BackendSetGeometry(w->host, w->x, w->y, w->cx, w->cy);
             BackendShow(w->host, true);
+            // Activated while hidden (a dialog that puts the focus on one
+            // of its controls as it starts): the host hears of it now.
+            if (w->parent == HWND_DESKTOP && WinQueryActiveWindow(HWND_DESKTOP) == hwnd)
+                BackendActivate(w->host);
         }
         PmNoteDialogShown(w);
         InvalidateTree(w, RECTL{0, 0, w->cx, w->cy}, TRUE);

@@ -4,6 +4,8 @@
 // family and size are read from and written back to the caller's FONTDLG
 // only when the dialog ends with OK.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -133,16 +135,70 @@ void UpdateSample(HWND hwnd, FontDialog* d) {
     WinInvalidateRect(sample, nullptr, FALSE);
 }
 
+// The host's families, from the host or from the source a test set.
+ULONG (*g_hostFamilies)(CHAR (*)[32], ULONG) = nullptr;
+
+std::vector<std::string> HostFamilies() {
+    ULONG (*source)(CHAR(*)[32], ULONG) = g_hostFamilies ? g_hostFamilies : PlatformHostFontFamilies;
+    // A desktop may have hundreds or thousands: the buffer grows until the
+    // whole list fits.
+    std::vector<std::array<CHAR, kFaceBytes>> buffer(512);
+    ULONG count = 0;
+    for (;;) {
+        count = source(reinterpret_cast<CHAR(*)[32]>(buffer.data()), static_cast<ULONG>(buffer.size()));
+        if (count < buffer.size() || buffer.size() >= 65536) break;
+        buffer.resize(buffer.size() * 2);
+    }
+    std::vector<std::string> names;
+    names.reserve(count);
+    for (ULONG i = 0; i < count; ++i)
+        names.emplace_back(buffer[i].data(), strnlen(buffer[i].data(), kFaceBytes));
+    return names;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The families offered for the flags, in alphabetical order. The classic
+// families always belong to them; when at most `limit` fit, the host's
+// families fill what room is left in their own order.
+std::vector<std::string> OfferedFamilies(ULONG fl, size_t limit) {
+    std::vector<std::string> names(std::begin(kBitmapFamilies), std::end(kBitmapFamilies));
+    if (!(fl & FNTS_BITMAPONLY))
+        names.insert(names.end(), std::begin(kOutlineFamilies), std::end(kOutlineFamilies));
+    if (names.size() > limit) names.resize(limit);
+    if (!(fl & FNTS_BITMAPONLY)) {
+        for (std::string& host : HostFamilies()) {
+            if (names.size() >= limit) break;
+            if (host.empty() || std::any_of(names.begin(), names.end(),
+                                            [&](const std::string& n) { return EqualNoCase(n, host); }))
+                continue;
+            names.push_back(std::move(host));
+        }
+    }
+    std::sort(names.begin(), names.end(), LessNoCase);
+    return names;
+}
+
+// Every family offered, and the caller's family selected: one the list does
+// not hold (a face the caller knows and the host does not) is added to it,
+// in its place in the order, so that OK keeps it.
 void FillFamilies(HWND hwnd, FontDialog* d) {
     HWND names = WinWindowFromID(hwnd, DID_NAME);
     if (!names) return;
-    CHAR families[32][32];
-    const ULONG count = PlatformFontFamilies(d->work.fl, families, std::size(families));
-    LONG selected = 0;
-    for (ULONG i = 0; i < count; ++i) {
-        WinSendMsg(names, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(families[i]));
-        if (EqualNoCase(families[i], d->family)) selected = static_cast<LONG>(i);
-    }
+    std::vector<std::string> families = OfferedFamilies(d->work.fl, SIZE_MAX);
+    auto found = std::find_if(families.begin(), families.end(),
+                              [&](const std::string& f) { return EqualNoCase(f, d->family); });
+    if (found == families.end() && !d->family.empty())
+        found = families.insert(std::lower_bound(families.begin(), families.end(), d->family, LessNoCase),
+                                d->family);
+    for (const std::string& family : families)
+        WinSendMsg(names, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+                   MPFROMP(const_cast<char*>(family.c_str())));
+    const LONG selected = found == families.end() ? 0 : static_cast<LONG>(found - families.begin());
     WinSendMsg(names, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(selected)), MPFROMSHORT(TRUE));
 }
 
@@ -220,29 +276,17 @@ MRESULT EXPENTRY FontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 ULONG PlatformFontFamilies(ULONG fl, CHAR (*aszFamilies)[32], ULONG cMax) {
     // A bitmap-only request offers the families the program was made for
     // (each through its host substitute); any other one adds the host's own.
-    std::vector<std::string> names(std::begin(kBitmapFamilies), std::end(kBitmapFamilies));
-    if (!(fl & FNTS_BITMAPONLY)) {
-        names.insert(names.end(), std::begin(kOutlineFamilies), std::end(kOutlineFamilies));
-        static CHAR host[512][32];
-        const ULONG count = PlatformHostFontFamilies(host, std::size(host));
-        for (ULONG i = 0; i < count; ++i) names.emplace_back(host[i]);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
-    });
-    names.erase(std::unique(names.begin(), names.end(),
-                            [](const std::string& a, const std::string& b) { return EqualNoCase(a, b); }),
-                names.end());
     ULONG n = 0;
-    for (const std::string& name : names) {
-        if (n >= cMax) break;
+    for (const std::string& name : OfferedFamilies(fl, cMax)) {
         std::memset(aszFamilies[n], 0, kFaceBytes);
         std::memcpy(aszFamilies[n], name.c_str(), std::min<size_t>(name.size(), kFaceBytes - 1));
         ++n;
     }
     return n;
+}
+
+void PlatformSetHostFamilySource(ULONG (*source)(CHAR (*aszFamilies)[32], ULONG cMax)) {
+    g_hostFamilies = source;
 }
 
 MRESULT WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

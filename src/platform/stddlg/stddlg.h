@@ -192,4 +192,10 @@ MRESULT WinDefFontDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // the program's own lists): a bitmap-only request gives the classic screen
 // families, otherwise those and the host's families in alphabetical order.
 // Writes up to cMax names of 32 bytes into aszFamilies; answers the count.
+// The classic families are always among them; host families fill the room
+// that is left.
 ULONG PlatformFontFamilies(ULONG fl, CHAR (*aszFamilies)[32], ULONG cMax);
+// Where the dialog takes the host's families from (the form of
+// PlatformHostFontFamilies): a test hands it a desktop's worth of fonts;
+// nullptr goes back to the host's own.
+void PlatformSetHostFamilySource(ULONG (*source)(CHAR (*aszFamilies)[32], ULONG cMax));

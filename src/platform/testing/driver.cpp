@@ -366,6 +366,15 @@ LONG DriverPixel(HWND hwnd, LONG x, LONG y) {
     return GpiHostPixel(top->host, o.x + x, o.y + y);
 }
 
+LONG DriverShownPixel(HWND hwnd, LONG x, LONG y) {
+    const LONG pixel = DriverPixel(hwnd, x, y);
+    WND* w = WndOf(hwnd);
+    if (pixel < 0 || !w) return pixel;
+    WND* top = TopLevelOf(w);
+    POINTL o = w == top ? POINTL{0, 0} : OriginInTop(w);
+    return BackendShownPixel(top->host, o.x + x, o.y + y, pixel);
+}
+
 void DriverRecordMessages(const std::vector<HWND>& windows) {
     std::lock_guard<std::mutex> lock(g_recLock);
     g_recWindows = windows;

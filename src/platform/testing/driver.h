@@ -86,6 +86,9 @@ HWND DriverMainWindow();
 // outside or not shown).
 bool DriverScreenshot(HWND hwnd, const std::string& path);
 LONG DriverPixel(HWND hwnd, LONG x, LONG y);
+// The same pixel as the window shows it on the screen: with the text
+// cursor, which lies over the window's image and not in it.
+LONG DriverShownPixel(HWND hwnd, LONG x, LONG y);
 
 // Message recording: every message the procedures of the given windows
 // receive (all windows when the list is empty), in order.

@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "gpi/gpi_internal.h"
+#include "pm/controls/controls_internal.h"
 #include "pm/pm_internal.h"
 #include "testing/driver.h"
 
@@ -138,6 +141,22 @@ std::string RestOf(const std::string& line, size_t skip) {
         if (p == std::string::npos) return {};
     }
     return p + 1 <= line.size() ? line.substr(p + 1) : std::string();
+}
+
+// A rectangle of a window (all of it when rcl is null) on the host's screen,
+// counted as the host counts: "x,y,cx,cy" from the screen's upper left
+// corner, y downwards.
+std::string ScreenRect(HWND hwnd, const RECTL* rcl) {
+    RECTL r{};
+    if (rcl)
+        r = *rcl;
+    else
+        WinQueryWindowRect(hwnd, &r);
+    POINTL corners[2] = {{r.xLeft, r.yBottom}, {r.xRight, r.yTop}};
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, corners, 2);
+    const LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    return std::to_string(corners[0].x) + "," + std::to_string(cyScreen - corners[1].y) + "," +
+           std::to_string(corners[1].x - corners[0].x) + "," + std::to_string(corners[1].y - corners[0].y);
 }
 
 void NotifyOwner(HWND control, USHORT code) {
@@ -418,6 +437,34 @@ bool RunCommand(const std::string& line, std::string& out) {
             out += "ERROR disabled main window\n";
         else
             WinPostMsg(main, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    } else if (cmd == "echo") {
+        out += RestOf(line, 1) + "\n";
+    } else if (cmd == "active") {
+        // The active top-level window, its host window and where it lies;
+        // with a file name, also the picture it has drawn of itself.
+        HWND a = WinQueryActiveWindow(HWND_DESKTOP);
+        WND* aw = WndOf(a);
+        if (!aw) {
+            out += "ACTIVE none\n";
+        } else {
+            ULONG id = WinQueryDialogTemplateId(a);
+            if (!id) id = WinQueryWindowUShort(a, QWS_ID);
+            out += "ACTIVE " + std::to_string(id) + " host=" + std::to_string(BackendHostId(aw->host)) +
+                   " rect=" + ScreenRect(a, nullptr) + " " + Quoted(DriverWindowText(a)) + "\n";
+            if (w.size() > 1 && !DriverScreenshot(a, RestOf(line, 1)))
+                out += "ERROR shot " + RestOf(line, 1) + "\n";
+        }
+    } else if (cmd == "rect") {
+        // Where a control, or a row of a list box (of a drop-down list
+        // while it is down), lies on the host's screen.
+        const bool row = w.size() > 2;
+        HWND h = w.size() > 1 ? FindControl(static_cast<ULONG>(Num(w, 1)), row ? IsListOrCombo : nullptr) : 0;
+        if (row && IsComboBox(h)) h = WinWindowFromID(h, CBID_LIST);
+        RECTL rcl{};
+        if (!h || (row && !controls::ListBoxRowRect(h, Num(w, 2), &rcl)))
+            out += "ERROR no " + std::string(row ? "row " : "control ") + RestOf(line, 1) + "\n";
+        else
+            out += "RECT " + RestOf(line, 1) + " " + ScreenRect(h, row ? &rcl : nullptr) + "\n";
     } else if (cmd == "exit") {
         return false;
     } else {
@@ -460,17 +507,49 @@ std::string FromStartDirectory(const char* path) {
     return g_startDirectory + "/" + path;
 }
 
+// A script that is a named pipe is read as its writer writes it: a test
+// outside gives the program commands while it runs (reading its state
+// between real input). A thread of its own waits for the lines, so the
+// program does nothing for the pipe while no command comes.
+std::mutex g_incomingLock;
+std::vector<std::string> g_incoming;
+
+void ReadPipe(std::string path) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        {
+            std::lock_guard<std::mutex> lock(g_incomingLock);
+            g_incoming.push_back(line);
+        }
+        WakeQueue(MainQueue());
+    }
+}
+
+void TakeIncoming() {
+    std::lock_guard<std::mutex> lock(g_incomingLock);
+    for (std::string& line : g_incoming) g_script.lines.push_back(std::move(line));
+    g_incoming.clear();
+}
+
 void LoadEnvironmentScript() {
     if (g_script.loaded) return;
     g_script.loaded = true;
     const char* path = std::getenv("PANTHEL_DRIVER");
     if (!path || !*path) return;
-    std::ifstream in(FromStartDirectory(path));
-    if (!in) std::fprintf(stderr, "panthel: cannot read the driver script %s\n", path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        g_script.lines.push_back(line);
+    const std::string file = FromStartDirectory(path);
+    struct stat st {};
+    if (stat(file.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+        std::thread(ReadPipe, file).detach();
+    } else {
+        std::ifstream in(file);
+        if (!in) std::fprintf(stderr, "panthel: cannot read the driver script %s\n", path);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            g_script.lines.push_back(line);
+        }
     }
     if (const char* o = std::getenv("PANTHEL_DRIVER_OUT"); o && *o) {
         g_script.out = std::fopen(FromStartDirectory(o).c_str(), "w");
@@ -479,6 +558,7 @@ void LoadEnvironmentScript() {
 }
 
 bool Pending() {
+    TakeIncoming();
     return g_script.next < g_script.lines.size();
 }
 

@@ -77,10 +77,15 @@ std::string SelectedText(ComboBox* cb) {
     return t;
 }
 
+// The selected row shown in the entry part. An entry field given a row's
+// text holds it all selected, the cursor at its end, so that what the user
+// types next replaces it rather than going in front of it.
 void ShowSelection(HWND hwnd, ComboBox* cb) {
     if (cb->hwndEntry != NULLHANDLE) {
         std::string t = SelectedText(cb);
         WinSetWindowText(cb->hwndEntry, t.c_str());
+        const USHORT end = static_cast<USHORT>(std::min<size_t>(t.size(), 0xFFFF));
+        WinSendMsg(cb->hwndEntry, EM_SETSEL, MPFROM2SHORT(0, end), MPVOID);
     } else {
         RECTL s = EntryStrip(hwnd);
         WinInvalidateRect(hwnd, &s, FALSE);
@@ -139,9 +144,13 @@ void ShowList(HWND hwnd, ComboBox* cb, bool show) {
     WinInvalidateRect(hwnd, &b, FALSE);
 }
 
-void Choose(HWND hwnd, ComboBox* cb) {
+// A row is chosen: by a click on the dropped list (the row's text goes
+// into the entry part) or by Enter. Enter takes what the entry field holds:
+// the row the cursor moved to is already there unless the user typed over
+// it since.
+void Choose(HWND hwnd, ComboBox* cb, bool byClick) {
     ShowList(hwnd, cb, false);
-    ShowSelection(hwnd, cb);
+    if (byClick || cb->hwndEntry == NULLHANDLE) ShowSelection(hwnd, cb);
     Notify(hwnd, CBN_ENTER);
 }
 
@@ -166,7 +175,7 @@ MRESULT Key(HWND hwnd, ComboBox* cb, MPARAM mp1, MPARAM mp2) {
     if (cb->dropped) {
         switch (vk) {
             case VK_ENTER:
-            case VK_NEWLINE: Choose(hwnd, cb); return MRFROMLONG(TRUE);
+            case VK_NEWLINE: Choose(hwnd, cb, false); return MRFROMLONG(TRUE);
             case VK_ESC: ShowList(hwnd, cb, false); return MRFROMLONG(TRUE);
             case VK_UP:
             case VK_DOWN:
@@ -221,7 +230,7 @@ MRESULT EXPENTRY ComboListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     ComboBox* cb = Cb(combo);
     if (cb == nullptr || cb->listProc == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     MRESULT r = cb->listProc(hwnd, msg, mp1, mp2);
-    if (msg == WM_BUTTON1UP && cb->dropped) Choose(combo, cb);
+    if (msg == WM_BUTTON1UP && cb->dropped) Choose(combo, cb, true);
     return r;
 }
 
@@ -365,7 +374,7 @@ MRESULT EXPENTRY ComboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     ShowSelection(hwnd, cb);
                     Notify(hwnd, CBN_LBSELECT);
                 } else if (code == LN_ENTER) {
-                    Choose(hwnd, cb);
+                    Choose(hwnd, cb, true);  // a double click on a row
                 } else if (code == LN_SCROLL) {
                     Notify(hwnd, CBN_LBSCROLL);
                 }

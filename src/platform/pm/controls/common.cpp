@@ -74,6 +74,21 @@ void InvertRect(HPS hps, const RECTL& rcl) {
     WinInvertRect(hps, &rcl);
 }
 
+std::string TypedText(USHORT ch) {
+    std::string bytes;
+    if (ch < 0x80) {
+        bytes.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+        bytes.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+        bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+        bytes.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+        bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+    return bytes;
+}
+
 char MnemonicOf(const char* text) {
     if (text == nullptr) return 0;
     for (const char* p = text; *p; ++p) {

@@ -60,6 +60,11 @@ void InvertRect(HPS hps, const RECTL& rcl);
 bool ClipboardSetText(HAB hab, const std::string& text);
 std::string ClipboardText(HAB hab);
 
+// The bytes a typed character puts into a text: WM_CHAR carries the
+// character's code point, and every text of the system is UTF-8 (the
+// process code page is 1208), so U+0080 and up take two or three bytes.
+std::string TypedText(USHORT ch);
+
 // The mnemonic character of a text ("~F" -> 'f'), 0 when none.
 char MnemonicOf(const char* text);
 
@@ -76,6 +81,9 @@ LONG ForeColor(HWND hwnd, LONG dflt, bool inherit = true);
 LONG BackColor(HWND hwnd, LONG dflt, bool inherit = true);
 // WM_CHAR a control does not handle: to its owner (the dialog).
 MRESULT PassKeyToOwner(HWND hwnd, MPARAM mp1, MPARAM mp2);
+// The rectangle of a list box row in the list's coordinates; false when
+// the window is no list box or the row is not shown.
+bool ListBoxRowRect(HWND hwnd, LONG index, RECTL* rcl);
 
 }  // namespace controls
 

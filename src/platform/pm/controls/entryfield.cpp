@@ -299,18 +299,7 @@ bool Key(HWND hwnd, EntryField* ef, MPARAM mp1, MPARAM mp2) {
     }
     if (ch < 0x20 || ch == 0x7F) return false;
     if (ef->readOnly) return true;
-    // the character as bytes (WM_CHAR carries a byte or a UTF-8 sequence's code)
-    std::string bytes;
-    if (ch < 0x100) {
-        bytes.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-        bytes.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-        bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-        bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
+    const std::string bytes = TypedText(ch);
     if (!ef->insert && SelMin(ef) == SelMax(ef) && ef->cursor < Len(ef))
         ef->cursor = NextChar(ef, ef->cursor);
     if (ReplaceSelection(ef, bytes))

@@ -253,22 +253,26 @@ void InvalidateFrom(ListBox* lb, LONG index) {
     WinInvalidateRect(lb->hwnd, &inv, FALSE);
 }
 
-// The cursor row is shown with the system's text cursor in its frame form,
-// so that a program can hide it with WinShowCursor as on PM.
-void PlaceCursor(ListBox* lb, bool create) {
+// The cursor row is shown with the system's text cursor as a steady
+// halftone frame around the row (it neither hides the row's picture and
+// marks nor blinks), so that a program can hide it with WinShowCursor as
+// on PM. When the window changes size the frame is resized with the row.
+enum class CursorStep { Create, Move, Resize };
+void PlaceCursor(ListBox* lb, CursorStep step) {
     if (!lb->focus) return;
     RECTL area = RowsArea(lb);
     RECTL r = lb->cursor >= 0 ? RowRect(lb, lb->cursor)
                               : RECTL{area.xLeft, area.yTop - ItemHeight(lb), area.xRight, area.yTop};
     if (lb->cursor >= 0 && (lb->cursor < lb->top || r.yTop > area.yTop))
         r = RECTL{-100, -100, -100 + (r.xRight - r.xLeft), -100 + (r.yTop - r.yBottom)};
-    if (create) {
+    if (step == CursorStep::Create) {
         WinCreateCursor(lb->hwnd, r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom,
                         CURSOR_FRAME | CURSOR_HALFTONE, &area);
         WinShowCursor(lb->hwnd, TRUE);
-    } else {
-        WinCreateCursor(lb->hwnd, r.xLeft, r.yBottom, 0, 0, CURSOR_SETPOS, nullptr);
+        return;
     }
+    if (step == CursorStep::Resize) PmResizeCursor(lb->hwnd, r.xRight - r.xLeft, r.yTop - r.yBottom);
+    WinCreateCursor(lb->hwnd, r.xLeft, r.yBottom, 0, 0, CURSOR_SETPOS, nullptr);
 }
 
 // A scroll by fewer rows than are shown moves the rows' pixels and draws
@@ -290,7 +294,7 @@ void SetTop(ListBox* lb, LONG top) {
     } else {
         InvalidateAll(lb);
     }
-    PlaceCursor(lb, false);
+    PlaceCursor(lb, CursorStep::Move);
     Notify(lb->hwnd, LN_SCROLL);
 }
 
@@ -306,7 +310,7 @@ void MakeVisible(ListBox* lb, LONG index) {
 void SetCursor(ListBox* lb, LONG index) {
     if (index == lb->cursor) return;
     lb->cursor = index;
-    PlaceCursor(lb, false);
+    PlaceCursor(lb, CursorStep::Move);
 }
 
 // Changes one row's selection and draws it; answers whether it changed.
@@ -427,7 +431,7 @@ void Paint(ListBox* lb) {
     }
     WinEndPaint(hps);
     if (lb->scrollDirty) UpdateScrollBar(lb);
-    PlaceCursor(lb, false);
+    PlaceCursor(lb, CursorStep::Move);
 }
 
 // Carries a sweep on to row `row`: every row passed takes the sweep's state.
@@ -563,6 +567,7 @@ void Layout(ListBox* lb) {
     WinSetWindowPos(lb->hwndScroll, HWND_TOP, rcl.xRight - w, 0, w, rcl.yTop, SWP_MOVE | SWP_SIZE | SWP_SHOW);
     if (lb->top > MaxTop(lb)) lb->top = MaxTop(lb);
     InvalidateAll(lb);
+    PlaceCursor(lb, CursorStep::Resize);
 }
 
 }  // namespace
@@ -743,7 +748,7 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             bool gained = SHORT1FROMMP(mp2) != 0;
             lb->focus = gained;
             if (gained) {
-                PlaceCursor(lb, true);
+                PlaceCursor(lb, CursorStep::Create);
             } else {
                 StopSweep(lb);
                 WinDestroyCursor(hwnd);
@@ -772,6 +777,15 @@ MRESULT EXPENTRY ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return PassKeyToOwner(hwnd, mp1, mp2);
         default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+bool ListBoxRowRect(HWND hwnd, LONG index, RECTL* rcl) {
+    char cls[8] = "";
+    WinQueryClassName(hwnd, sizeof cls, cls);
+    ListBox* lb = std::strcmp(cls, WC_LISTBOX) == 0 ? Lb(hwnd) : nullptr;
+    if (!lb || !rcl || !RowShown(lb, index)) return false;
+    *rcl = RowRect(lb, index);
+    return true;
 }
 
 }  // namespace controls

@@ -446,8 +446,7 @@ bool Key(Mle* m, MPARAM mp1, MPARAM mp2) {
         return false;
     }
     if (m->readOnly || ch < 0x20 || (fs & KC_ALT)) return false;
-    char buf[2] = {static_cast<char>(ch), '\0'};
-    Insert(m, buf);
+    Insert(m, TypedText(ch).c_str());
     return true;
 }
 
