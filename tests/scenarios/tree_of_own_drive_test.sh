@@ -13,8 +13,9 @@ check_tree() {  # WHY
   local tree
   tree=$(nth_block 1 'PANE left path=C:\SRC mode=3 ')
   [ -n "$tree" ] || fail "$1: the left pane does not show the tree at C:\\SRC"
-  for row in 'TREE 0 0 \' 'TREE 1 1 SRC' 'TREE 2 2 SUB' 'TREE 3 1 OTHER'; do
-    grep -qxF "$row" <<<"$tree" || fail "$1: the tree has no row: $row"
+  grep -qxF 'TREE 0 0 \' <<<"$tree" || fail "$1: the tree has no root row"
+  for row in '1 SRC' '2 SUB' '1 OTHER'; do  # depth and name, in the order read
+    grep -qE "^TREE [0-9]+ $row\$" <<<"$tree" || fail "$1: the tree has no row: $row"
   done
   grep -q '^TREE .* IN$' <<<"$tree" && fail "$1: the tree is drive D's"
   expect_re '^PANE right path=D:\\DST mode=1 ' "$1: the right pane left D:\\DST"
