@@ -212,11 +212,24 @@ void ShellSort(T* slots, LONG first, LONG last, Compare compare) {
     }
 }
 
+// Whether slots first to last are in order already: no slot is to come
+// after its neighbour. The comparison orders as a ranking with ties
+// (a total preorder), so then no slot is to come after any later one, and
+// the Shell sort, which moves a slot only past one that is to come after
+// it, would leave every slot where it is. A list read sorted (an HPFS
+// drive's names) is so recognised in one pass.
+bool InOrder(FILEENTRY* const* slots, LONG first, LONG last, LONG order) {
+    for (LONG i = first; i < last; ++i)
+        if (CompareEntries(slots[i], slots[i + 1], order) < 0) return false;
+    return true;
+}
+
 }  // namespace
 
 void SortRange(LONG first, LONG last, DIRVIEW* view, LONG order) {
     if (first >= last) return;
     FILEENTRY** slots = view->indexArray;
+    if (InOrder(slots, first, last, order)) return;
     if (!WeightsAreStrings()) {
         ShellSort(slots, first, last,
                   [order](const FILEENTRY* a, const FILEENTRY* b) { return CompareEntries(a, b, order); });

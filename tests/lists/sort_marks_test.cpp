@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <strings.h>
 
 #include "dirlist/reader.h"
 #include "dirlist/sort_marks.h"
@@ -392,6 +395,112 @@ TEST(Sort, EveryOrderIsExactlyTheShellSortsOrderOnLargeListings) {
             ApplySortOrder(&view, order);
             slots.pop_back();
             ASSERT_EQ(slots, expected);
+        }
+    }
+}
+
+TEST(Sort, AListInOrderAlreadyStaysExactlyAsTheShellSortLeavesIt) {
+    // Lists that are, or nearly are, in order already (as an HPFS drive
+    // reads them: case ignored, ties in either order), with directories
+    // among the files or before them, ".." first or not: the result is
+    // the Shell sort's, slot for slot.
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::string, bool>> entries;  // name, directory
+    };
+    const std::vector<Case> cases = {
+        {"sorted, ties by case",
+         {{"..", true}, {"a", false}, {"A", false}, {"b.TXT", false}, {"B.txt", false}}},
+        {"ties the other way",
+         {{"..", true}, {"A", false}, {"a", false}, {"B.txt", false}, {"b.TXT", false}}},
+        {"directories first", {{"..", true}, {"DIR", true}, {"dir", true}, {"a", false}, {"z", false}}},
+        {"a directory among files", {{"..", true}, {"a", false}, {"DIR", true}, {"z", false}}},
+        {"dot-dot not first", {{"a", false}, {"..", true}, {"b", false}}},
+        {"one pair swapped", {{"..", true}, {"a", false}, {"c", false}, {"b", false}, {"d", false}}},
+        {"last out of place", {{"..", true}, {"b", false}, {"c", false}, {"a", false}}},
+        {"underscore and letters", {{"..", true}, {"FILE_1", false}, {"file1", false}, {"FILEA", false}}},
+        {"prefixes", {{"..", true}, {"ab", false}, {"AB", false}, {"abc", false}, {"ab.c", false}}},
+        {"all equal", {{"x", false}, {"X", false}, {"x", false}}},
+    };
+    for (const Case& c : cases) {
+        for (LONG order : {SORT_BY_NAME, SORT_BY_EXTENSION, SORT_BY_DATE, SORT_BY_SIZE}) {
+            SCOPED_TRACE(std::string(c.label) + " order " + std::to_string(order));
+            std::deque<std::string> names;
+            std::vector<FILEENTRY> entries;
+            entries.reserve(c.entries.size());
+            for (size_t i = 0; i < c.entries.size(); ++i) {
+                names.push_back(c.entries[i].first);
+                const bool dir = c.entries[i].second;
+                entries.push_back(FILEENTRY{names.back().data(), dir ? SIZE_DIRECTORY : (i % 2) * 100,
+                                            Date(2000, 1, 1 + static_cast<int>(i % 2)), Time(0, 0, 0),
+                                            dir ? 0x10u : 0x20u, 0});
+            }
+            std::vector<FILEENTRY*> expected;
+            for (FILEENTRY& e : entries) expected.push_back(&e);
+            std::vector<FILEENTRY*> slots = expected;
+            slots.push_back(nullptr);
+            ReferenceShellSort(expected, order);
+            DIRVIEW view{};
+            view.mode = VIEW_FILES;
+            view.indexArray = slots.data();
+            view.count = static_cast<LONG>(entries.size());
+            ApplySortOrder(&view, order);
+            slots.pop_back();
+            EXPECT_EQ(slots, expected);
+            // Sorted once, a second sort changes nothing.
+            slots.push_back(nullptr);
+            view.indexArray = slots.data();
+            ApplySortOrder(&view, order);
+            slots.pop_back();
+            EXPECT_EQ(slots, expected);
+        }
+    }
+}
+
+TEST(Sort, AListInOrderAlreadyGivesTheShellSortsOrderOnLargeListings) {
+    // Large lists in the order the platform reads an HPFS drive's names
+    // (case ignored), then with every tenth made a directory, and with one
+    // neighbour pair swapped: the Shell sort's order each time.
+    std::deque<std::string> names;
+    std::vector<FILEENTRY> entries;
+    entries.reserve(3001);
+    names.push_back("..");
+    entries.push_back(
+        FILEENTRY{names.back().data(), SIZE_DIRECTORY, Date(2001, 1, 1), Time(0, 0, 0), 0x10, 0});
+    std::vector<std::string> sortedNames;
+    for (int i = 0; i < 1500; ++i) {
+        sortedNames.push_back("file_" + std::to_string(i) + ".txt");
+        sortedNames.push_back("FILE_" + std::to_string(i) + ".TXT");
+    }
+    std::sort(sortedNames.begin(), sortedNames.end(), [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
+    for (const std::string& n : sortedNames) {
+        names.push_back(n);
+        entries.push_back(FILEENTRY{names.back().data(), 7, Date(2001, 1, 1), Time(0, 0, 0), 0x20, 0});
+    }
+    for (int variant = 0; variant < 3; ++variant) {
+        if (variant == 1)
+            for (size_t i = 10; i < entries.size(); i += 10) {
+                entries[i].attributes = 0x10;
+                entries[i].size = SIZE_DIRECTORY;
+            }
+        std::vector<FILEENTRY*> expected;
+        for (FILEENTRY& e : entries) expected.push_back(&e);
+        if (variant == 2) std::swap(expected[1500], expected[1501]);
+        for (LONG order : {SORT_BY_NAME, SORT_BY_EXTENSION, SORT_BY_DATE, SORT_BY_SIZE}) {
+            SCOPED_TRACE("variant " + std::to_string(variant) + " order " + std::to_string(order));
+            std::vector<FILEENTRY*> start = expected;
+            std::vector<FILEENTRY*> reference = expected;
+            ReferenceShellSort(reference, order);
+            start.push_back(nullptr);
+            DIRVIEW view{};
+            view.mode = VIEW_FILES;
+            view.indexArray = start.data();
+            view.count = static_cast<LONG>(entries.size());
+            ApplySortOrder(&view, order);
+            start.pop_back();
+            ASSERT_EQ(start, reference);
         }
     }
 }
