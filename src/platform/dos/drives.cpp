@@ -601,6 +601,8 @@ APIRET ParseDosPath(PCSZ dosPath, ResolvedPath& out, std::string& root) {
         root = s.drives[drive].root;
         if (p.empty() || (p[0] != '\\' && p[0] != '/')) comps = s.drives[drive].cur;
     }
+    // Room for a usual depth at once, rather than growing step by step.
+    comps.reserve(comps.size() + 8);
     size_t pos = 0;
     while (pos < p.size()) {
         size_t end = p.find_first_of("\\/", pos);

@@ -332,6 +332,17 @@ constexpr size_t kProbeEntries = 64;
 // the stream makes of a descriptor that is known to be a directory.
 class EntryReader {
 public:
+    EntryReader() = default;
+    EntryReader(const EntryReader&) = delete;
+    EntryReader& operator=(const EntryReader&) = delete;
+    // The buffer goes back to the thread's spares: a walk opens and closes
+    // a search per directory, and a buffer this large costs the heap more
+    // to hand out and take back than a small directory costs to read.
+    ~EntryReader() {
+        if (!buf_) return;
+        Spares& spares = ThreadSpares();
+        if (spares.count < Spares::kKept) spares.buffers[spares.count++] = std::move(buf_);
+    }
     struct Entry {
         const char* name;
         unsigned char type;  // DT_*
@@ -354,7 +365,7 @@ public:
                 return true;
             }
             if (end_) return false;
-            if (!buf_) buf_.reset(new (std::nothrow) char[kBytes]);
+            if (!buf_) buf_ = TakeBuffer();
             ssize_t n = buf_ ? getdents64(fd, buf_.get(), kBytes) : -1;
             if (n <= 0) {
                 end_ = true;
@@ -375,7 +386,7 @@ public:
     // Reads these records (a whole directory's) instead of the host's.
     bool Replay(const std::string& records) {
         if (records.size() > kBytes) return false;
-        if (!buf_) buf_.reset(new (std::nothrow) char[kBytes]);
+        if (!buf_) buf_ = TakeBuffer();
         if (!buf_) return false;
         std::memcpy(buf_.get(), records.data(), records.size());
         size_ = records.size();
@@ -387,6 +398,22 @@ public:
 
 private:
     static constexpr size_t kBytes = 32 * 1024;
+    // Buffers of readers that ended on this thread, for its next ones: a
+    // walk ends one search before it begins the next at the same depth.
+    struct Spares {
+        static constexpr int kKept = 2;
+        std::unique_ptr<char[]> buffers[kKept];
+        int count = 0;
+    };
+    static Spares& ThreadSpares() {
+        thread_local Spares spares;
+        return spares;
+    }
+    static std::unique_ptr<char[]> TakeBuffer() {
+        Spares& spares = ThreadSpares();
+        if (spares.count > 0) return std::move(spares.buffers[--spares.count]);
+        return std::unique_ptr<char[]>(new (std::nothrow) char[kBytes]);
+    }
     std::unique_ptr<char[]> buf_;
     size_t size_ = 0;
     size_t pos_ = 0;
