@@ -552,8 +552,28 @@ APIRET CheckNewName(const ResolvedPath& r) {
     return NO_ERROR;
 }
 
+namespace {
+
+// Where the last path separator is, or the next one from `from`; npos
+// when there is none. Paths are split at every search: a plain loop, where
+// the library's search for any of several characters looks up each
+// character of the path in the set in turn.
+size_t LastSeparator(std::string_view path) {
+    for (size_t i = path.size(); i-- > 0;)
+        if (path[i] == '\\' || path[i] == '/') return i;
+    return std::string_view::npos;
+}
+
+size_t NextSeparator(std::string_view path, size_t from) {
+    for (size_t i = from; i < path.size(); ++i)
+        if (path[i] == '\\' || path[i] == '/') return i;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 void SplitDosPath(std::string_view path, std::string& dir, std::string& name) {
-    size_t cut = path.find_last_of("\\/");
+    size_t cut = LastSeparator(path);
     size_t start = (path.size() >= 2 && path[1] == ':') ? 2 : 0;
     if (cut == std::string_view::npos || cut < start) {
         dir = std::string(path.substr(0, start));
@@ -605,7 +625,7 @@ APIRET ParseDosPath(PCSZ dosPath, ResolvedPath& out, std::string& root) {
     comps.reserve(comps.size() + 8);
     size_t pos = 0;
     while (pos < p.size()) {
-        size_t end = p.find_first_of("\\/", pos);
+        size_t end = NextSeparator(p, pos);
         if (end == std::string_view::npos) end = p.size();
         std::string_view c = p.substr(pos, end - pos);
         pos = end + 1;

@@ -550,10 +550,26 @@ SearchTable& Table() {
 
 bool FillEntry(FILEFINDBUF3& e, const struct statx& sx, std::string_view name, ULONG attr) {
     if (name.size() > kMaxNameBytes) return false;
-    PackTime(sx.stx_mask & STATX_BTIME ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec, e.fdateCreation,
-             e.ftimeCreation);
-    PackTime(sx.stx_atime.tv_sec, e.fdateLastAccess, e.ftimeLastAccess);
-    PackTime(sx.stx_mtime.tv_sec, e.fdateLastWrite, e.ftimeLastWrite);
+    // The three times are often the same second: each is converted once.
+    const time_t written = sx.stx_mtime.tv_sec;
+    const time_t created = sx.stx_mask & STATX_BTIME ? sx.stx_btime.tv_sec : written;
+    const time_t accessed = sx.stx_atime.tv_sec;
+    PackTime(written, e.fdateLastWrite, e.ftimeLastWrite);
+    if (created == written) {
+        e.fdateCreation = e.fdateLastWrite;
+        e.ftimeCreation = e.ftimeLastWrite;
+    } else {
+        PackTime(created, e.fdateCreation, e.ftimeCreation);
+    }
+    if (accessed == written) {
+        e.fdateLastAccess = e.fdateLastWrite;
+        e.ftimeLastAccess = e.ftimeLastWrite;
+    } else if (accessed == created) {
+        e.fdateLastAccess = e.fdateCreation;
+        e.ftimeLastAccess = e.ftimeCreation;
+    } else {
+        PackTime(accessed, e.fdateLastAccess, e.ftimeLastAccess);
+    }
     bool isDir = attr & FILE_DIRECTORY;
     e.cbFile = isDir ? 0 : sx.stx_size;
     e.cbFileAlloc = isDir ? 0 : sx.stx_blocks * 512;
