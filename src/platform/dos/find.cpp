@@ -475,7 +475,7 @@ struct Search {
     int64_t nowNs = 0;
     ULONG mask = 0;
     int dotsLeft = 0;     // "." and ".." still to give
-    std::string hostDir;  // for "." and ".."
+    std::string hostDir;  // for "." and ".." when the directory's figures are not known
     std::string hostParent;
     // What resolving the directory learnt of it serves for ".".
     bool dotKnown = false;
@@ -831,10 +831,14 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     if (!r.comps.empty()) {
         s->dotsLeft = 2;
         s->dotKnown = statKnown;
-        if (statKnown) s->dotStat = r.sx;
-        s->hostDir = r.host;
-        s->hostParent = r.host.substr(0, r.host.rfind('/'));
-        if (s->hostParent.empty()) s->hostParent = "/";
+        if (statKnown) {
+            s->dotStat = r.sx;
+        } else {
+            // Else "." and ".." are looked up by their host paths.
+            s->hostDir = r.host;
+            s->hostParent = r.host.substr(0, r.host.rfind('/'));
+            if (s->hostParent.empty()) s->hostParent = "/";
+        }
     }
     if (pattern.find_first_of("*?") == std::string::npos && pattern != "." && pattern != "..") {
         // A plain name: when it exists as spelt, that entry alone answers
