@@ -660,7 +660,8 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         --s.dotsLeft;
         std::string_view name = dot ? "." : "..";
         if (!(s.mask & FILE_DIRECTORY)) continue;
-        if (!MatchDosPattern(s.pattern, name)) continue;
+        // ("*" and "*.*" match both.)
+        if (!s.matchAll && !MatchDosPattern(s.pattern, name)) continue;
         const std::string& h = dot ? s.hostDir : s.hostParent;
         // A directory found as itself (not through a link) has its parent
         // one step up from its own descriptor: no walk along the path.
