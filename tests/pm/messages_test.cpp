@@ -157,6 +157,32 @@ TEST_F(MessagesTest, SendToAnotherThreadWaitsAndStillHandlesSendsBack) {
     worker.join();
 }
 
+// Posts to another thread's window while that thread ends and destroys its
+// queue: a post either reaches the queue or answers FALSE, and never
+// touches the queue once it is gone (the thread takes the message and
+// destroys its queue the moment the post lets go of the queue).
+TEST_F(MessagesTest, PostsToAThreadThatDestroysItsQueueMeanwhile) {
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<HWND> object{0};
+        std::thread worker([&] {
+            HAB hab = WinInitialize(0);
+            HMQ hmq = WinCreateMsgQueue(hab, 0);
+            WinRegisterClass(hab, "PmTestQuitter", ObjectProc, 0, 0);
+            object = WinCreateWindow(HWND_OBJECT, "PmTestQuitter", nullptr, 0, 0, 0, 0, 0, 0, HWND_TOP, 3001,
+                                     nullptr, nullptr);
+            QMSG q;
+            while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
+            WinDestroyMsgQueue(hmq);  // its window goes with it
+        });
+        while (!object) std::this_thread::yield();
+        ASSERT_TRUE(WinPostMsg(object, WM_USER + 3, nullptr, nullptr));
+        // Posts go on until the window is gone; the timer start is refused then.
+        while (WinPostMsg(object, WM_USER + 4, nullptr, nullptr)) WinStartTimer(Hab(), object, 1, 1000);
+        worker.join();
+        EXPECT_FALSE(WinPostMsg(object, WM_USER + 4, nullptr, nullptr));
+    }
+}
+
 TEST_F(MessagesTest, PeekWithFiltersTakesOnlyWhatItAsksFor) {
     Frame a = Make();
     Frame other = Make(500, 100);

@@ -98,10 +98,15 @@ extern std::recursive_mutex g_wndLock;
 extern std::mutex g_queueLock;
 
 WND* WndOf(HWND hwnd);
+// The queue of a window, which another thread may destroy meanwhile (check
+// it with the queue lock held before touching it); null for none.
+QUEUE* PmQueueOfWindow(HWND hwnd);
 QUEUE* CurrentQueue();
 QUEUE* MainQueue();
 ULONG PmNow();
 void WakeQueue(QUEUE* q);
+// WakeQueue for a queue read without the lock (a window's): nothing when it is gone.
+void WakeLiveQueue(QUEUE* q);
 MRESULT CallWindowProc(WND* w, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool IsWindowShowing(const WND* w);  // it and its ancestors visible up to a host
 WND* TopLevelOf(WND* w);             // the child of the desktop that holds w
