@@ -158,12 +158,21 @@ BOOL ReadStoredConfiguration() {
     // A damaged mode or style word is read as the file list and the first
     // style, so that the panes show something and the next save writes
     // sound values; a style word of 0 keeps its meaning (no record).
-    for (LONG* mode : {&stored.leftMode, &stored.rightMode})
-        if (*mode != VIEW_FILES && *mode != VIEW_TREE) *mode = VIEW_FILES;
+    // The record is packed and some of its words stand at odd offsets, so
+    // they are read and set by name, never through a pointer.
+    const auto soundMode = [](LONG mode) {
+        return mode == VIEW_FILES || mode == VIEW_TREE ? mode : VIEW_FILES;
+    };
+    stored.leftMode = soundMode(stored.leftMode);
+    stored.rightMode = soundMode(stored.rightMode);
     // A filter mode of no known kind would hide all but the programs while
     // the status line and the Filter dialog show no filter: it reads as all.
-    for (LONG* mode : {&stored.leftFilterMode, &stored.rightFilterMode, &stored.filterDialogMode})
-        if (*mode < FILTER_ALL || *mode > FILTER_PATTERN) *mode = FILTER_ALL;
+    const auto soundFilter = [](LONG mode) {
+        return mode < FILTER_ALL || mode > FILTER_PATTERN ? FILTER_ALL : mode;
+    };
+    stored.leftFilterMode = soundFilter(stored.leftFilterMode);
+    stored.rightFilterMode = soundFilter(stored.rightFilterMode);
+    stored.filterDialogMode = soundFilter(stored.filterDialogMode);
     if (stored.style != STYLE_NONE && stored.style != STYLE_SECOND && stored.style != STYLE_FIRST)
         stored.style = STYLE_FIRST;
     configRecord = stored;

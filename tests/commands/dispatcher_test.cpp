@@ -266,7 +266,7 @@ TEST_F(Dispatcher, SaveConfigurationWritesTheRecordReadBackByTheNextStart) {
     EXPECT_STREQ(stored.leftPath, "C:\\SRC");
     EXPECT_EQ(stored.rightMode, VIEW_TREE);
     EXPECT_EQ(stored.leftDetails, 0x05u);
-    EXPECT_EQ(stored.leftFilterMode, FILTER_PATTERN);
+    EXPECT_EQ(LONG{stored.leftFilterMode}, FILTER_PATTERN);  // a copy: the record is packed
     EXPECT_STREQ(stored.leftFilterText, "*.TXT");
 
     Stop();

@@ -4,6 +4,7 @@
 // in both directions.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -28,22 +29,32 @@ namespace {
 
 using panthel_test::ModalScript;
 
-// The check boxes and the switches they edit.
+// The check boxes and the switches they edit, by offset: the record is
+// packed, so a switch at an odd offset is copied in and out bytewise.
 struct SwitchBox {
     USHORT id;
-    ULONG CONFIGRECORD::*field;
+    size_t offset;
 };
 const SwitchBox SWITCHES[] = {
-    {IDC_CFG_CONFIRM_DELETE, &CONFIGRECORD::confirmDelete},
-    {IDC_CFG_CONFIRM_SUBTREE, &CONFIGRECORD::confirmSubtreeDelete},
-    {IDC_CFG_CONFIRM_EXIT, &CONFIGRECORD::confirmExit},
-    {IDC_CFG_CONFIRM_REPLACE, &CONFIGRECORD::confirmReplace},
-    {IDC_CFG_CONFIRM_MOUSE, &CONFIGRECORD::confirmMouseOperation},
-    {IDC_CFG_SAVE_ON_EXIT, &CONFIGRECORD::saveOnExit},
-    {IDC_CFG_MOUSE_SUBDIRS, &CONFIGRECORD::subdirsOnMouse},
-    {IDC_CFG_EXTENDED_SEL, &CONFIGRECORD::extendedSelection},
-    {IDC_CFG_DRAG_MOVES, &CONFIGRECORD::dragMoves},
+    {IDC_CFG_CONFIRM_DELETE, offsetof(CONFIGRECORD, confirmDelete)},
+    {IDC_CFG_CONFIRM_SUBTREE, offsetof(CONFIGRECORD, confirmSubtreeDelete)},
+    {IDC_CFG_CONFIRM_EXIT, offsetof(CONFIGRECORD, confirmExit)},
+    {IDC_CFG_CONFIRM_REPLACE, offsetof(CONFIGRECORD, confirmReplace)},
+    {IDC_CFG_CONFIRM_MOUSE, offsetof(CONFIGRECORD, confirmMouseOperation)},
+    {IDC_CFG_SAVE_ON_EXIT, offsetof(CONFIGRECORD, saveOnExit)},
+    {IDC_CFG_MOUSE_SUBDIRS, offsetof(CONFIGRECORD, subdirsOnMouse)},
+    {IDC_CFG_EXTENDED_SEL, offsetof(CONFIGRECORD, extendedSelection)},
+    {IDC_CFG_DRAG_MOVES, offsetof(CONFIGRECORD, dragMoves)},
 };
+
+ULONG SwitchIn(const CONFIGRECORD& record, const SwitchBox& box) {
+    ULONG value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&record) + box.offset, sizeof value);
+    return value;
+}
+void SetSwitchIn(CONFIGRECORD& record, const SwitchBox& box, ULONG value) {
+    std::memcpy(reinterpret_cast<char*>(&record) + box.offset, &value, sizeof value);
+}
 
 class ConfigDialog : public panthel_test::ProgramFixture {
 protected:
@@ -90,7 +101,7 @@ protected:
 
 TEST_F(ConfigDialog, StartsFromTheRecordAndOkStoresEveryFieldAtOnce) {
     // Every switch starts at the other value than it is set to by OK.
-    for (size_t i = 0; i < std::size(SWITCHES); ++i) configRecord.*SWITCHES[i].field = (i + 1) % 2;
+    for (size_t i = 0; i < std::size(SWITCHES); ++i) SetSwitchIn(configRecord, SWITCHES[i], (i + 1) % 2);
     configRecord.confirmExit = 0;  // the fixture's shutdown asks nothing
     CopyText(configRecord.editor, "E.EXE", sizeof configRecord.editor);
     CopyText(configRecord.dosCommandLine, "COMMAND.COM", sizeof configRecord.dosCommandLine);
@@ -102,7 +113,7 @@ TEST_F(ConfigDialog, StartsFromTheRecordAndOkStoresEveryFieldAtOnce) {
         EXPECT_EQ(WinQueryButtonCheckstate(dialog, IDC_CFG_STYLE_PANTHEL), 1u);
         EXPECT_EQ(WinQueryButtonCheckstate(dialog, IDC_CFG_STYLE_SORVANE), 0u);
         for (const SwitchBox& box : SWITCHES) {
-            EXPECT_EQ(WinQueryButtonCheckstate(dialog, box.id), before.*box.field) << box.id;
+            EXPECT_EQ(ULONG(WinQueryButtonCheckstate(dialog, box.id)), SwitchIn(before, box)) << box.id;
             WinSendDlgItemMsg(dialog, box.id, BM_CLICK, MPVOID, MPVOID);
         }
         WinSetDlgItemText(dialog, IDC_CFG_EDITOR, "C:\\TOOLS\\NOSUCH.EXE");
@@ -110,14 +121,15 @@ TEST_F(ConfigDialog, StartsFromTheRecordAndOkStoresEveryFieldAtOnce) {
         ModalScript::Press(dialog, DID_OK);
     });
     EXPECT_EQ(RunConfig(script), 1u);
-    for (const SwitchBox& box : SWITCHES) EXPECT_EQ(configRecord.*box.field, 1 - before.*box.field) << box.id;
+    for (const SwitchBox& box : SWITCHES)
+        EXPECT_EQ(SwitchIn(configRecord, box), 1 - SwitchIn(before, box)) << box.id;
     // An editor that does not exist is taken as typed: it is reported when
     // it is used.
     EXPECT_STREQ(configRecord.editor, "C:\\TOOLS\\NOSUCH.EXE");
     EXPECT_STREQ(configRecord.dosCommandLine, "C:\\DOS\\SHELL.COM /E:1024");
     EXPECT_EQ(DriverTopmostDialog(), NULLHANDLE) << "no message";
     // Extended selection reaches the file lists at once.
-    ASSERT_EQ(configRecord.extendedSelection, 1u);
+    ASSERT_EQ(ULONG{configRecord.extendedSelection}, 1u);  // a copy: the record is packed
     EXPECT_TRUE(WinQueryWindowULong(leftPane.list, QWL_STYLE) & LS_EXTENDEDSEL);
     EXPECT_TRUE(WinQueryWindowULong(rightPane.list, QWL_STYLE) & LS_EXTENDEDSEL);
     // The style and the panes stay as they were; nothing is written.
@@ -192,7 +204,7 @@ TEST_F(ConfigDialog, TextsLongerThanTheirFieldsAreCutAtTheField) {
         EXPECT_EQ(std::string(cases[i].field), std::string(cases[i].bytes - 1, 'Y'));
     }
     EXPECT_EQ(configRecord.reserved2, 0x5A);
-    EXPECT_EQ(configRecord.dragMoves, 1u);
+    EXPECT_EQ(ULONG{configRecord.dragMoves}, 1u);  // a copy: the record is packed
 }
 
 TEST_F(ConfigDialog, SwitchesToTheSecondStyleAndBack) {

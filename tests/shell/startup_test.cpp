@@ -275,7 +275,7 @@ TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
     EXPECT_EQ(written.leftMode, VIEW_FILES);
     EXPECT_EQ(written.rightMode, VIEW_FILES);
     EXPECT_EQ(written.style, STYLE_FIRST);
-    EXPECT_EQ(written.leftFilterMode, FILTER_ALL);
+    EXPECT_EQ(LONG{written.leftFilterMode}, FILTER_ALL);  // a copy: the record is packed
     EXPECT_EQ(written.rightFilterMode, FILTER_ALL);
     EXPECT_EQ(written.filterDialogMode, FILTER_ALL);
     setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);

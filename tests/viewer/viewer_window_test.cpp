@@ -429,7 +429,7 @@ TEST_F(ViewerWindow, WrapAndHexToggleBackToTheSameTop) {
     EXPECT_EQ(Shown().top, start.top);
     Keys("F4 F2");
     EXPECT_TRUE(Checked(IDM_VIEWER_WRAP));
-    EXPECT_EQ(configRecord.viewerWordWrap, 1u);
+    EXPECT_EQ(ULONG{configRecord.viewerWordWrap}, 1u);  // a copy: the record is packed
     Keys("Esc");
     ViewFileShown("toggle.txt", 8);
     EXPECT_TRUE(Checked(IDM_VIEWER_WRAP));
