@@ -148,5 +148,25 @@ TEST_F(DirWatchTest, ANewPathReplacesTheWatchAndNoPathEndsIt) {
     EXPECT_FALSE(WinWatchDirectory(client_, kWatchId, "Q:\\", DW_ENTRIES));
 }
 
+// A tree watch over the directory a listing watch watches (a tree pane
+// beside a file pane) asks the host for directories only; the listing
+// watch still hears of files rewritten or given other attributes.
+TEST_F(DirWatchTest, ATreeWatchOverTheSameDirectoryLeavesAListingWatchItsChanges) {
+    Write(root_ / "W" / "FILE");
+    ASSERT_TRUE(WinWatchDirectory(client_, kWatchId, "C:\\W", DW_ENTRIES));
+    const HWND tree = Make(500, 100).client;
+    ASSERT_TRUE(WinWatchDirectory(tree, kWatchId, "C:\\", DW_SUBTREE));
+    InOtherProcess([&] { Write(root_ / "W" / "FILE"); });
+    EXPECT_EQ(NoticesWithin(200), 1) << "rewritten";
+    List("C:\\W");
+    InOtherProcess([&] { chmod((root_ / "W" / "FILE").c_str(), 0444); });
+    EXPECT_EQ(NoticesWithin(200), 1) << "attributes";
+    List("C:\\W");
+    // The tree watch ends; the listing watch goes on as before.
+    ASSERT_TRUE(WinWatchDirectory(tree, kWatchId, nullptr, 0));
+    InOtherProcess([&] { chmod((root_ / "W" / "FILE").c_str(), 0644); });
+    EXPECT_EQ(NoticesWithin(200), 1) << "after the tree watch ended";
+}
+
 }  // namespace
 }  // namespace pm_test

@@ -69,9 +69,19 @@ bool OpenNotify(State& s) {
     return s.fd >= 0;
 }
 
+// The host keeps one descriptor per directory for the whole process, with
+// one mask: the events asked for are added to what other watches of the
+// same directory asked (a tree watch beside a listing watch would otherwise
+// take the files' events from it). A directory already in this watch (met
+// again under a new name after a move) takes the new name.
 void AddDescriptor(State& s, int id, Watch& w, const std::string& dir, uint32_t mask) {
-    const int wd = inotify_add_watch(s.fd, dir.c_str(), mask | IN_DONT_FOLLOW);
+    const int wd = inotify_add_watch(s.fd, dir.c_str(), mask | IN_DONT_FOLLOW | IN_MASK_ADD);
     if (wd < 0) return;
+    for (auto [it, end] = s.byDescriptor.equal_range(wd); it != end; ++it)
+        if (it->second.first == id) {
+            it->second.second = dir;
+            return;
+        }
     w.descriptors.push_back(wd);
     s.byDescriptor.emplace(wd, std::make_pair(id, dir));
 }
