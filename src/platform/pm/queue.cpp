@@ -67,8 +67,10 @@ bool HandleSent(QUEUE* q) {
             // The sender is at work again from this moment, not only once
             // it has woken.
             if (sender) sender->waiting = false;
+            // Woken under the lock: once it sees its answer the sender may
+            // return and destroy its queue.
+            WakeQueue(sender);
         }
-        WakeQueue(sender);
     }
     return any;
 }
