@@ -148,6 +148,17 @@ TEST_F(DirWatchTest, ANewPathReplacesTheWatchAndNoPathEndsIt) {
     EXPECT_FALSE(WinWatchDirectory(client_, kWatchId, "Q:\\", DW_ENTRIES));
 }
 
+// A directory reached through a link (a link the pane entered, or a drive
+// mapped to one) is watched where the link leads.
+TEST_F(DirWatchTest, ADirectoryReachedThroughALinkIsWatchedWhereItLeads) {
+    fs::create_directory_symlink(root_ / "W", root_ / "LINK");
+    ASSERT_TRUE(WinWatchDirectory(client_, kWatchId, "C:\\LINK", DW_ENTRIES));
+    InOtherProcess([&] { Write(root_ / "W" / "THROUGH"); });
+    EXPECT_EQ(NoticesWithin(200), 1);
+    List("C:\\LINK");
+    EXPECT_FALSE(WinQueryDirectoryChanged(client_, kWatchId)) << "listed through the link";
+}
+
 // A tree watch over the directory a listing watch watches (a tree pane
 // beside a file pane) asks the host for directories only; the listing
 // watch still hears of files rewritten or given other attributes.

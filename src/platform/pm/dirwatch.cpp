@@ -33,7 +33,9 @@ void OnChanged(unsigned long cookie) {
         hwnd = it->second.hwnd;
         id = it->second.id;
     }
-    if (WinIsWindow(NULLHANDLE, hwnd)) WinPostMsg(hwnd, WM_DIRECTORYCHANGED, MPFROMSHORT(id), nullptr);
+    // This may run on any thread that lists a directory: the post itself
+    // finds out whether the window is still there.
+    WinPostMsg(hwnd, WM_DIRECTORYCHANGED, MPFROMSHORT(id), nullptr);
 }
 
 void OnReadable() {
