@@ -200,7 +200,7 @@ int main() {
         ViewRedrawFromPosition();
         LONGLONG lineStart = 0;
         LONG column = 0;
-        if (ViewSearch(absent, NoCancel, &lineStart, &column) != 0) std::abort();
+        if (ViewSearch(absent, 0, NoCancel, &lineStart, &column) != 0) std::abort();
         ViewUnloadFile();
     });
     const std::string grep = std::string("grep -ci '") + absent + "' '" + text + "' > /dev/null";

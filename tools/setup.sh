@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils libx11-dev
   openbox xdotool
   qt6-wayland weston
   xterm

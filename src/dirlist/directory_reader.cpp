@@ -104,7 +104,7 @@ void QueryDriveInfo(DIRVIEW* view) {
     }
 }
 
-void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
+APIRET ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
     view->count = 0;
     view->markedFiles = 0;
     view->markedDirs = 0;
@@ -128,8 +128,33 @@ void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
     if (rc == ERROR_PATH_NOT_FOUND) {
         FallBackToDriveC(view);
         view->indexArray[0] = nullptr;
-        return;
+        return rc;
     }
+    if (rc == ERROR_ACCESS_DENIED) {
+        // Below a root the way back up is there all the same.
+        if (length > 2) {
+            FILEFINDBUF3 up{};
+            up.attrFile = FILE_DIRECTORY;
+            std::memcpy(up.achName, "..", 3);
+            // Its date is the parent's, as the file system gives it for "..".
+            char parent[DIRVIEW_PATH_BYTES + 8];
+            std::memcpy(parent, searchPattern, length);
+            std::memcpy(parent + length, "\\..", 4);
+            FILESTATUS3 info{};
+            if (DosQueryPathInfo(parent, FIL_STANDARD, &info, sizeof info) == NO_ERROR) {
+                up.fdateLastWrite = info.fdateLastWrite;
+                up.ftimeLastWrite = info.ftimeLastWrite;
+            }
+            if (char* name = HeapAppendName(view, up.achName)) {
+                AddEntry(view, &view->entryStore[0], up, name);
+                view->indexArray[0] = &view->entryStore[0];
+                view->count = 1;
+            }
+        }
+        view->indexArray[view->count] = nullptr;
+        return rc;
+    }
+    const APIRET first = rc;
     bool open = rc == NO_ERROR;
     while (rc == NO_ERROR) {
         bool isDirectory = (found.attrFile & FILE_DIRECTORY) != 0;
@@ -149,6 +174,7 @@ void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view) {
     if (open) DosFindClose(dir);
     view->indexArray[view->count] = nullptr;
     if (view->count > 1) SortRange(0, view->count - 1, view, view->sortOrder);
+    return first;
 }
 
 namespace {
@@ -158,6 +184,37 @@ void (*operationWindUp)();
 
 void WindUpOperation() {
     if (operationWindUp) operationWindUp();
+}
+
+// The directory each pane was last told it cannot list: told once, not
+// again at every re-read while the pane stays there.
+struct DeniedNotice {
+    DIRVIEW* view;
+    char path[DIRVIEW_PATH_BYTES];
+};
+DeniedNotice deniedNotices[2];
+
+// Says "Access Denied." for a directory the pane cannot list, the first time
+// it lists it; a listing that succeeds forgets it.
+void NoteListing(DIRVIEW* view, APIRET rc) {
+    DeniedNotice* notice = &deniedNotices[0];
+    for (DeniedNotice& n : deniedNotices) {
+        if (n.view == view) {
+            notice = &n;
+            break;
+        }
+        if (n.view == nullptr) notice = &n;
+    }
+    if (rc != ERROR_ACCESS_DENIED) {
+        if (notice->view == view) notice->path[0] = '\0';
+        return;
+    }
+    if (notice->view == view && std::strcmp(notice->path, view->path) == 0) return;
+    notice->view = view;
+    std::memcpy(notice->path, view->path, sizeof notice->path);
+    // The pane shows what it could list (its "..") under the message.
+    RedisplayView(view);
+    ShowFsError(rc);
 }
 
 }  // namespace
@@ -179,17 +236,54 @@ void ReadDirView(DIRVIEW* view) {
         WaitPointerOn();
         char asked[DIRVIEW_PATH_BYTES];
         std::memcpy(asked, view->path, sizeof asked);
-        ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
+        APIRET rc = ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
         // A directory that is gone was replaced by drive C's current one:
         // that one is read at once (with its drive's figures), so that the
         // pane never shows a path above a list that is not its listing.
         if (view->count == 0 && std::strncmp(asked, view->path, sizeof asked) != 0) {
             QueryDriveInfo(view);
-            ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
+            rc = ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
         }
         WaitPointerOff();
+        DosError(FERR_ENABLEHARDERR);
+        NoteListing(view, rc);
+        return;
     }
     DosError(FERR_ENABLEHARDERR);
+}
+
+bool ListsLike(const DIRVIEW* view, const DIRVIEW* from) {
+    return view && from && view != from && view->mode == VIEW_FILES && from->mode == VIEW_FILES &&
+           view->sortOrder == from->sortOrder && view->filterMode == from->filterMode &&
+           std::strncmp(view->path, from->path, DIRVIEW_PATH_BYTES) == 0 &&
+           (view->filterMode != FILTER_PATTERN ||
+            std::strncmp(view->filterText, from->filterText, FILTER_TEXT_BYTES) == 0);
+}
+
+void CopyDirView(DIRVIEW* view, const DIRVIEW* from) {
+    std::memcpy(view->path, from->path, sizeof view->path);
+    std::memcpy(view->fileSystem, from->fileSystem, sizeof view->fileSystem);
+    std::memcpy(view->volumeLabel, from->volumeLabel, sizeof view->volumeLabel);
+    view->driveTotal = from->driveTotal;
+    view->driveFree = from->driveFree;
+    view->driveUsed = from->driveUsed;
+    // The names keep their places in the heap, the entries theirs in the
+    // store; the index points into the view's own.
+    const size_t heapUsed = static_cast<size_t>(from->heapCursor - from->nameHeap);
+    std::memcpy(view->nameHeap, from->nameHeap, heapUsed);
+    view->heapCursor = view->nameHeap + heapUsed;
+    std::memcpy(view->entryStore, from->entryStore, static_cast<size_t>(from->count) * sizeof(FILEENTRY));
+    for (LONG i = 0; i < from->count; ++i) {
+        FILEENTRY* entry = &view->entryStore[i];
+        entry->name = view->nameHeap + (from->entryStore[i].name - from->nameHeap);
+        view->indexArray[i] = view->entryStore + (from->indexArray[i] - from->entryStore);
+    }
+    view->indexArray[from->count] = nullptr;
+    view->count = from->count;
+    view->totalBytes = from->totalBytes;
+    view->markedFiles = from->markedFiles;
+    view->markedDirs = from->markedDirs;
+    view->markedBytes = from->markedBytes;
 }
 
 void RereadDirView(DIRVIEW* view) {
@@ -201,9 +295,10 @@ void RereadDirView(DIRVIEW* view) {
     }
     if (view->mode != VIEW_FILES) return;
     DosError(FERR_DISABLEHARDERR);
-    ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
+    const APIRET rc = ListDirectory(view->path, LIST_ATTRIBUTE_MASK, view);
     DosError(FERR_ENABLEHARDERR);
     RedisplayView(view);
+    NoteListing(view, rc);
 }
 
 void RefreshView(DIRVIEW* view) {

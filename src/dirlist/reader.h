@@ -17,11 +17,20 @@ void ListingSetWindUp(void (*windUp)());
 
 // Full read: drive figures, then the listing (file list) or the tree.
 void ReadDirView(DIRVIEW* view);
+// True when `view` would list exactly what `from` lists now: both file
+// lists of the same path, with the same filter and sort order.
+bool ListsLike(const DIRVIEW* view, const DIRVIEW* from);
+// What ReadDirView of a view that ListsLike(view, from) gives, made from
+// `from` just read instead of from the disk a second time: the drive
+// figures and the listing in the same order, in the view's own arrays.
+void CopyDirView(DIRVIEW* view, const DIRVIEW* from);
 // Refresh read (Refresh command, navigation): lists again and redisplays;
 // in tree mode rescans the tree and refreshes the other pane fully.
 void RereadDirView(DIRVIEW* view);
-// Lists the directory `path` into the view with the attribute mask.
-void ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view);
+// Lists the directory `path` into the view with the attribute mask; the
+// answer of the first find. A directory that cannot be listed
+// (ERROR_ACCESS_DENIED) lists ".." alone, so that the pane has a way out.
+APIRET ListDirectory(const char* path, ULONG attributeMask, DIRVIEW* view);
 // Fills file system, drive figures and volume label from the path's drive.
 void QueryDriveInfo(DIRVIEW* view);
 // The file-system driver's name ("FAT", "HPFS") of a drive ("C:") into a

@@ -38,6 +38,7 @@ MRESULT EXPENTRY QuestionDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinSetPresParam(text, PP_FOREGROUNDCOLORINDEX, sizeof foreground, &foreground);
             questionDialogProc = WinSubclassWindow(hwnd, QuestionPaintProc);
             WinSetWindowText(text, static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+            PlaceBoxClearOfOwner(hwnd);
             return MRFROMLONG(FALSE);
         }
         case WM_COMMAND: WinDismissDlg(hwnd, SHORT1FROMMP(mp1)); return nullptr;

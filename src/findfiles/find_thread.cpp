@@ -31,6 +31,7 @@ constexpr ULONG FIND_ATTRIBUTES = FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FI
 // running search to notice that it is to stop (it does so at its next
 // directory entry, so this is only a bound).
 constexpr ULONG START_WAIT_MS = 5000;
+constexpr ULONG START_YIELDS = 2000;
 constexpr ULONG STOP_WAIT_MS = 2000;
 
 // Set while the thread is inside one search.
@@ -216,7 +217,11 @@ APIRET StartFindThread() {
     const APIRET rc = DosCreateThread(&tid, FindThreadProc, 0, CREATE_READY | STACK_SPARSE, FIND_STACK_BYTES);
     if (rc != NO_ERROR) return rc;
     findThreadId = tid;
-    // A Find pressed at once must find the object window standing.
+    // A Find pressed at once must find the object window standing. The
+    // thread makes it in much less than a millisecond: it is given the
+    // processor first, and only a thread that takes longer is waited for
+    // in steps of a millisecond (each of which held the start-up that long).
+    for (ULONG tries = 0; !findObjectWindow.load() && tries < START_YIELDS; ++tries) DosSleep(0);
     for (ULONG waited = 0; !findObjectWindow.load() && waited < START_WAIT_MS; ++waited) DosSleep(1);
     return NO_ERROR;
 }

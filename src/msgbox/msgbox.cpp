@@ -40,6 +40,7 @@ MRESULT EXPENTRY BoxDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinSetPresParam(text, PP_FOREGROUNDCOLORINDEX, sizeof foreground, &foreground);
             boxDialogProc = WinSubclassWindow(hwnd, BoxPaintProc);
             WinSetWindowText(text, static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+            PlaceBoxClearOfOwner(hwnd);
             return nullptr;
         }
         case WM_COMMAND: WinDismissDlg(hwnd, SHORT1FROMMP(mp1)); return nullptr;
@@ -85,9 +86,30 @@ void PaintBoxFrame(HWND hwnd, LONG iconId) {
 
 void ShowOwnerUpToDate(HWND owner) {
     // A progress window paints only now and then: the item a box is about
-    // is shown under it first.
-    if (owner && (owner == hwndProgressWindow || owner == hwndScanWindow))
+    // is shown under it first. It comes to the front too: when an earlier
+    // box went, the main window may have been brought over it.
+    if (owner && (owner == hwndProgressWindow || owner == hwndScanWindow)) {
+        WinSetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
         WinSendMsg(owner, WM_PROGRESS_SHOW, nullptr, nullptr);
+    }
+}
+
+void PlaceBoxClearOfOwner(HWND box) {
+    const HWND owner = WinQueryWindow(box, QW_OWNER);
+    if (!owner || (owner != hwndProgressWindow && owner != hwndScanWindow)) return;
+    SWP at{}, over{};
+    if (!WinQueryWindowPos(owner, &at) || !WinQueryWindowPos(box, &over)) return;
+    const LONG screenX = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG screenY = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    constexpr LONG GAP = 4;
+    // Below the window, else above it; centred on it, within the screen.
+    LONG y = at.y - over.cy - GAP;
+    if (y < 0) y = at.y + at.cy + GAP;
+    if (y + over.cy > screenY) return;  // no room beside it: where it is
+    LONG x = at.x + (at.cx - over.cx) / 2;
+    if (x + over.cx > screenX) x = screenX - over.cx;
+    if (x < 0) x = 0;
+    WinSetWindowPos(box, NULLHANDLE, x, y, 0, 0, SWP_MOVE);
 }
 
 HWND MessageBoxOwner() {

@@ -44,6 +44,9 @@ HWND MessageBoxOwner();
 // progress window, which paints only now and then, is sent
 // WM_PROGRESS_SHOW and shortens and paints its lines at once.
 void ShowOwnerUpToDate(HWND owner);
+// A box over a progress window is placed beside it (below, else above),
+// so that the lines naming the item the box is about stay in view.
+void PlaceBoxClearOfOwner(HWND box);
 constexpr ULONG WM_PROGRESS_SHOW = 0x1000 + 10;  // WM_USER + 10
 // The last link of the owner chain: a function answering the client of the
 // active pane (0 when there is none). The panes hand it over at start-up;

@@ -101,7 +101,11 @@ void EnterDirectory(DIRVIEW* view) {
     char directory[PATH_BUFFER_BYTES];
     CopyText(directory, view->path, sizeof directory);
     if (!PathAppend(directory, entry->name)) return;
-    if (DosSetCurrentDir(directory) != NO_ERROR) return;
+    // A directory that cannot be entered says so; the pane stays.
+    if (const APIRET rc = DosSetCurrentDir(directory); rc != NO_ERROR) {
+        ShowFsError(rc);
+        return;
+    }
     if (!ReadCurrentPath(view)) return;
     view->cursorName[0] = 0;
     view->cursor = 0;

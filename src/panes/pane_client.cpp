@@ -3,8 +3,10 @@
 // children, the first read, activation with the current directory
 // following the active pane, the drive box's choices, and the tree pane
 // making the other pane follow its selection.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "dirlist/reader.h"
 #include "navigation/navigation.h"
@@ -222,6 +224,34 @@ void ReselectPaneDrive(PANE* pane) {
     PaneShowPath(pane, pane->dirview->path);
 }
 
+// The panes' first reads at start-up. Both often show the same directory:
+// the second pane's listing is then made from the first one's as it was
+// just read, in the same message, so that nothing can come between the
+// reading and the copy; its own first read then has nothing left to do.
+std::vector<PANE*> firstReadPending;
+std::vector<PANE*> firstReadMade;
+
+bool Take(std::vector<PANE*>& panes, PANE* pane) {
+    auto it = std::find(panes.begin(), panes.end(), pane);
+    if (it == panes.end()) return false;
+    panes.erase(it);
+    return true;
+}
+
+void FirstRead(PANE* pane) {
+    if (Take(firstReadMade, pane)) return;
+    Take(firstReadPending, pane);
+    ReadDirView(pane->dirview);
+    PaneFillList(pane);
+    PANE* other = pane->otherPane;
+    if (other && other->list && other->dirview && ListsLike(other->dirview, pane->dirview) &&
+        Take(firstReadPending, other)) {
+        CopyDirView(other->dirview, pane->dirview);
+        PaneFillList(other);
+        firstReadMade.push_back(other);
+    }
+}
+
 MRESULT PaintLine(HWND hwnd) {
     HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
     PaintTextLine(hps, hwnd);
@@ -257,15 +287,15 @@ MRESULT EXPENTRY PaneClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             Subclass(pane->driveBox, PaneDriveBoxProc, &driveBoxClassProc);
             Subclass(pane->summaryLine, PaneSummaryLineProc, &staticClassProc);
             Subclass(pane->statusLine, PaneStatusLineProc, &staticClassProc);
+            Take(firstReadMade, pane);
+            if (std::find(firstReadPending.begin(), firstReadPending.end(), pane) == firstReadPending.end())
+                firstReadPending.push_back(pane);
             WinPostMsg(hwnd, WM_USER + PANE_MSG_FIRST_READ, nullptr, nullptr);
             if (leftPane.list) WinSetFocus(HWND_DESKTOP, leftPane.list);
             inactivePane = &rightPane;
             return nullptr;
         case WM_USER + PANE_MSG_FIRST_READ:
-            if (pane && pane->dirview) {
-                ReadDirView(pane->dirview);
-                PaneFillList(pane);
-            }
+            if (pane && pane->dirview) FirstRead(pane);
             return nullptr;
         case WM_SIZE:
             if (pane && pane->list) LayOut(hwnd, FALSE);

@@ -12,6 +12,18 @@
 #include "resources/resources.h"
 
 CONFIGRECORD configRecord;
+
+ULONG RecordField(const CONFIGRECORD& record, size_t offset) {
+    ULONG value = 0;
+    if (offset + sizeof value <= sizeof record)
+        std::memcpy(&value, reinterpret_cast<const char*>(&record) + offset, sizeof value);
+    return value;
+}
+
+void SetRecordField(CONFIGRECORD& record, size_t offset, ULONG value) {
+    if (offset + sizeof value <= sizeof record)
+        std::memcpy(reinterpret_cast<char*>(&record) + offset, &value, sizeof value);
+}
 NATIONALSETTINGS nationalSettings;
 
 char textTitle[40];
@@ -158,21 +170,19 @@ BOOL ReadStoredConfiguration() {
     // A damaged mode or style word is read as the file list and the first
     // style, so that the panes show something and the next save writes
     // sound values; a style word of 0 keeps its meaning (no record).
-    // The record is packed and some of its words stand at odd offsets, so
-    // they are read and set by name, never through a pointer.
-    const auto soundMode = [](LONG mode) {
-        return mode == VIEW_FILES || mode == VIEW_TREE ? mode : VIEW_FILES;
-    };
-    stored.leftMode = soundMode(stored.leftMode);
-    stored.rightMode = soundMode(stored.rightMode);
+    // (The fields are read and set by name: in the packed record a field
+    // may lie at any address, and no pointer to one is ever taken.)
+    auto viewMode = [](LONG mode) { return mode == VIEW_FILES || mode == VIEW_TREE ? mode : VIEW_FILES; };
+    stored.leftMode = viewMode(stored.leftMode);
+    stored.rightMode = viewMode(stored.rightMode);
     // A filter mode of no known kind would hide all but the programs while
     // the status line and the Filter dialog show no filter: it reads as all.
-    const auto soundFilter = [](LONG mode) {
+    auto filterMode = [](LONG mode) {
         return mode < FILTER_ALL || mode > FILTER_PATTERN ? FILTER_ALL : mode;
     };
-    stored.leftFilterMode = soundFilter(stored.leftFilterMode);
-    stored.rightFilterMode = soundFilter(stored.rightFilterMode);
-    stored.filterDialogMode = soundFilter(stored.filterDialogMode);
+    stored.leftFilterMode = filterMode(stored.leftFilterMode);
+    stored.rightFilterMode = filterMode(stored.rightFilterMode);
+    stored.filterDialogMode = filterMode(stored.filterDialogMode);
     if (stored.style != STYLE_NONE && stored.style != STYLE_SECOND && stored.style != STYLE_FIRST)
         stored.style = STYLE_FIRST;
     configRecord = stored;

@@ -114,6 +114,14 @@ static_assert(offsetof(CONFIGRECORD, reserved3) == 2514);
 // The record in memory for the whole run.
 extern CONFIGRECORD configRecord;
 
+// A 32-bit field of a record named by its offset (offsetof), for tables of
+// fields: a field of the packed record may lie at any address, so it is
+// copied out and in, never reached through a pointer, a reference or a
+// member pointer. (Tests compare fields as values, +record.field, for the
+// same reason.)
+ULONG RecordField(const CONFIGRECORD& record, size_t offset);
+void SetRecordField(CONFIGRECORD& record, size_t offset, ULONG value);
+
 // National conventions, read once at start-up and never saved. Each item is
 // one character and its NUL; an item that cannot be read stays at 0 bytes.
 // (The collating table is pathutil's collatingTable, filled here.)

@@ -2,7 +2,6 @@
 // styles, and the About box.
 #include "shell/config_dialogs.h"
 
-#include <cstddef>
 #include <cstring>
 
 #include "records/records.h"
@@ -16,12 +15,10 @@
 
 namespace {
 
-// The check boxes and the switches of the record they edit, by offset: the
-// record is packed, and a switch at an odd offset is copied in and out
-// bytewise, never reached through a pointer to its type.
+// The check boxes and the switches of the record they edit.
 struct SwitchBox {
     USHORT id;
-    size_t offset;
+    size_t field;  // offsetof in the record: read and set with RecordField
 };
 constexpr SwitchBox SWITCHES[] = {
     {IDC_CFG_CONFIRM_DELETE, offsetof(CONFIGRECORD, confirmDelete)},
@@ -34,16 +31,6 @@ constexpr SwitchBox SWITCHES[] = {
     {IDC_CFG_EXTENDED_SEL, offsetof(CONFIGRECORD, extendedSelection)},
     {IDC_CFG_DRAG_MOVES, offsetof(CONFIGRECORD, dragMoves)},
 };
-
-ULONG SwitchOf(const SwitchBox& box) {
-    ULONG value;
-    std::memcpy(&value, reinterpret_cast<const char*>(&configRecord) + box.offset, sizeof value);
-    return value;
-}
-
-void SetSwitch(const SwitchBox& box, ULONG value) {
-    std::memcpy(reinterpret_cast<char*>(&configRecord) + box.offset, &value, sizeof value);
-}
 
 // The entry fields hold what their record fields hold: the field's size
 // less its NUL, so that a longer text is cut where it is typed and never
@@ -119,7 +106,7 @@ MRESULT EXPENTRY ConfigDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
                 WinSetDlgItemText(hwnd, field.id, field.text);
             }
             for (const SwitchBox& box : SWITCHES)
-                WinCheckButton(hwnd, box.id, (SwitchOf(box) & 0xFFFF) != 0 ? 1 : 0);
+                WinCheckButton(hwnd, box.id, (RecordField(configRecord, box.field) & 0xFFFF) != 0 ? 1 : 0);
             CheckStyle(hwnd,
                        configRecord.style == STYLE_FIRST ? IDC_CFG_STYLE_PANTHEL : IDC_CFG_STYLE_SORVANE);
             return MRFROMLONG(FALSE);
@@ -138,7 +125,8 @@ MRESULT EXPENTRY ConfigDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
                     for (const TextField& field : TEXT_FIELDS)
                         WinQueryDlgItemText(hwnd, field.id, static_cast<LONG>(field.bytes), field.text);
                     for (const SwitchBox& box : SWITCHES)
-                        SetSwitch(box, WinQueryButtonCheckstate(hwnd, box.id) == 1 ? 1 : 0);
+                        SetRecordField(configRecord, box.field,
+                                       WinQueryButtonCheckstate(hwnd, box.id) == 1 ? 1 : 0);
                     for (PANE* pane : {&leftPane, &rightPane})
                         if (pane->list && pane->dirview)
                             SetListSelectionStyle(pane->list, pane->dirview->mode == VIEW_TREE);

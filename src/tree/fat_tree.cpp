@@ -27,11 +27,13 @@ static bool TreeResetFat() {
     return true;
 }
 
-// Every name of a loaded file ends within its 13 bytes.
+// Every name of a loaded file ends within its 13 bytes and is one the
+// entry can stand for.
 static bool TreeFatNamesSound(LONG n) {
     for (LONG i = 0; i < n; ++i) {
         if (std::memchr(tree.fatBlock[i].achName, '\0', sizeof tree.fatBlock[i].achName) == nullptr)
             return false;
+        if (!TreeNameSound(i, tree.fatBlock[i].achName)) return false;
     }
     return true;
 }

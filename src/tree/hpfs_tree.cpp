@@ -60,13 +60,18 @@ PCSZ HpfsTreeEntryName(LONG i) {
 }
 
 // Every reference of a loaded file points inside the name bytes read, at a
-// name that ends there.
+// name that ends there and that the entry can stand for (only the root may
+// have none).
 static bool TreeHpfsReferencesSound(LONG n, ULONG nameBytes) {
     for (LONG i = 0; i < n; ++i) {
         ULONG reference = TreeGet32(tree.hpfsBlock[i].abName);
-        if (reference == 0) continue;
+        if (reference == 0) {
+            if (i == 0) continue;
+            return false;
+        }
         if (reference >= nameBytes) return false;
         if (std::memchr(tree.nameArea + reference, '\0', nameBytes - reference) == nullptr) return false;
+        if (!TreeNameSound(i, tree.nameArea + reference)) return false;
     }
     return true;
 }

@@ -58,6 +58,16 @@ bool TreeDepthsSound(ULONG variant, LONG n) {
     return true;
 }
 
+bool TreeNameSound(LONG i, PCSZ name) {
+    if (i == 0) return name[0] == '\0' || std::strcmp(name, "\\") == 0;
+    if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    for (const char* p = name; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7F || c == '\\' || c == '/') return false;
+    }
+    return true;
+}
+
 LONG TreeFindPathIn(ULONG variant, PSZ path) {
     if (path == nullptr || *path == '\0') return 0;
     LONG i = 0;

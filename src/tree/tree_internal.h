@@ -55,6 +55,12 @@ inline void TreeSetHeaderCount(LONG n) {
 // entry before it.
 bool TreeDepthsSound(ULONG variant, LONG n);
 
+// Whether a loaded name can stand for entry `i`: the root's is "\\" (or
+// empty), every other one a single plain name: not empty, not "." or "..",
+// with no separator and no control character. The path of an entry is
+// built from these names, so one that is not would name another directory.
+bool TreeNameSound(LONG i, PCSZ name);
+
 // Set while a cache file is being written: the directory the writer may
 // make reaches the upkeep hooks, which then only enter it into the tree
 // being written.

@@ -247,6 +247,7 @@ void ViewUnloadFile() {
     viewFile.top = 0;
     viewFile.bottom = 0;
     viewFile.head = 0;
+    viewFile.matchTop = -1;
     ViewForgetStepUp();
 }
 

@@ -2,6 +2,7 @@
 // an offset, the commands, and find with its windows and messages.
 #include <cstring>
 
+#include "dos/dos.h"
 #include "fileops/progress.h"
 #include "pathutil/pathutil.h"
 #include "resources/resources.h"
@@ -57,6 +58,18 @@ void ViewRelayout() {
     ViewRedrawFromPosition();
 }
 
+// Whether two search texts find the same matches: equal but for case.
+static bool SameText(PCSZ a, PCSZ b) {
+    CHAR upperA[VIEW_SEARCH_TEXT_BYTES] = {};
+    CHAR upperB[VIEW_SEARCH_TEXT_BYTES] = {};
+    std::memcpy(upperA, a, strnlen(a, sizeof upperA - 1));
+    std::memcpy(upperB, b, strnlen(b, sizeof upperB - 1));
+    const COUNTRYCODE country = {0, 0};
+    DosMapCase(sizeof upperA, &country, upperA);
+    DosMapCase(sizeof upperB, &country, upperB);
+    return std::strcmp(upperA, upperB) == 0;
+}
+
 void ViewFind() {
     VIEWFILE& v = viewFile;
     CHAR previous[VIEW_SEARCH_TEXT_BYTES];
@@ -66,10 +79,18 @@ void ViewFind() {
     std::memcpy(v.searchText, viewerRecord.searchText, n);
     if (!v.searchText[0] || !v.open) return;
 
+    // While the view still starts with the line of the last match, the
+    // search goes on after that match (a new text from the match itself);
+    // otherwise it begins with the top row, so that a text on the first
+    // line of the file is found as well.
+    LONG fromColumn = 0;
+    if (v.matchTop >= 0 && v.matchTop == v.top && v.matchWidth == v.width && v.matchHex == v.hex)
+        fromColumn = v.matchColumn + (SameText(v.searchText, v.matchText) ? 1 : 0);
+
     SearchOpen(viewerRecord.hwnd);
     LONGLONG lineStart = 0;
     LONG column = 0;
-    LONG found = ViewSearch(v.searchText, SearchUpdate, &lineStart, &column);
+    LONG found = ViewSearch(v.searchText, fromColumn, SearchUpdate, &lineStart, &column);
     SearchClose();
     if (found < 0) {
         // Cancelled: the view and the search text stay as they were.
@@ -83,6 +104,11 @@ void ViewFind() {
     ViewForgetStepUp();
     ViewSeek(lineStart);
     ViewRedrawFromPosition();
+    v.matchTop = v.top;
+    v.matchColumn = column;
+    v.matchWidth = v.width;
+    v.matchHex = v.hex;
+    std::memcpy(v.matchText, v.searchText, sizeof v.matchText);
     RowsSelect(column, static_cast<LONG>(std::strlen(v.searchText)));
 }
 

@@ -1,7 +1,7 @@
 // Finding text in the display lines, ignoring case.
 //
-// The text is looked for in each display line as built, from the second
-// visible line on. For plain text and a search text without spaces or
+// The text is looked for in each display line as built, from a column of
+// the top row on. For plain text and a search text without spaces or
 // control bytes, every character of a match in a display line comes from
 // the same byte of the file, one after the other; so the file's bytes are
 // scanned first, in large chunks, and only a line that holds such a run of
@@ -51,12 +51,13 @@ bool Report(SEARCH& s, LONGLONG offset, LONG every) {
     return !s.progress || s.progress(percent) != 0;
 }
 
-// The column of the first match in the display line just read, or -1.
-// Every place of the text's first character is tried in turn.
-LONG FindInLine(const SEARCH& s, LONG length) {
+// The column of the first match at or after column `from` in the display
+// line just read, or -1. Every place of the text's first character is tried
+// in turn.
+LONG FindInLine(const SEARCH& s, LONG length, LONG from = 0) {
     const BYTE* line = reinterpret_cast<const BYTE*>(viewFile.line);
     const BYTE first = static_cast<BYTE>(s.pattern[0]);
-    for (LONG i = 0; i + s.length <= length; i++) {
+    for (LONG i = from; i + s.length <= length; i++) {
         if (s.upper[line[i]] != first) continue;
         LONG k = 1;
         while (k < s.length && s.upper[line[i + k]] == static_cast<BYTE>(s.pattern[k])) k++;
@@ -247,7 +248,8 @@ LONG SearchBytes(SEARCH& s, LONGLONG known, BYTECLASS first, BYTECLASS last, LON
 
 }  // namespace
 
-LONG ViewSearch(PCSZ text, ULONG (*progress)(LONG percent), LONGLONG* lineStart, LONG* column) {
+LONG ViewSearch(PCSZ text, LONG fromColumn, ULONG (*progress)(LONG percent), LONGLONG* lineStart,
+                LONG* column) {
     VIEWFILE& v = viewFile;
     if (!v.open || !text || !text[0]) return 0;
     SEARCH s;
@@ -262,10 +264,20 @@ LONG ViewSearch(PCSZ text, ULONG (*progress)(LONG percent), LONGLONG* lineStart,
     s.reported = -1;
     s.sinceReport = 0;
 
-    // The search begins with the second visible line.
+    // The top row is searched from the column on; below it, whole lines.
     ViewSeek(v.top);
-    if (ViewReadLine() < 0) return 0;
-    LONGLONG known = ViewPositionInline();
+    LONGLONG known = v.top;
+    if (fromColumn > 0) {
+        LONG length = ViewReadLine();
+        if (length < 0) return 0;
+        LONG at = FindInLine(s, length, fromColumn);
+        if (at >= 0) {
+            *lineStart = v.top;
+            *column = at;
+            return 1;
+        }
+        known = ViewPositionInline();
+    }
 
     // Plain text and a text of printable characters: the bytes are scanned.
     bool plain = v.kind == DOC_TEXT && !v.hex;

@@ -104,6 +104,15 @@ struct VIEWFILE {
     LONG stepUpIndex;                      // last valid entry; -1 when empty
     LONG scanning;                         // set while the step-up table is being filled
     CHAR searchText[VIEW_SEARCH_TEXT_BYTES];
+    // Where the last find showed its match of matchText: the line at
+    // matchTop as row 1, the match at matchColumn, in the layout it was
+    // found in (W and the hex flag). Find Next goes on after it while the
+    // view still starts there. matchTop is -1 when there is none.
+    LONGLONG matchTop;
+    LONG matchColumn;
+    LONG matchWidth;
+    LONG matchHex;
+    CHAR matchText[VIEW_SEARCH_TEXT_BYTES];
 };
 extern VIEWFILE viewFile;
 
@@ -150,10 +159,12 @@ void ViewRelayout();
 void ViewGoTo(LONGLONG offset);
 // One of the VIEW_* commands. Unknown commands do nothing.
 void ViewCommand(LONG command);
-// Find and Find Next: searches for the viewer record's search text from the
-// second visible row on, ignoring case; shows the line found as row 1 with
-// the match selected, or message 3 "String not found." owned by the viewer
-// window. A cancelled search leaves the view as it was.
+// Find and Find Next: searches for the viewer record's search text,
+// ignoring case, from the top row on; while the view still shows the last
+// match as row 1, from just after that match (from the match itself for
+// another text). Shows the line found as row 1 with the match selected, or
+// message 3 "String not found." owned by the viewer window. A cancelled
+// search leaves the view as it was.
 void ViewFind();
 
 // The movements on their own. ViewCommand adds the wait pointer to the page
@@ -206,12 +217,13 @@ void ViewLineUpStep();
 // letter or sign for character sets 1, 3 and 4, else a space.
 CHAR ViewWordPerfectChar(LONG characterSet, LONG characterNumber);
 
-// The search itself, without windows: from the second visible row on, line
-// by line, for text (any case). progress is asked with the percentage of the
+// The search itself, without windows: from column fromColumn of the top
+// row on, line by line, for text (any case). progress is asked with the percentage of the
 // data passed, at least whenever it changes; an answer of 0 cancels. Answers
 // 1 with the start of the line that holds the match and the match's column
 // in it, 0 when not found, -1 when cancelled.
-LONG ViewSearch(PCSZ text, ULONG (*progress)(LONG percent), LONGLONG* lineStart, LONG* column);
+LONG ViewSearch(PCSZ text, LONG fromColumn, ULONG (*progress)(LONG percent), LONGLONG* lineStart,
+                LONG* column);
 
 // ---------------------------------------------------------------------------
 // The row surface

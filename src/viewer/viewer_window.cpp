@@ -518,6 +518,11 @@ void OpenViewer(HWND hwndOwner, PCSZ path) {
         std::strncpy(viewerRecord.filePath, path, sizeof viewerRecord.filePath - 1);
         WinSetWindowText(viewerRecord.hwnd, viewerRecord.filePath);
         ViewRequest(VIEW_REQUEST_RELOAD, 0);
+        // The new file is shown where the user looks: the window comes to
+        // the front, restored if it was minimised, and becomes active.
+        ULONG flags = SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE;
+        if (WinQueryWindowULong(viewerRecord.hwnd, QWL_STYLE) & WS_MINIMIZED) flags |= SWP_RESTORE;
+        WinSetWindowPos(viewerRecord.hwnd, HWND_TOP, 0, 0, 0, 0, flags);
         return;
     }
     viewerRecord.inUse = 1;

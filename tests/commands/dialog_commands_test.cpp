@@ -171,20 +171,20 @@ TEST_F(DialogCommands, AnEditorThatDoesNotExistIsReportedWhenItIsUsed) {
 
 TEST_F(DialogCommands, AStyleReachesTheProfileOnlyThroughSaveConfiguration) {
     Script("command 401\ncheck 7013 1\nbutton 1\nwait\n");
-    ASSERT_EQ(configRecord.style, STYLE_SECOND);
+    ASSERT_EQ(+configRecord.style, STYLE_SECOND);
     CONFIGRECORD stored{};
     EXPECT_FALSE(Stored(&stored) && stored.style == STYLE_SECOND) << "not written by OK";
 
     Script("command 403\nwait\n");
     ASSERT_TRUE(Stored(&stored));
     EXPECT_EQ(std::memcmp(&stored, &configRecord, sizeof stored), 0) << "the record as it stands";
-    EXPECT_EQ(stored.style, STYLE_SECOND);
-    EXPECT_EQ(stored.leftMode, VIEW_TREE);
+    EXPECT_EQ(+stored.style, STYLE_SECOND);
+    EXPECT_EQ(+stored.leftMode, VIEW_TREE);
 
     // The next start is in the second style.
     Stop();
     Start();
-    EXPECT_EQ(configRecord.style, STYLE_SECOND);
+    EXPECT_EQ(+configRecord.style, STYLE_SECOND);
     EXPECT_TRUE(MenuHas(IDM_TARGET_TREEPANE));
     EXPECT_FALSE(MenuHas(IDM_LEFT_TREE));
     EXPECT_EQ(leftView->mode, VIEW_TREE);
@@ -194,7 +194,7 @@ TEST_F(DialogCommands, AStyleReachesTheProfileOnlyThroughSaveConfiguration) {
     Script("command 401\ncheck 7010 1\nbutton 1\nwait\ncommand 403\nwait\n");
     Stop();
     Start();
-    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(+configRecord.style, STYLE_FIRST);
     EXPECT_TRUE(MenuHas(IDM_LEFT_TREE));
     EXPECT_EQ(leftView->mode, VIEW_FILES);
     EXPECT_EQ(rightView->mode, VIEW_FILES);

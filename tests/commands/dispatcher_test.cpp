@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(
             PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, sizeof stored));
         Start();
-        ASSERT_EQ(configRecord.style, style);
+        ASSERT_EQ(+configRecord.style, style);
         ASSERT_EQ(leftView->mode, leftMode);
     }
 };
@@ -259,19 +259,19 @@ TEST_F(Dispatcher, SaveConfigurationWritesTheRecordReadBackByTheNextStart) {
     ULONG cb = sizeof stored;
     ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, &cb));
     EXPECT_EQ(cb, CONFIG_RECORD_BYTES);
-    EXPECT_EQ(stored.windowLeft, swp.x);
-    EXPECT_EQ(stored.windowBottom, swp.y);
-    EXPECT_EQ(stored.windowRight, swp.x + swp.cx);
-    EXPECT_EQ(stored.windowTop, swp.y + swp.cy);
+    EXPECT_EQ(+stored.windowLeft, swp.x);
+    EXPECT_EQ(+stored.windowBottom, swp.y);
+    EXPECT_EQ(+stored.windowRight, swp.x + swp.cx);
+    EXPECT_EQ(+stored.windowTop, swp.y + swp.cy);
     EXPECT_STREQ(stored.leftPath, "C:\\SRC");
-    EXPECT_EQ(stored.rightMode, VIEW_TREE);
-    EXPECT_EQ(stored.leftDetails, 0x05u);
-    EXPECT_EQ(LONG{stored.leftFilterMode}, FILTER_PATTERN);  // a copy: the record is packed
+    EXPECT_EQ(+stored.rightMode, VIEW_TREE);
+    EXPECT_EQ(+stored.leftDetails, 0x05u);
+    EXPECT_EQ(+stored.leftFilterMode, FILTER_PATTERN);
     EXPECT_STREQ(stored.leftFilterText, "*.TXT");
 
     Stop();
     Start();
-    EXPECT_EQ(configRecord.windowLeft, swp.x);
+    EXPECT_EQ(+configRecord.windowLeft, swp.x);
     EXPECT_EQ(rightView->mode, VIEW_TREE);
     EXPECT_EQ(leftPane.details, 0x05u);
     EXPECT_EQ(leftView->filterMode, FILTER_PATTERN);
@@ -286,7 +286,7 @@ TEST_F(Dispatcher, TheDesktopSessionEndingStoresThePlacement) {
     ASSERT_TRUE(DriverRunUntilIdle());
     SWP swp;
     ASSERT_TRUE(WinQueryWindowPos(mainFrame, &swp));
-    EXPECT_EQ(configRecord.windowLeft, swp.x);
+    EXPECT_EQ(+configRecord.windowLeft, swp.x);
 }
 
 // F10 is the first style's Exit; in the second style it is only the
@@ -297,9 +297,9 @@ TEST_F(Dispatcher, F10ClosesTheProgramInTheFirstStyleOnly) {
         configRecord.windowLeft = -12345;
         Script("key F10\nkey Esc\n");
         if (style == STYLE_FIRST)
-            EXPECT_NE(configRecord.windowLeft, -12345) << "closed";
+            EXPECT_NE(+configRecord.windowLeft, -12345) << "closed";
         else
-            EXPECT_EQ(configRecord.windowLeft, -12345) << "not closed";
+            EXPECT_EQ(+configRecord.windowLeft, -12345) << "not closed";
     }
 }
 

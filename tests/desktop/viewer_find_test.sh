@@ -24,15 +24,23 @@ drv "text 9001" | grep -qx 'TEXT 9001: String not found.' || fail "the box does 
 key Return
 wait_active 8300 "the viewer after its box"
 
-# Found: the dialog shows the last text selected, typing replaces it.
+# Found: the dialog shows the last text selected, typing replaces it; the
+# search begins with the top row, so the file's first line is found too.
 key F7
 wait_active 8060 "the Find dialog again"
+typed first
+key Return
+wait_active 8300 "the viewer after a find on the first line"
+drv dialog | grep -q "^DIALOG 8300 " || fail "a find of the first line's text opened a box"
+key F7
+wait_active 8060 "the Find dialog after a find"
 typed world
 key Return
 wait_active 8300 "the viewer after a find"
 drv dialog | grep -q "^DIALOG 8300 " || fail "a find of a text the file holds opened a box"
+drv viewer | grep -qx 'ROW 1 hello world' || fail "the line found is not the top row"
 key F7
-wait_active 8060 "the Find dialog a third time"
+wait_active 8060 "the Find dialog a fourth time"
 key Escape
 wait_active 8300 "the viewer after Esc in Find"
 

@@ -1,6 +1,7 @@
 // The directory reader: what a read puts into a DIRVIEW's entry store,
 // index array and name heap, its fall-backs, and its capacity limits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "dos/dos.h"
 #include "dos/dos_host.h"
 #include "panes/panes.h"
+#include "resources/resources.h"
+#include "support/permissions.h"
 #include "support/program_fixture.h"
 #include "support/temp_drives.h"
 
@@ -293,4 +296,107 @@ TEST_F(PaneRefresh, RefreshRedisplaysThePane) {
     EXPECT_EQ(RowTexts(leftPane), (std::vector<std::string>{"..", "sub", "a.dat", "b.txt", "c.txt"}));
 }
 
+// A directory the user may enter but not list (mode 300) showed an empty
+// list, without "..", and said nothing; one that cannot be entered (mode
+// 000) did nothing at all. Now the first says "Access Denied." over a list
+// that holds "..", and the second says it and the pane stays.
+TEST_F(PaneRefresh, UnreadableDirectoriesSayAccessDenied) {
+    driveC.write("LOCKED/secret.txt", "s");
+    driveC.mkdir("SHUT");
+    driveC.mkdir("OPEN");
+    ASSERT_EQ(chmod((driveC / "LOCKED").c_str(), 0300), 0);
+    ASSERT_EQ(chmod((driveC / "SHUT").c_str(), 0000), 0);
+    panthel_test::WithoutPermissionOverride asUser;
+    StartProgram({"/F", "C:\\"});
+    auto enter = [&](const char* name) {
+        LONG index = -1;
+        for (LONG i = 0; i < leftView->count; ++i)
+            if (std::strcmp(leftView->indexArray[i]->name, name) == 0) index = i;
+        EXPECT_GE(index, 0) << name;
+        PaneSetCursorOwn(leftView, index);
+        DriverRunUntilIdle();
+        std::string out;
+        EXPECT_TRUE(DriverRunScriptText(
+            "key Enter\ndialog\ntext " + std::to_string(IDC_BOX_TEXT) + "\nkey Enter\nwait\n", out));
+        return out;
+    };
+    std::string out = enter("LOCKED");
+    EXPECT_NE(out.find("Access Denied."), std::string::npos) << out;
+    EXPECT_STREQ(leftView->path, "C:\\LOCKED");
+    EXPECT_EQ(RowTexts(leftPane), std::vector<std::string>{".."});
+    EXPECT_NE(leftView->indexArray[0]->date, 0) << "the date of the parent, as \"..\" has it";
+    // Read again while the pane stays there, it is not said again; ".."
+    // leads back.
+    RefreshView(leftView);
+    DriverRunUntilIdle();
+    EXPECT_EQ(RowTexts(leftPane), std::vector<std::string>{".."});
+    ASSERT_TRUE(DriverRunScriptText("key Enter\nwait\n", out));
+    EXPECT_STREQ(leftView->path, "C:\\");
+
+    out = enter("SHUT");
+    EXPECT_NE(out.find("Access Denied."), std::string::npos) << out;
+    EXPECT_STREQ(leftView->path, "C:\\");
+    EXPECT_EQ(RowTexts(leftPane), (std::vector<std::string>{"LOCKED", "OPEN", "SHUT"}));
+    chmod((driveC / "LOCKED").c_str(), 0755);
+    chmod((driveC / "SHUT").c_str(), 0755);
+}
+
 }  // namespace
+
+// A view lists like another only with the same path, file-list mode, sort
+// order and filter (the pattern counts only under the pattern filter); the
+// copy of a listing is the listing a read gives, in the view's own arrays.
+TEST_F(DirectoryReader, ACopiedListingIsTheListingAReadGives) {
+    DIRVIEW* other = rightView;
+    auto like = [&](auto change) {
+        other->mode = VIEW_FILES;
+        other->sortOrder = view->sortOrder = SORT_BY_NAME;
+        other->filterMode = view->filterMode = FILTER_ALL;
+        std::strcpy(other->filterText, "*.*");
+        std::strcpy(view->filterText, "*.*");
+        std::strcpy(other->path, "C:\\WORK");
+        std::strcpy(view->path, "C:\\WORK");
+        change();
+        return ListsLike(other, view);
+    };
+    EXPECT_TRUE(like([] {}));
+    EXPECT_FALSE(like([&] { std::strcpy(other->path, "C:\\WORK\\SUB"); }));
+    EXPECT_FALSE(like([&] { other->mode = VIEW_TREE; }));
+    EXPECT_FALSE(like([&] { other->sortOrder = SORT_BY_SIZE; }));
+    EXPECT_FALSE(like([&] { other->filterMode = FILTER_PROGRAMS; }));
+    EXPECT_TRUE(like([&] { std::strcpy(other->filterText, "*.TXT"); }));
+    EXPECT_FALSE(like([&] {
+        other->filterMode = view->filterMode = FILTER_PATTERN;
+        std::strcpy(other->filterText, "*.TXT");
+    }));
+    EXPECT_FALSE(ListsLike(view, view));
+
+    for (LONG order : {SORT_BY_NAME, SORT_BY_SIZE}) {
+        like([&] { other->sortOrder = view->sortOrder = order; });
+        ReadDirView(view);
+        ReadDirView(other);  // what a read of its own gives, to compare with the copy
+        std::vector<std::string> readNames, copiedNames;
+        for (LONG i = 0; i < other->count; ++i) readNames.push_back(other->indexArray[i]->name);
+        CopyDirView(other, view);
+        ASSERT_EQ(other->count, view->count);
+        for (LONG i = 0; i < other->count; ++i) {
+            const FILEENTRY* a = view->indexArray[i];
+            const FILEENTRY* b = other->indexArray[i];
+            EXPECT_GE(b, other->entryStore);
+            EXPECT_LT(b, other->entryStore + DIRVIEW_MAX_ENTRIES);
+            EXPECT_GE(b->name, other->nameHeap);
+            EXPECT_LT(b->name, other->heapCursor);
+            EXPECT_STREQ(a->name, b->name);
+            EXPECT_EQ(a->size, b->size);
+            EXPECT_EQ(a->date, b->date);
+            EXPECT_EQ(a->attributes, b->attributes);
+            copiedNames.push_back(b->name);
+        }
+        EXPECT_EQ(copiedNames, readNames);
+        EXPECT_EQ(other->indexArray[other->count], nullptr);
+        EXPECT_EQ(other->totalBytes, view->totalBytes);
+        EXPECT_EQ(other->driveFree, view->driveFree);
+        EXPECT_STREQ(other->fileSystem, view->fileSystem);
+        EXPECT_STREQ(other->path, view->path);
+    }
+}

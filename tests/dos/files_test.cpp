@@ -1,12 +1,16 @@
 // File handles and sharing, the search path, national language support,
 // threads and memory.
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <climits>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <thread>
 
 #include "dos_fixture.h"
@@ -75,6 +79,65 @@ TEST_F(Files, OpenCreateReadWrite) {
     c.mkdir("dir");
     EXPECT_EQ(Open("C:\\DIR", &h, OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE),
               ERROR_ACCESS_DENIED);
+}
+
+// Only regular files open. A FIFO (or a link to one) held the open until a
+// writer came, for good; a device would be read without end. Each open is
+// watched: one that blocks is released by opening the FIFO from here, and
+// fails the case rather than the run.
+TEST_F(Files, OnlyRegularFilesOpen) {
+    ASSERT_EQ(mkfifo((c / "PIPE").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("PIPE", (c / "TOPIPE").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", (c / "ZERO").c_str()), 0);
+    c.write("PLAIN.TXT", "plain");
+    ASSERT_EQ(symlink("PLAIN.TXT", (c / "TOPLAIN").c_str()), 0);
+    c.mkdir("SUB");
+    const std::string sock = c / "SOCK";
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(sock.size(), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, sock.c_str(), sock.size());
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    struct Case {
+        const char* name;
+        ULONG mode;
+        APIRET rc;
+    } cases[] = {
+        {"C:\\PIPE", OPEN_ACCESS_READONLY, ERROR_ACCESS_DENIED},
+        {"C:\\PIPE", OPEN_ACCESS_WRITEONLY, ERROR_ACCESS_DENIED},
+        {"C:\\PIPE", OPEN_ACCESS_READWRITE, ERROR_ACCESS_DENIED},
+        {"C:\\TOPIPE", OPEN_ACCESS_READONLY, ERROR_ACCESS_DENIED},
+        {"C:\\ZERO", OPEN_ACCESS_READONLY, ERROR_ACCESS_DENIED},
+        {"C:\\SOCK", OPEN_ACCESS_READONLY, ERROR_ACCESS_DENIED},
+        {"C:\\SUB", OPEN_ACCESS_READONLY, ERROR_ACCESS_DENIED},
+        {"C:\\PLAIN.TXT", OPEN_ACCESS_READONLY, NO_ERROR},
+        {"C:\\TOPLAIN", OPEN_ACCESS_READONLY, NO_ERROR},  // a link to a file is read through
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        HFILE h = 0;
+        auto open = std::async(std::launch::async, [&] {
+            return Open(k.name, &h, OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                        k.mode | OPEN_SHARE_DENYNONE);
+        });
+        if (open.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            const int release = ::open((c / "PIPE").c_str(), O_RDWR);
+            open.wait();
+            close(release);
+            ADD_FAILURE() << "the open blocked";
+            continue;
+        }
+        EXPECT_EQ(open.get(), k.rc);
+        if (k.rc != NO_ERROR) continue;
+        char buf[8] = {};
+        ULONG got = 0;
+        EXPECT_EQ(DosRead(h, buf, sizeof buf - 1, &got), NO_ERROR);
+        EXPECT_STREQ(buf, "plain");
+        DosClose(h);
+    }
+    close(s);
 }
 
 TEST_F(Files, SharingModesBetweenHandlesOfThisProcess) {

@@ -405,6 +405,62 @@ TEST_F(Find, RememberedAttributesFollowChangesAndReusedInodes) {
     checkReadThenRemembered(2, "new files", kFiles);
 }
 
+// A directory searched twice in a row (the hits, then the subdirectories)
+// is read from the host once while it is unchanged; every name made,
+// removed or renamed in it since is seen at the next search, also when the
+// change comes within moments of an earlier one, and the entries' figures
+// are always the host's of now.
+TEST_F(Find, ASearchAfterAnotherSeesEveryNameChangedSince) {
+    c.write("walk/one.txt", "1");
+    c.mkdir("walk/sub");
+    usleep(150 * 1000);  // the directory's times are settled
+    auto names = [&] { return Sorted(List("C:\\walk\\*", 0x37)); };
+    const std::vector<std::string> first = {".", "..", "one.txt", "sub"};
+    EXPECT_EQ(names(), first);
+    EXPECT_EQ(Sorted(List("C:\\walk\\*", 0x37 | MUST_HAVE_DIRECTORY)),
+              (std::vector<std::string>{".", "..", "sub"}));
+    EXPECT_EQ(names(), first);
+
+    c.write("walk/two.txt", "22");
+    EXPECT_EQ(names(), (std::vector<std::string>{".", "..", "one.txt", "sub", "two.txt"}));
+    // Changed again at once, within the same moments: still seen.
+    ASSERT_EQ(unlink((c / "walk/one.txt").c_str()), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{".", "..", "sub", "two.txt"}));
+    ASSERT_EQ(rename((c / "walk/two.txt").c_str(), (c / "walk/three.txt").c_str()), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{".", "..", "sub", "three.txt"}));
+    ASSERT_EQ(rmdir((c / "walk/sub").c_str()), 0);
+    c.mkdir("walk/sub2");
+    EXPECT_EQ(Sorted(List("C:\\walk\\*", 0x37 | MUST_HAVE_DIRECTORY)),
+              (std::vector<std::string>{".", "..", "sub2"}));
+
+    // Settled again, read twice: a file's new size shows (the names were
+    // kept, the figures never are).
+    usleep(150 * 1000);
+    EXPECT_EQ(names(), (std::vector<std::string>{".", "..", "sub2", "three.txt"}));
+    c.write("walk/three.txt", "3333");
+    FILEFINDBUF3 buf;
+    HDIR h = HDIR_CREATE;
+    ULONG count = 1;
+    ASSERT_EQ(DosFindFirst("C:\\walk\\three.txt", &h, 0x37, &buf, sizeof buf, &count, FIL_STANDARD),
+              NO_ERROR);
+    EXPECT_EQ(buf.cbFile, 4u);
+    DosFindClose(h);
+    count = 1;
+    h = HDIR_CREATE;
+    ASSERT_EQ(DosFindFirst("C:\\walk\\*.TXT", &h, 0x37, &buf, sizeof buf, &count, FIL_STANDARD), NO_ERROR);
+    EXPECT_STREQ(buf.achName, "three.txt");
+    EXPECT_EQ(buf.cbFile, 4u);
+    DosFindClose(h);
+
+    // A directory removed and another made in its place (perhaps with the
+    // same inode number) is read anew.
+    ASSERT_EQ(unlink((c / "walk/three.txt").c_str()), 0);
+    ASSERT_EQ(rmdir((c / "walk/sub2").c_str()), 0);
+    ASSERT_EQ(rmdir((c / "walk").c_str()), 0);
+    c.write("walk/other.txt", "o");
+    EXPECT_EQ(names(), (std::vector<std::string>{".", "..", "other.txt"}));
+}
+
 // An HPFS drive answers the names in its sorted order (case ignored; names
 // the host holds in both cases follow each other), with every pattern and
 // mask; a FAT drive answers them in the order the host keeps them.

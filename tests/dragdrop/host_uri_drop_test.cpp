@@ -72,6 +72,26 @@ TEST_F(HostUriDrop, FilesOfThisMachineArriveUnderTheirOwnNames) {
     }
 }
 
+// A name that is not UTF-8 arrives as the bytes its escapes give, not as
+// the text a decoder would make of them: %FF is the byte 0xFF, and the file
+// whose name holds U+FFFD (EF BF BD) in its place is another file.
+TEST_F(HostUriDrop, EscapesAreTheBytesOfTheName) {
+    driveC.write("SRC/bad\xFFutf8", "the dropped one");
+    driveC.write("SRC/bad\xEF\xBF\xBDutf8", "its neighbour");
+    driveC.write("SRC/lat\xE9", "latin");
+    EXPECT_EQ(Drop("file://" + (driveC / "SRC/bad%FFutf8") + "\r\n"), HOSTDROP_COPY);
+    EXPECT_EQ(Drop("file://" + (driveC / "SRC/lat%e9") + "\r\n"), HOSTDROP_COPY);
+    EXPECT_EQ(NamesIn(Dst()), (std::vector<std::string>{"bad\xFFutf8", "lat\xE9"}));
+    EXPECT_EQ(ReadHostFile(Dst() + "/bad\xFFutf8"), "the dropped one");
+    EXPECT_EQ(ReadHostFile(Dst() + "/lat\xE9"), "latin");
+    // The URIs written for host paths carry the same bytes.
+    driveC.write("SRC/raw\xFE", "raw");
+    EXPECT_EQ(DriverExternalDrop(rightPane.list, 30, 3 + rightPane.rowRemainder, {driveC / "SRC/raw\xFE"}),
+              HOSTDROP_COPY);
+    DriverRunUntilIdle(10000);
+    EXPECT_EQ(ReadHostFile(Dst() + "/raw\xFE"), "raw");
+}
+
 TEST_F(HostUriDrop, WhatIsNoFileOfADriveIsRefused) {
     // The drive's host path with its first directory taken as a host name:
     // file://tmp/x/SRC/R.TXT names /x/SRC/R.TXT on the machine "tmp".

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -256,9 +257,20 @@ struct SEENBOX {
     std::string text;
     HWND owner = NULLHANDLE;
     ULONG ownerTemplateId = 0;
-    std::string progressFrom;  // the operation window's from line under the box
+    std::string progressFrom;        // the operation window's from line under the box
+    bool progressAboveMain = false;  // and whether that window stands above the main window
+    bool clearOfProgress = false;    // whether the box leaves that window in view
 };
 SEENBOX seen;
+std::vector<SEENBOX> failureBoxes;  // every error box with OK and Cancel, in order
+
+bool Above(HWND upper, HWND lower) {
+    for (HWND h = WinQueryWindow(HWND_DESKTOP, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+        if (h == upper) return true;
+        if (h == lower) return false;
+    }
+    return false;
+}
 ULONG answerWith = ANSWER_NO;
 
 MRESULT EXPENTRY AnswerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -270,6 +282,14 @@ MRESULT EXPENTRY AnswerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             seen.owner = WinQueryWindow(box, QW_OWNER);
             seen.ownerTemplateId = seen.owner ? WinQueryDialogTemplateId(seen.owner) : 0;
             seen.progressFrom = hwndProgressWindow ? ItemText(hwndProgressWindow, IDC_PROGRESS_FROM) : "";
+            seen.progressAboveMain = hwndProgressWindow && WinIsWindowVisible(hwndProgressWindow) &&
+                                     Above(hwndProgressWindow, mainFrame);
+            SWP b{}, p{};
+            WinQueryWindowPos(box, &b);
+            if (hwndProgressWindow) WinQueryWindowPos(hwndProgressWindow, &p);
+            seen.clearOfProgress = hwndProgressWindow && (b.y + b.cy <= p.y || b.y >= p.y + p.cy ||
+                                                          b.x + b.cx <= p.x || b.x >= p.x + p.cx);
+            if (seen.templateId == DLG_ERRORBOX_OKCANCEL) failureBoxes.push_back(seen);
             WinPostMsg(box, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(answerWith)),
                        MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
         }
@@ -423,6 +443,62 @@ TEST_F(EngineWithWindows, TheQuestionAboutAFileShowsOverAWindowNamingThatFile) {
     EXPECT_EQ(seen.progressFrom, "C:\\SRC\\B.DAT");
     EXPECT_EQ(panthel_test::ReadHostFile(d_ / "B.DAT"), std::string(4096, 'b'));
     EXPECT_EQ(panthel_test::ReadHostFile(d_ / "A.TXT"), "small");
+}
+
+// What may happen when a box goes away: the main window is brought to the
+// front over the operation window.
+void RaiseMainWhenABoxGoes(HWND hwnd, ULONG msg, MPARAM, MPARAM) {
+    if (msg == WM_DESTROY && WinQueryDialogTemplateId(hwnd) == DLG_ERRORBOX_OKCANCEL)
+        WinSetWindowPos(mainFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+}
+
+int FailRenamesAsFull(const char*, const char*, unsigned) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// "Disk Full." for each of several files: every box shows over the
+// operation window naming that file, also when the main window came to the
+// front when the box before went (the operation window stayed behind it).
+TEST_F(EngineWithWindows, FailureBoxesShowOverTheWindowNamingTheFile) {
+    const HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "main", WS_VISIBLE, 0, 0, 400, 300, NULLHANDLE,
+                                       HWND_TOP, 1, nullptr, nullptr);
+    ASSERT_TRUE(frame);
+    mainFrame = frame;
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) {
+        c_.write(std::string("SRC/") + name, "new");
+        d_.write(name, "old");
+    }
+    std::strcpy(leftView->path, "C:\\SRC");
+    DosSetCurrentDir("C:\\SRC");
+    ListDirectory(leftView->path, LIST_ATTRIBUTE_MASK, leftView);
+    leftView->markedFiles = 0;
+    for (LONG i = 0; i < leftView->count; ++i) {
+        FILEENTRY* entry = leftView->indexArray[i];
+        entry->marked = entry->name[0] != '.';
+        leftView->markedFiles += entry->marked;
+    }
+    configRecord.confirmReplace = 0;
+    std::strcpy(operationRequest.targetText, "D:\\");
+    answerWith = 1;  // OK: on with the next file
+    failureBoxes.clear();
+    DriverWatchMessages(RaiseMainWhenABoxGoes);
+    DosHostSetRenameHook(FailRenamesAsFull);
+    CopyCommand(nullptr, leftView);
+    DosHostSetRenameHook(nullptr);
+    DriverWatchMessages(nullptr);
+    ASSERT_EQ(failureBoxes.size(), 3u);
+    const char* names[] = {"C:\\SRC\\A.TXT", "C:\\SRC\\B.TXT", "C:\\SRC\\C.TXT"};
+    for (size_t i = 0; i < failureBoxes.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(failureBoxes[i].progressFrom, names[i]);
+        EXPECT_TRUE(failureBoxes[i].progressAboveMain);
+        EXPECT_TRUE(failureBoxes[i].clearOfProgress);
+    }
+    EXPECT_EQ(seen.text, "Disk Full.");
+    EXPECT_EQ(panthel_test::ReadHostFile(d_ / "B.TXT"), "old");
+    mainFrame = NULLHANDLE;
+    WinDestroyWindow(frame);
 }
 
 // A sparse file of 1 GiB with marks at its start and end; its size and

@@ -35,7 +35,7 @@ TEST_F(PaneLinesProgram, AFilePaneBesideATreePane) {
     driveC.mkdir("WORK/SUB2");
     driveC.mkdir("OTHER");
     StartProgram({"/F", "C:\\WORK"});
-    ASSERT_EQ(configRecord.style, STYLE_FIRST);
+    ASSERT_EQ(+configRecord.style, STYLE_FIRST);
     // The right pane shows the tree, the left pane its summary line.
     rightView->mode = VIEW_TREE;
     leftPane.summaryMode = 1;

@@ -76,14 +76,14 @@ TEST_F(MainLayout, DividerInTheMiddleAndDraggedToTheLeftEdge) {
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), mainClient);
     ASSERT_TRUE(DriverButtonUp(mainClient, 200, 200));
     DriverRunUntilIdle();
-    EXPECT_EQ(configRecord.dividerPosition, 200);
+    EXPECT_EQ(+configRecord.dividerPosition, 200);
     EXPECT_NE(DriverPixel(mainClient, 199, 300), 0x000000);
 
     // The divider grabbed with the mouse (just right of the left pane,
     // where the main client lies uncovered) and dropped at x = 3.
     ASSERT_TRUE(DriverDrag(mainClient, 199, 200, 3, 200));
     DriverRunUntilIdle();
-    EXPECT_EQ(configRecord.dividerPosition, 3);
+    EXPECT_EQ(+configRecord.dividerPosition, 3);
     EXPECT_EQ(PosOf(leftPane.frame).cx, 6);
     EXPECT_EQ(PosOf(rightPane.frame).x, 8);
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);

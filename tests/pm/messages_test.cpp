@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "backend/backend.h"
 #include "pm/pm_fixture.h"
 
 namespace pm_test {
@@ -265,6 +266,26 @@ TEST_F(MessagesTest, SyncPaintWindowIsPaintedBeforeInvalidateReturns) {
     // No message loop in between: the paint has happened already.
     EXPECT_EQ(DriverMessagesOf(DriverTakeMessages(), sync, {WM_PAINT}).size(), 1u);
     EXPECT_EQ(DriverPixel(sync, 5, 5), 0xFF0000);
+}
+
+// What is painted and moved in one go (sync painting, the text cursor)
+// reaches the screen in one copy, when the message loop has nothing else
+// to do: no frame half drawn is shown.
+TEST_F(MessagesTest, WhatIsDrawnInOneGoReachesTheScreenOnce) {
+    WinRegisterClass(Hab(), "PmTestSync", SyncClientProc, CS_SYNCPAINT, 0);
+    Frame f = Make();
+    HWND sync = WinCreateWindow(f.client, "PmTestSync", nullptr, WS_VISIBLE, 10, 10, 40, 40, f.client,
+                                HWND_TOP, 9, nullptr, nullptr);
+    DriverRunUntilIdle();
+    const unsigned long before = BackendScreenCopies();
+    WinInvalidateRect(sync, nullptr, FALSE);
+    WinCreateCursor(sync, 2, 2, 20, 8, CURSOR_FRAME | CURSOR_HALFTONE, nullptr);
+    WinShowCursor(sync, TRUE);
+    WinInvalidateRect(sync, nullptr, FALSE);
+    EXPECT_EQ(BackendScreenCopies(), before) << "copied before the loop had nothing else to do";
+    DriverRunUntilIdle();
+    EXPECT_EQ(BackendScreenCopies(), before + 1);
+    WinDestroyCursor(sync);
 }
 
 TEST_F(MessagesTest, PaintComesOnlyWhenTheQueueIsEmpty) {

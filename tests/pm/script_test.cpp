@@ -377,6 +377,24 @@ TEST_F(ScriptTest, ActiveAndRectTellWhereWindowsAndRowsLieOnTheHostsScreen) {
     EXPECT_EQ(cy1, cy0);
     EXPECT_EQ(cx1, cx0);
     EXPECT_EQ(row2, "ERROR no row 300 2");
+
+    // A drop-down list's rows lie in its list while it is down.
+    HWND combo = WinCreateWindow(main.client, WC_COMBOBOX, "", WS_VISIBLE | CBS_DROPDOWNLIST, 250, 40, 120,
+                                 150, main.client, HWND_TOP, 301, nullptr, nullptr);
+    for (const char* row : {"C:\\", "D:\\"})
+        WinSendMsg(combo, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(row));
+    WinSendMsg(combo, CBM_SHOWLIST, MPFROMSHORT(TRUE), MPVOID);
+    out.clear();
+    ASSERT_TRUE(DriverRunScriptText("rect 301\nrect 301 1\n", out));
+    int bx = 0, by = 0, bcx = 0, bcy = 0, rx = 0, ry = 0, rcx = 0, rcy = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "RECT 301 %d,%d,%d,%d\nRECT 301 1 %d,%d,%d,%d", &bx, &by, &bcx, &bcy,
+                          &rx, &ry, &rcx, &rcy),
+              8)
+        << out;
+    EXPECT_GT(ry, by);  // below the entry strip, inside the box
+    EXPECT_LE(ry + rcy, by + bcy);
+    EXPECT_GE(rx, bx);
+    EXPECT_GT(rcy, 0);
 }
 
 // "keydown" holds a key: a held Shift reaches the next click's KC_* flags

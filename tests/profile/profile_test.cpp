@@ -1,13 +1,21 @@
 // The user profile file: round trip, layout, damaged lines, atomic replace;
 // and the national settings from the locale.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "dos/dos_host.h"
 #include "profile/prf.h"
 #include "profile/prf_host.h"
 #include "support/temp_drives.h"
@@ -26,6 +34,45 @@ protected:
     std::string path;
     std::string old;
 };
+
+namespace {
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A writer of the profile in a child process: it makes its temporary beside
+// the profile and runs on until killed (`stay`) or ends at once.
+struct Writer {
+    pid_t pid = -1;
+    std::string path;
+};
+Writer StartWriter(const std::string& profile, bool stay) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    Writer w;
+    w.pid = fork();
+    if (w.pid == 0) {
+        const std::string tmp = DosHostTemporaryBeside(profile, "user.ini.tmp");
+        if (FILE* f = std::fopen(tmp.c_str(), "w")) std::fclose(f);
+        if (write(fds[1], tmp.c_str(), tmp.size()) < 0) _exit(2);
+        close(fds[1]);
+        if (stay) pause();
+        _exit(0);
+    }
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    close(fds[0]);
+    w.path.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    if (!stay) waitpid(w.pid, nullptr, 0);
+    return w;
+}
+
+}  // namespace
 
 TEST_F(Profile, BinaryRecordRoundTrip) {
     std::string record(2548, '\0');
@@ -139,16 +186,25 @@ TEST_F(Profile, ReplacedAtomically) {
     EXPECT_NE(before.st_ino, after.st_ino);  // a new file renamed over the old one
     // Where the new file cannot be written (here its temporary name is
     // taken by a directory), the write fails and the old profile stays.
+    // Where the new file cannot be written whole (here no file may grow
+    // past 4 bytes), the write fails, the old profile stays and nothing is
+    // left beside it.
     std::string saved = ReadHostFile(path);
-    std::string blocker = path + ".tmp" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    struct rlimit small = limit;
+    small.rlim_cur = 4;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     EXPECT_FALSE(PrfWriteProfileData(HINI_USERPROFILE, "A", "k", "newer", 5));
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(ReadHostFile(path), saved);
+    EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{"user.ini"});
     char buf[8];
     ULONG cb = sizeof buf;
     ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "A", "k", buf, &cb));
     EXPECT_EQ(std::string(buf, cb), "new");
-    rmdir(blocker.c_str());
     // A profile changed by someone else is read again.
     panthel_test::TempDir other;
     other.write("x.ini", "[A]\nk=hex:41,42\n");
@@ -203,4 +259,42 @@ TEST_F(Profile, PmNationalItemsAreAnswered) {
         EXPECT_EQ(iDate, order[0] - '0');
     }
     EXPECT_EQ(PrfQueryProfileString(HINI_PROFILE, "PM_National", "sNothing", "", buf, 2), 1u);
+}
+
+// A writer killed while it saved the settings left "user.ini.tmp<pid>"
+// beside them for good. What writers that are gone left is removed when the
+// profile is first read and at each save; a temporary of a writer still
+// running stays.
+TEST_F(Profile, TemporariesOfKilledWritersAreRemoved) {
+    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "A", "k", "v", 1));
+    const std::string sub = dir / "sub";
+    Writer running = StartWriter(path, true);
+    Writer killed = StartWriter(path, false);
+    // The earlier form named the writer by its process id alone.
+    const std::string oldKilled = path + ".tmp" + std::to_string(killed.pid);
+    const std::string oldRunning = path + ".tmp" + std::to_string(running.pid);
+    for (const std::string& p : {oldKilled, oldRunning, sub + "/other.tmp1", path + ".tmpnotes"})
+        if (FILE* f = std::fopen(p.c_str(), "w")) std::fclose(f);
+    ASSERT_EQ(Names(sub).size(), 7u);
+
+    // Taken up again (as at start), the profile is read with its neighbours
+    // cleaned.
+    setenv("PANTHEL_PROFILE", (dir / "elsewhere.ini").c_str(), 1);
+    char buf[8];
+    ULONG cb = sizeof buf;
+    PrfQueryProfileData(HINI_USERPROFILE, "A", "k", buf, &cb);
+    setenv("PANTHEL_PROFILE", path.c_str(), 1);
+    cb = sizeof buf;
+    ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "A", "k", buf, &cb));
+    auto base = [](const std::string& p) { return std::filesystem::path(p).filename().string(); };
+    std::vector<std::string> left = {base(running.path), base(oldRunning), "other.tmp1", "user.ini",
+                                     "user.ini.tmpnotes"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Names(sub), left);
+
+    // Once the writer is gone, the next save takes its temporaries too.
+    kill(running.pid, SIGKILL);
+    waitpid(running.pid, nullptr, 0);
+    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "A", "k", "w", 1));
+    EXPECT_EQ(Names(sub), (std::vector<std::string>{"other.tmp1", "user.ini", "user.ini.tmpnotes"}));
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,4 +221,43 @@ TEST_F(StartApp, MissingOrNotExecutableGivesNoHandle) {
     EXPECT_EQ(Start(PROG_DEFAULT, "C:\\BIN\\PLAIN.TXT", nullptr, "C:\\WORK"), NULLHANDLE);
     EXPECT_EQ(Start(PROG_PM, "Q:\\X.EXE", nullptr, "C:\\WORK"), NULLHANDLE);
     EXPECT_EQ(Start(PROG_PM, "C:\\BIN", nullptr, "C:\\WORK"), NULLHANDLE);
+}
+
+// Without a session bus the toolkit is pointed at the per-user place, so
+// that its bus library starts no process to look for one; an address given
+// or a bus listening there is left alone, and the programs we start get the
+// environment as it was.
+TEST_F(StartApp, TheQuietedSessionBusIsOursAlone) {
+    TempDir runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/given", 1);
+    DosHostQuietSessionBus();
+    EXPECT_STREQ(getenv("DBUS_SESSION_BUS_ADDRESS"), "unix:path=/given");
+
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string socketPath = runtime / "bus";
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    DosHostQuietSessionBus();
+    EXPECT_EQ(getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "the bus library finds a bus there itself";
+    close(listener);
+    unlink(socketPath.c_str());
+
+    DosHostQuietSessionBus();
+    ASSERT_NE(getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
+    EXPECT_EQ(std::string(getenv("DBUS_SESSION_BUS_ADDRESS")), "unix:path=" + socketPath);
+    for (const std::string& e : DosHostEnvironmentForPrograms())
+        EXPECT_NE(e.rfind("DBUS_SESSION_BUS_ADDRESS=", 0), 0u) << e;
+
+    std::string prog = drive.write("bin/bus.sh",
+                                   "#!/bin/sh\n"
+                                   "printf '%s\\n' \"${DBUS_SESSION_BUS_ADDRESS-none}\" > OUT.TMP\n"
+                                   "mv OUT.TMP OUT.TXT\n");
+    chmod(prog.c_str(), 0755);
+    ASSERT_NE(Start(PROG_PM, "C:\\BIN\\BUS.SH", "", "C:\\WORK"), NULLHANDLE);
+    EXPECT_EQ(WaitForOutput(), "none\n");
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

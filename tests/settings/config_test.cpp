@@ -104,7 +104,7 @@ TEST_F(Configuration, RoundTripThroughTheProfile) {
     std::strcpy(configRecord.runHistory[1], "make all");
     SaveConfiguration();
     CONFIGRECORD written = configRecord;
-    EXPECT_EQ(written.writtenMarker, 1u);
+    EXPECT_EQ(+written.writtenMarker, 1u);
 
     ULONG size = 0;
     ASSERT_TRUE(PrfQueryProfileSize(HINI_USERPROFILE, "The Panthel", "The Panthel", &size));
@@ -135,13 +135,13 @@ TEST_F(Configuration, ShorterStoredItemFillsTheStart) {
     ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", item, sizeof item));
     SetConfigurationDefaults();
     ASSERT_TRUE(ReadStoredConfiguration());
-    EXPECT_EQ(configRecord.confirmExit, 0u);
-    EXPECT_EQ(configRecord.saveOnExit, 1u);
+    EXPECT_EQ(+configRecord.confirmExit, 0u);
+    EXPECT_EQ(+configRecord.saveOnExit, 1u);
     // The right path was cut by the item's end: its first 68 bytes are stored.
     EXPECT_EQ(std::string(configRecord.rightPath), "C:\\RIGHT");
     EXPECT_STRCASEEQ(configRecord.leftPath, "C:\\work");  // beyond the item: defaults
     EXPECT_STREQ(configRecord.font, "8.Helv");
-    EXPECT_EQ(configRecord.leftDetails, 0x17u);
+    EXPECT_EQ(+configRecord.leftDetails, 0x17u);
 }
 
 TEST_F(Configuration, UnendedStoredTextsAreEnded) {
@@ -185,22 +185,22 @@ TEST_F(Configuration, DamagedModesAndStylesAreReadAsTheDefaults) {
         DistributeConfiguration();
         EXPECT_EQ(leftView->mode, c.readLeft) << c.leftMode;
         EXPECT_EQ(rightView->mode, c.readRight) << c.rightMode;
-        EXPECT_EQ(configRecord.style, c.readStyle) << c.style;
+        EXPECT_EQ(+configRecord.style, c.readStyle) << c.style;
         SaveConfiguration();
         CONFIGRECORD written{};
         ULONG length = sizeof written;
         ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &written, &length));
-        EXPECT_EQ(written.leftMode, c.readLeft) << c.leftMode;
-        EXPECT_EQ(written.rightMode, c.readRight) << c.rightMode;
-        EXPECT_EQ(written.style, c.readStyle) << c.style;
+        EXPECT_EQ(+written.leftMode, c.readLeft) << c.leftMode;
+        EXPECT_EQ(+written.rightMode, c.readRight) << c.rightMode;
+        EXPECT_EQ(+written.style, c.readStyle) << c.style;
     }
 }
 
 TEST_F(Configuration, NoStoredItemKeepsTheDefaults) {
     SetConfigurationDefaults();
     EXPECT_FALSE(ReadStoredConfiguration());
-    EXPECT_EQ(configRecord.confirmExit, 1u);
-    EXPECT_EQ(configRecord.style, STYLE_NONE);
+    EXPECT_EQ(+configRecord.confirmExit, 1u);
+    EXPECT_EQ(+configRecord.style, STYLE_NONE);
 }
 
 TEST_F(Configuration, LoadSetsTheLeftPathCurrent) {

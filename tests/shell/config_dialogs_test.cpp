@@ -4,7 +4,6 @@
 // in both directions.
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -29,11 +28,10 @@ namespace {
 
 using panthel_test::ModalScript;
 
-// The check boxes and the switches they edit, by offset: the record is
-// packed, so a switch at an odd offset is copied in and out bytewise.
+// The check boxes and the switches they edit.
 struct SwitchBox {
     USHORT id;
-    size_t offset;
+    size_t field;  // offsetof
 };
 const SwitchBox SWITCHES[] = {
     {IDC_CFG_CONFIRM_DELETE, offsetof(CONFIGRECORD, confirmDelete)},
@@ -46,15 +44,6 @@ const SwitchBox SWITCHES[] = {
     {IDC_CFG_EXTENDED_SEL, offsetof(CONFIGRECORD, extendedSelection)},
     {IDC_CFG_DRAG_MOVES, offsetof(CONFIGRECORD, dragMoves)},
 };
-
-ULONG SwitchIn(const CONFIGRECORD& record, const SwitchBox& box) {
-    ULONG value;
-    std::memcpy(&value, reinterpret_cast<const char*>(&record) + box.offset, sizeof value);
-    return value;
-}
-void SetSwitchIn(CONFIGRECORD& record, const SwitchBox& box, ULONG value) {
-    std::memcpy(reinterpret_cast<char*>(&record) + box.offset, &value, sizeof value);
-}
 
 class ConfigDialog : public panthel_test::ProgramFixture {
 protected:
@@ -101,7 +90,8 @@ protected:
 
 TEST_F(ConfigDialog, StartsFromTheRecordAndOkStoresEveryFieldAtOnce) {
     // Every switch starts at the other value than it is set to by OK.
-    for (size_t i = 0; i < std::size(SWITCHES); ++i) SetSwitchIn(configRecord, SWITCHES[i], (i + 1) % 2);
+    for (size_t i = 0; i < std::size(SWITCHES); ++i)
+        SetRecordField(configRecord, SWITCHES[i].field, (i + 1) % 2);
     configRecord.confirmExit = 0;  // the fixture's shutdown asks nothing
     CopyText(configRecord.editor, "E.EXE", sizeof configRecord.editor);
     CopyText(configRecord.dosCommandLine, "COMMAND.COM", sizeof configRecord.dosCommandLine);
@@ -113,7 +103,7 @@ TEST_F(ConfigDialog, StartsFromTheRecordAndOkStoresEveryFieldAtOnce) {
         EXPECT_EQ(WinQueryButtonCheckstate(dialog, IDC_CFG_STYLE_PANTHEL), 1u);
         EXPECT_EQ(WinQueryButtonCheckstate(dialog, IDC_CFG_STYLE_SORVANE), 0u);
         for (const SwitchBox& box : SWITCHES) {
-            EXPECT_EQ(ULONG(WinQueryButtonCheckstate(dialog, box.id)), SwitchIn(before, box)) << box.id;
+            EXPECT_EQ(WinQueryButtonCheckstate(dialog, box.id), RecordField(before, box.field)) << box.id;
             WinSendDlgItemMsg(dialog, box.id, BM_CLICK, MPVOID, MPVOID);
         }
         WinSetDlgItemText(dialog, IDC_CFG_EDITOR, "C:\\TOOLS\\NOSUCH.EXE");
@@ -122,18 +112,18 @@ TEST_F(ConfigDialog, StartsFromTheRecordAndOkStoresEveryFieldAtOnce) {
     });
     EXPECT_EQ(RunConfig(script), 1u);
     for (const SwitchBox& box : SWITCHES)
-        EXPECT_EQ(SwitchIn(configRecord, box), 1 - SwitchIn(before, box)) << box.id;
+        EXPECT_EQ(RecordField(configRecord, box.field), 1 - RecordField(before, box.field)) << box.id;
     // An editor that does not exist is taken as typed: it is reported when
     // it is used.
     EXPECT_STREQ(configRecord.editor, "C:\\TOOLS\\NOSUCH.EXE");
     EXPECT_STREQ(configRecord.dosCommandLine, "C:\\DOS\\SHELL.COM /E:1024");
     EXPECT_EQ(DriverTopmostDialog(), NULLHANDLE) << "no message";
     // Extended selection reaches the file lists at once.
-    ASSERT_EQ(ULONG{configRecord.extendedSelection}, 1u);  // a copy: the record is packed
+    ASSERT_EQ(+configRecord.extendedSelection, 1u);
     EXPECT_TRUE(WinQueryWindowULong(leftPane.list, QWL_STYLE) & LS_EXTENDEDSEL);
     EXPECT_TRUE(WinQueryWindowULong(rightPane.list, QWL_STYLE) & LS_EXTENDEDSEL);
     // The style and the panes stay as they were; nothing is written.
-    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(+configRecord.style, STYLE_FIRST);
     EXPECT_EQ(leftView->mode, VIEW_FILES);
     EXPECT_EQ(rightView->mode, VIEW_FILES);
     EXPECT_FALSE(StoredItem());
@@ -203,8 +193,8 @@ TEST_F(ConfigDialog, TextsLongerThanTheirFieldsAreCutAtTheField) {
         EXPECT_EQ(shown[i], std::string(cases[i].bytes - 1, 'Y')) << "the field shows what is kept";
         EXPECT_EQ(std::string(cases[i].field), std::string(cases[i].bytes - 1, 'Y'));
     }
-    EXPECT_EQ(configRecord.reserved2, 0x5A);
-    EXPECT_EQ(ULONG{configRecord.dragMoves}, 1u);  // a copy: the record is packed
+    EXPECT_EQ(+configRecord.reserved2, 0x5A);
+    EXPECT_EQ(+configRecord.dragMoves, 1u);
 }
 
 TEST_F(ConfigDialog, SwitchesToTheSecondStyleAndBack) {
@@ -216,7 +206,7 @@ TEST_F(ConfigDialog, SwitchesToTheSecondStyleAndBack) {
     SetSortOrder(rightView, SORT_BY_SIZE);
 
     ChooseStyle(IDC_CFG_STYLE_SORVANE);
-    EXPECT_EQ(configRecord.style, STYLE_SECOND);
+    EXPECT_EQ(+configRecord.style, STYLE_SECOND);
     EXPECT_EQ(mainMenu, WinWindowFromID(mainFrame, FID_MENU));
     EXPECT_TRUE(MenuHas(IDM_TARGET_TREEPANE)) << "menu 2";
     EXPECT_FALSE(MenuHas(IDM_LEFT_TREE));
@@ -231,11 +221,11 @@ TEST_F(ConfigDialog, SwitchesToTheSecondStyleAndBack) {
     EXPECT_TRUE(WinIsWindowVisible(rightPane.summaryLine));
     EXPECT_FALSE(WinIsWindowVisible(leftPane.statusLine)) << "no status lines in the second style";
     EXPECT_FALSE(WinIsWindowVisible(rightPane.statusLine));
-    EXPECT_EQ(configRecord.dividerPosition, 200);
+    EXPECT_EQ(+configRecord.dividerPosition, 200);
     EXPECT_EQ(Divider(), 200);
 
     ChooseStyle(IDC_CFG_STYLE_PANTHEL);
-    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(+configRecord.style, STYLE_FIRST);
     EXPECT_TRUE(MenuHas(IDM_LEFT_TREE)) << "menu 1";
     EXPECT_FALSE(MenuHas(IDM_TARGET_TREEPANE));
     EXPECT_TRUE(MenuChecked(IDM_LEFT_SORT_DATE));
@@ -246,7 +236,7 @@ TEST_F(ConfigDialog, SwitchesToTheSecondStyleAndBack) {
     EXPECT_EQ(rightPane.summaryMode, 0u);
     EXPECT_TRUE(WinIsWindowVisible(leftPane.statusLine));
     EXPECT_TRUE(WinIsWindowVisible(rightPane.driveBox));
-    EXPECT_EQ(configRecord.dividerPosition, 0);
+    EXPECT_EQ(+configRecord.dividerPosition, 0);
     EXPECT_EQ(Divider(), ClientWidth() / 2);
 }
 

@@ -58,7 +58,7 @@ TEST(StartUp, MainFrameBothPanesAndShutdown) {
     EXPECT_EQ(inactivePane, &rightPane);
     EXPECT_EQ(leftPane.paneId, LEFT_PANE_ID);
     EXPECT_EQ(rightPane.otherPane, &leftPane);
-    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(+configRecord.style, STYLE_FIRST);
     EXPECT_EQ(driveTable[2], DRIVE_PRESENT);
     EXPECT_EQ(driveTable[16], DRIVE_EXCLUDED);
     EXPECT_EQ(driveTable[4], DRIVE_MISSING);
@@ -129,8 +129,8 @@ TEST(StartUp, ShiftIgnoresTheStoredRecordAndPlacement) {
     char program[] = "panthel";
     char* argv[] = {program, nullptr};
     ASSERT_EQ(ShellStartUp(1, argv), 0);
-    EXPECT_EQ(configRecord.style, STYLE_SECOND);
-    EXPECT_EQ(configRecord.windowLeft, 10);
+    EXPECT_EQ(+configRecord.style, STYLE_SECOND);
+    EXPECT_EQ(+configRecord.windowLeft, 10);
     EXPECT_STREQ(leftView->path, "C:\\STORED");
     EXPECT_EQ(ShellShutDown(), 0);
 
@@ -148,13 +148,13 @@ TEST(StartUp, ShiftIgnoresTheStoredRecordAndPlacement) {
     DriverRunUntilIdle();
     EXPECT_FALSE(ShiftHeld());
     LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    EXPECT_EQ(configRecord.style, STYLE_FIRST);
-    EXPECT_EQ(configRecord.confirmExit, 1u);
-    EXPECT_EQ(configRecord.windowLeft, (cx - cx * 3 / 4) / 2);
-    EXPECT_EQ(configRecord.windowBottom, (cy - cy * 2 / 3) / 2);
-    EXPECT_EQ(configRecord.windowRight - configRecord.windowLeft, cx * 3 / 4);
-    EXPECT_EQ(configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3);
-    EXPECT_EQ(configRecord.dividerPosition, 0);
+    EXPECT_EQ(+configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(+configRecord.confirmExit, 1u);
+    EXPECT_EQ(+configRecord.windowLeft, (cx - cx * 3 / 4) / 2);
+    EXPECT_EQ(+configRecord.windowBottom, (cy - cy * 2 / 3) / 2);
+    EXPECT_EQ(+configRecord.windowRight - configRecord.windowLeft, cx * 3 / 4);
+    EXPECT_EQ(+configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3);
+    EXPECT_EQ(+configRecord.dividerPosition, 0);
     EXPECT_STREQ(leftView->path, "C:\\");
     EXPECT_EQ(ShellShutDown(), 0);
 
@@ -215,13 +215,13 @@ TEST(StartUp, ADamagedPlacementFallsBackToTheDefault) {
         SWP swp{};
         WinQueryWindowPos(mainFrame, &swp);
         if (c.kept) {
-            EXPECT_EQ(configRecord.windowLeft, c.left) << c.left << "," << c.bottom;
+            EXPECT_EQ(+configRecord.windowLeft, c.left) << c.left << "," << c.bottom;
             EXPECT_EQ(swp.x, c.left) << c.left << "," << c.bottom;
             EXPECT_EQ(swp.cx, c.right - c.left) << c.left << "," << c.bottom;
-            EXPECT_EQ(configRecord.dividerPosition, 77);
+            EXPECT_EQ(+configRecord.dividerPosition, 77);
         } else {
-            EXPECT_EQ(configRecord.windowLeft, (cx - cx * 3 / 4) / 2) << c.left << "," << c.bottom;
-            EXPECT_EQ(configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3)
+            EXPECT_EQ(+configRecord.windowLeft, (cx - cx * 3 / 4) / 2) << c.left << "," << c.bottom;
+            EXPECT_EQ(+configRecord.windowTop - configRecord.windowBottom, cy * 2 / 3)
                 << c.left << "," << c.bottom;
             EXPECT_EQ(swp.cx, cx * 3 / 4) << c.left << "," << c.bottom;
             EXPECT_EQ(swp.cy, cy * 2 / 3) << c.left << "," << c.bottom;
@@ -262,7 +262,7 @@ TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
     ASSERT_EQ(ShellStartUp(1, argv), 0);
     EXPECT_EQ(leftView->mode, VIEW_FILES);
     EXPECT_EQ(rightView->mode, VIEW_FILES);
-    EXPECT_EQ(configRecord.style, STYLE_FIRST);
+    EXPECT_EQ(+configRecord.style, STYLE_FIRST);
     EXPECT_EQ(leftView->filterMode, FILTER_ALL);
     EXPECT_EQ(rightView->filterMode, FILTER_ALL);
     EXPECT_EQ(filterDialogMode, FILTER_ALL);
@@ -272,12 +272,12 @@ TEST(StartUp, DamagedModesAndStyleStartAsFileListsInTheFirstStyle) {
     CONFIGRECORD written = {};
     ULONG length = sizeof written;
     ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &written, &length));
-    EXPECT_EQ(written.leftMode, VIEW_FILES);
-    EXPECT_EQ(written.rightMode, VIEW_FILES);
-    EXPECT_EQ(written.style, STYLE_FIRST);
-    EXPECT_EQ(LONG{written.leftFilterMode}, FILTER_ALL);  // a copy: the record is packed
-    EXPECT_EQ(written.rightFilterMode, FILTER_ALL);
-    EXPECT_EQ(written.filterDialogMode, FILTER_ALL);
+    EXPECT_EQ(+written.leftMode, VIEW_FILES);
+    EXPECT_EQ(+written.rightMode, VIEW_FILES);
+    EXPECT_EQ(+written.style, STYLE_FIRST);
+    EXPECT_EQ(+written.leftFilterMode, FILTER_ALL);
+    EXPECT_EQ(+written.rightFilterMode, FILTER_ALL);
+    EXPECT_EQ(+written.filterDialogMode, FILTER_ALL);
     setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
     DosHostReset();
 }
@@ -307,16 +307,84 @@ TEST(StartUp, SaveOnExitWritesTheRecordAtShutdown) {
     ULONG length = sizeof stored;
     ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "The Panthel", "The Panthel", &stored, &length));
     EXPECT_EQ(length, CONFIG_RECORD_BYTES);
-    EXPECT_EQ(stored.writtenMarker, 1u);
+    EXPECT_EQ(+stored.writtenMarker, 1u);
     EXPECT_STREQ(stored.leftPath, "C:\\LEFT");
     EXPECT_STREQ(stored.rightPath, "C:\\RIGHT");
-    EXPECT_EQ(stored.windowLeft, 40);
-    EXPECT_EQ(stored.windowBottom, 50);
-    EXPECT_EQ(stored.windowRight, 540);
-    EXPECT_EQ(stored.windowTop, 450);
-    EXPECT_EQ(stored.style, STYLE_FIRST);
+    EXPECT_EQ(+stored.windowLeft, 40);
+    EXPECT_EQ(+stored.windowBottom, 50);
+    EXPECT_EQ(+stored.windowRight, 540);
+    EXPECT_EQ(+stored.windowTop, 450);
+    EXPECT_EQ(+stored.style, STYLE_FIRST);
     setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
     DosHostReset();
 }
 
 }  // namespace
+
+namespace {
+
+std::string g_lateFile;
+HWND g_leftList = NULLHANDLE;
+
+// Makes a file in the directory the moment the left pane starts to show
+// what it read.
+void MakeLateFileOnLeftFill(HWND hwnd, ULONG msg, MPARAM, MPARAM) {
+    if (msg != LM_INSERTITEM || hwnd != g_leftList || g_lateFile.empty()) return;
+    std::FILE* f = std::fopen(g_lateFile.c_str(), "w");
+    if (f) std::fclose(f);
+    g_lateFile.clear();
+}
+
+}  // namespace
+
+// Both panes start on the same directory: it is read once, and the second
+// pane shows the first one's listing with its figures. A file that appears
+// after the first read is in neither pane (each of two reads would have
+// shown a different listing).
+TEST(StartUp, BothPanesOnOneDirectoryReadItOnce) {
+    panthel_test::TempDir driveC, profile;
+    driveC.write("b.txt", "bb");
+    driveC.write("a.txt", "a");
+    driveC.mkdir("sub");
+    setenv("PANTHEL_DRIVES", ("C=" + driveC.path()).c_str(), 1);
+    setenv("PANTHEL_PROFILE", (profile.path() + "/user.ini").c_str(), 1);
+    DosHostReset();
+    char arg0[] = "panthel";
+    char* argv[] = {arg0, nullptr};
+    ASSERT_EQ(ShellStartUp(1, argv), 0);
+    g_lateFile = driveC / "late.txt";
+    // The list windows are made on the pane clients' first messages.
+    ASSERT_TRUE(PumpUntil([] { return leftPane.list != NULLHANDLE; }));
+    g_leftList = leftPane.list;
+    DriverWatchMessages(MakeLateFileOnLeftFill);
+    DriverRunUntilIdle();
+    DriverWatchMessages(nullptr);
+    ASSERT_TRUE(g_lateFile.empty()) << "the left pane was never filled";
+
+    std::string out;
+    ASSERT_TRUE(DriverRunScriptText("dump\nstatus\n", out));
+    const size_t right = out.find("PANE right");
+    ASSERT_NE(right, std::string::npos) << out;
+    std::string leftText = out.substr(0, right), rightText = out.substr(right);
+    rightText = rightText.substr(0, rightText.find("STATUS"));
+    EXPECT_EQ(leftText.find("late.txt"), std::string::npos) << out;
+    EXPECT_EQ(rightText.find("late.txt"), std::string::npos) << "the directory was read a second time\n"
+                                                             << out;
+    EXPECT_NE(rightText.find("count=3 "), std::string::npos) << out;
+    EXPECT_NE(rightText.find(" 2 1/"), std::string::npos) << out;
+    // Entry by entry the same, in the same order.
+    leftText.replace(0, std::strlen("PANE left"), "PANE right");
+    EXPECT_EQ(leftText, rightText);
+    EXPECT_STREQ(leftView->fileSystem, rightView->fileSystem);
+    EXPECT_EQ(leftView->driveFree, rightView->driveFree);
+    EXPECT_EQ(leftView->totalBytes, 3u);
+    EXPECT_EQ(rightView->totalBytes, 3u);
+    EXPECT_NE(rightView->indexArray[0], leftView->indexArray[0]) << "the right pane shares the left's arrays";
+
+    configRecord.confirmExit = 0;
+    WinPostMsg(mainFrame, WM_CLOSE, nullptr, nullptr);
+    ShellMessageLoop();
+    EXPECT_EQ(ShellShutDown(), 0);
+    setenv("PANTHEL_DRIVES", ("C=" + std::string(getenv("HOME"))).c_str(), 1);
+    DosHostReset();
+}

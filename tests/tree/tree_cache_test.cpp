@@ -455,6 +455,44 @@ TEST_F(TreeLoaderTest, HpfsFiles) {
     EXPECT_STREQ(HpfsTreeEntryName(2), "SYSTEM");
 }
 
+// A name the tree's paths are built from must be one name: a file that
+// holds a path, a step up or a control character is damaged, in either
+// layout, and the drive is scanned again. DIR2 lies beside DIR1: a row
+// "DIR1\..\DIR2" would have named it.
+TEST_F(TreeLoaderTest, NamesThatAreNotSingleNamesAreDamage) {
+    const char* bad[] = {"..", ".", "DIR1\\..\\DIR2", "/etc", "A/B", "TWO\nLINES", "TAB\tX", "DEL\x7f", ""};
+    for (const char* name : bad) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        const std::vector<Dir> dirs = {{"\\", 0}, {"DIR1", 1}, {name, 2}, {"DIR2", 1}, {"TOOLS", 1}};
+        EXPECT_EQ(LoadFat(FatCacheFile(dirs)), 0);
+        EXPECT_EQ(tree.count, 0);
+        EXPECT_EQ(LoadHpfs(HpfsCacheFile(dirs)), 0);
+        EXPECT_EQ(tree.count, 0);
+    }
+    // The root's own name is the backslash; names with spaces, dots inside
+    // and bytes above 127 are plain names.
+    const std::vector<Dir> sound = {{"\\", 0}, {"A B", 1}, {"a.b", 2}, {"...x", 1}, {"\xe9t\xe9", 1}};
+    EXPECT_EQ(LoadFat(FatCacheFile(sound)), 1);
+    EXPECT_EQ(LoadHpfs(HpfsCacheFile(sound)), 1);
+    EXPECT_EQ(LoadFat(FatCacheFile({{"/etc", 0}, {"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}})), 0);
+    EXPECT_EQ(LoadHpfs(HpfsCacheFile({{"..", 0}, {"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}})), 0);
+}
+
+// Shown on a drive, a damaged file gives way to a scan of what is there.
+TEST_P(TreeCacheTest, DamagedNamesRescanTheDrive) {
+    drive.mkdir("DIR1");
+    drive.mkdir("DIR2");
+    drive.write("DIR2/precious.txt", "keep");
+    const std::vector<Dir> dirs = {{"\\", 0},   {"DIR1", 1}, {"DIR1\\..\\DIR2", 2},
+                                   {"DIR2", 1}, {"X", 1},    {"Y", 1}};
+    WriteBytes(CacheFile(), Fat() ? FatCacheFile(dirs) : HpfsCacheFile(dirs));
+    DosSetDefaultDisk(3);
+    Show();
+    ASSERT_EQ(tree.count, 3);
+    EXPECT_STREQ(TreeEntryName(1), "DIR1");
+    EXPECT_STREQ(TreeEntryName(2), "DIR2");
+}
+
 }  // namespace
 
 namespace {

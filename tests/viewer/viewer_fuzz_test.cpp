@@ -133,27 +133,28 @@ TEST_F(ViewerTest, SearchAgreesWithReadingEveryLine) {
 
             if (percent(random) < 30)
                 ViewGoTo(std::uniform_int_distribution<LONGLONG>(0, LONGLONG(data.size()))(random));
+            // From a column of the top row on (0: the whole top row), then
+            // every line below it.
+            LONG fromColumn = percent(random) < 50 ? 0 : std::uniform_int_distribution<LONG>(1, 8)(random);
             LONGLONG expectedStart = -1;
             LONG expectedColumn = -1;
             ViewSeek(viewFile.top);
-            if (ViewReadLine() >= 0) {
-                for (;;) {
-                    LONGLONG start = ViewPosition();
-                    LONG n2 = ViewReadLine();
-                    if (n2 < 0) break;
-                    std::string line(viewFile.line, static_cast<size_t>(n2));
-                    for (char& c : line) c = char(std::toupper(static_cast<unsigned char>(c)));
-                    size_t found = line.find(upper);
-                    if (found != std::string::npos) {
-                        expectedStart = start;
-                        expectedColumn = LONG(found);
-                        break;
-                    }
+            for (size_t from = size_t(fromColumn);; from = 0) {
+                LONGLONG start = ViewPosition();
+                LONG n2 = ViewReadLine();
+                if (n2 < 0) break;
+                std::string line(viewFile.line, static_cast<size_t>(n2));
+                for (char& c : line) c = char(std::toupper(static_cast<unsigned char>(c)));
+                size_t found = from <= line.size() ? line.find(upper, from) : std::string::npos;
+                if (found != std::string::npos) {
+                    expectedStart = start;
+                    expectedColumn = LONG(found);
+                    break;
                 }
             }
             LONGLONG lineStart = -1;
             LONG column = -1;
-            LONG result = ViewSearch(text.c_str(), nullptr, &lineStart, &column);
+            LONG result = ViewSearch(text.c_str(), fromColumn, nullptr, &lineStart, &column);
             ASSERT_EQ(result, expectedStart >= 0 ? 1 : 0) << text;
             if (result == 1) {
                 ASSERT_EQ(lineStart, expectedStart) << text;

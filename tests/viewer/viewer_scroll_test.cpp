@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "viewer_fixture.h"
 
@@ -284,23 +285,124 @@ TEST_F(ViewerTest, FindIgnoresCaseAndSelectsTheMatch) {
     EXPECT_EQ(MemoryRowsState()->selectLength, 5);
 }
 
-TEST_F(ViewerTest, FindStartsBelowTheTopRow) {
-    Open("needle on top\nhay\nhay\n", 3, 40);
-    snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "NEEDLE");
-    ViewCommand(VIEW_FIND);
-    EXPECT_EQ(viewer_fakes::messages, (std::vector<ULONG>{3}));  // "String not found."
-    EXPECT_EQ(Rows(), (Lines{"needle on top", "hay", "hay"}));
-    ViewClose();
+// Where a search begins: with the top row, so that the first line of the
+// file is searched too; after a find, just after the match shown as row 1
+// (a new text from that match itself); after the view moved, with its top
+// row again. Each step is a text and what it finds: row 1 and the column
+// selected, or "String not found." with the view as it was.
+TEST_F(ViewerTest, FindBeginsWithTheTopRowAndGoesOnAfterTheLastMatch) {
+    struct STEP {
+        const char* text;  // null: the command instead
+        LONG command;
+        const char* row1;
+        LONG column;  // -1: not found
+    };
+    struct CASE {
+        const char* name;
+        std::string data;
+        LONG rows;
+        std::vector<STEP> steps;
+    };
+    const CASE cases[] = {
+        {"a one-line file",
+         "hello world\n",
+         3,
+         {{"world", 0, "hello world", 6}, {"world", 0, "hello world", -1}}},
+        {"no line break at all",
+         "hello world",
+         3,
+         {{"WORLD", 0, "hello world", 6}, {"d", 0, "hello world", 10}}},
+        {"a match at the file's first byte",
+         "needle on top\nhay\n",
+         3,
+         {{"NEEDLE", 0, "needle on top", 0}, {"needle", 0, "needle on top", -1}}},
+        {"the last line, without a line break",
+         "one\ntwo\nthree\nthe end",
+         2,
+         {{"the", 0, "the end", 0}, {"end", 0, "the end", 4}, {"the", 0, "the end", -1}}},
+        {"case is ignored both ways",
+         "xx GaMMa ray\n",
+         2,
+         {{"gamma", 0, "xx GaMMa ray", 3}, {"RAY", 0, "xx GaMMa ray", 9}}},
+        {"Find Next goes on below a previous find",
+         "needle\nx\nNeedle two\ny\nneedle three\n",
+         2,
+         {{"needle", 0, "needle", 0},
+          {nullptr, VIEW_FIND_NEXT, "Needle two", 0},
+          {nullptr, VIEW_FIND_NEXT, "needle three", 0},
+          {nullptr, VIEW_FIND_NEXT, "needle three", -1}}},
+        {"a second match on the line found",
+         "ab ab\nzz ab\n",
+         3,
+         {{"ab", 0, "ab ab", 0}, {"AB", 0, "ab ab", 3}, {"ab", 0, "zz ab", 3}, {"ab", 0, "zz ab", -1}}},
+        {"a match across the place the search goes on from",
+         "aaaa\n",
+         3,
+         {{"aa", 0, "aaaa", 0}, {"aa", 0, "aaaa", 1}, {"aa", 0, "aaaa", 2}, {"aa", 0, "aaaa", -1}}},
+        {"a new text is looked for from the match on",
+         "hello world\nhello\n",
+         3,
+         {{"hello", 0, "hello world", 0},
+          {"hello w", 0, "hello world", 0},
+          {"hello", 0, "hello world", 0},
+          {"hello", 0, "hello", 0}}},
+        {"after the view moved, from its top row",
+         "a\nb\nc\nd\n",
+         2,
+         {{"c", 0, "c", 0},
+          {nullptr, VIEW_LINE_UP, "b", -2},
+          {"c", 0, "c", 0},
+          {nullptr, VIEW_HOME, "a", -2},
+          {"A", 0, "a", 0}}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.data, c.rows, 40);
+        for (const STEP& step : c.steps) {
+            SCOPED_TRACE(step.text ? step.text : "a command");
+            viewer_fakes::Reset();
+            if (step.text) {
+                snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "%s", step.text);
+                ViewCommand(VIEW_FIND);
+            } else {
+                ViewCommand(step.command);
+            }
+            EXPECT_EQ(Row(1), step.row1);
+            if (step.column == -2) continue;  // a move, not a find
+            if (step.column < 0) {
+                EXPECT_EQ(viewer_fakes::messages, (std::vector<ULONG>{3}));  // "String not found."
+            } else {
+                EXPECT_TRUE(viewer_fakes::messages.empty());
+                EXPECT_EQ(MemoryRowsState()->selectColumn, step.column);
+                EXPECT_EQ(MemoryRowsState()->selectLength, LONG(std::strlen(viewFile.searchText)));
+            }
+        }
+        ViewClose();
+    }
+}
 
-    viewer_fakes::Reset();
-    Open("needle\nx\nNeedle two\ny\nneedle three\n", 2, 40);
+// A find made in another layout does not decide where the next one begins:
+// after word wrap or hex was switched, the search begins with the top row.
+TEST_F(ViewerTest, FindAfterTheLayoutChangedBeginsWithTheTopRow) {
+    Open("needle one needle\nx\n", 3, 40);
+    snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "needle");
     ViewCommand(VIEW_FIND);
-    EXPECT_EQ(Row(1), "Needle two");
-    ViewCommand(VIEW_FIND_NEXT);  // continues below the match shown as row 1
-    EXPECT_EQ(Row(1), "needle three");
+    EXPECT_EQ(MemoryRowsState()->selectColumn, 0);
+    ViewCommand(VIEW_TOGGLE_WRAP);
     ViewCommand(VIEW_FIND_NEXT);
+    EXPECT_TRUE(viewer_fakes::messages.empty());
+    EXPECT_EQ(MemoryRowsState()->selectColumn, 0);
+    ViewCommand(VIEW_FIND_NEXT);
+    EXPECT_EQ(MemoryRowsState()->selectColumn, 11);
+    ViewCommand(VIEW_TOGGLE_HEX);
+    snprintf(viewerRecord.searchText, sizeof viewerRecord.searchText, "6e 65");
+    ViewCommand(VIEW_FIND);
+    EXPECT_TRUE(viewer_fakes::messages.empty());
+    EXPECT_EQ(Row(1).substr(0, 7), "0      ");
+    EXPECT_EQ(MemoryRowsState()->selectColumn, 7);
+    ViewCommand(VIEW_TOGGLE_HEX);
+    ViewCommand(VIEW_FIND_NEXT);  // no hex text in the text lines
     EXPECT_EQ(viewer_fakes::messages, (std::vector<ULONG>{3}));
-    EXPECT_EQ(Row(1), "needle three");
 }
 
 TEST_F(ViewerTest, FindCancelledOrEmptyLeavesTheView) {

@@ -3,12 +3,16 @@
 // dialog, and read back through the driver's "viewer" command.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "records/records.h"
@@ -196,13 +200,20 @@ TEST_F(ViewerWindow, OpensOnAFileAndClosesWithEsc) {
     EXPECT_EQ(RunScript("viewer\n"), "ERROR no viewer\n");
 }
 
+// Also when the main window was brought over it meanwhile: the viewer
+// comes back to the front, active, with the second file.
 TEST_F(ViewerWindow, ASecondFileReplacesTheFirstInTheSameWindow) {
     View("first.txt", "first file\n", 5);
     HWND window = viewerRecord.hwnd;
+    WinSetWindowPos(mainFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_ACTIVATE);
+    ASSERT_TRUE(DriverRunUntilIdle());
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), mainFrame);
     drive->write("second.txt", "second file\nmore\n");
     OpenViewer(HWND_DESKTOP, "C:\\second.txt");
     ASSERT_TRUE(DriverRunUntilIdle());
     EXPECT_EQ(viewerRecord.hwnd, window);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), window);
+    EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), window);
     SHOWN shown = Shown();
     EXPECT_EQ(shown.title, "C:\\second.txt");
     EXPECT_EQ(shown.rows[0], "second file");
@@ -429,7 +440,7 @@ TEST_F(ViewerWindow, WrapAndHexToggleBackToTheSameTop) {
     EXPECT_EQ(Shown().top, start.top);
     Keys("F4 F2");
     EXPECT_TRUE(Checked(IDM_VIEWER_WRAP));
-    EXPECT_EQ(ULONG{configRecord.viewerWordWrap}, 1u);  // a copy: the record is packed
+    EXPECT_EQ(+configRecord.viewerWordWrap, 1u);
     Keys("Esc");
     ViewFileShown("toggle.txt", 8);
     EXPECT_TRUE(Checked(IDM_VIEWER_WRAP));
@@ -460,6 +471,40 @@ TEST_F(ViewerWindow, AFileThatCannotBeOpenedLeavesTheWindowEmpty) {
     ASSERT_TRUE(DriverRunUntilIdle());
     EXPECT_LT(viewFile.rows, before);
     EXPECT_EQ(Shown().rows, Numbers(1, viewFile.rows));
+}
+
+// F3 on a FIFO, or on a link to one, held the program in the open for good:
+// it is no file to view. A watchdog opens the FIFO itself should the open
+// block, so that the case fails instead of the run hanging.
+TEST_F(ViewerWindow, AFifoIsNoFileToView) {
+    const std::string pipe = drive->path() + "/PIPE";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    ASSERT_EQ(symlink("PIPE", (drive->path() + "/TOPIPE").c_str()), 0);
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    std::thread watchdog([&] {
+        for (int i = 1; !done; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (i % 100 != 0) continue;
+            released = true;
+            close(open(pipe.c_str(), O_RDWR));
+        }
+    });
+    for (const char* name : {"C:\\PIPE", "C:\\TOPIPE"}) {
+        SCOPED_TRACE(name);
+        std::string out;
+        OpenViewer(HWND_DESKTOP, name);
+        ASSERT_TRUE(
+            DriverRunScriptText("dialog\ntext " + std::to_string(IDC_BOX_TEXT) + "\nkey Enter\n", out));
+        EXPECT_NE(out.find("File not found or in use."), std::string::npos) << out;
+        ASSERT_TRUE(DriverRunUntilIdle());
+        EXPECT_EQ(viewFile.open, 0);
+        WinSendMsg(viewerRecord.hwnd, WM_CLOSE, MPVOID, MPVOID);
+        ASSERT_TRUE(DriverRunUntilIdle());
+    }
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(released) << "an open blocked";
 }
 
 // Down to the end and back up over lines of 10,000 bytes and more, with the

@@ -31,6 +31,7 @@
 #include <set>
 
 #include "backend/backend_qt.h"
+#include "dos/dos_host.h"
 #include "pm/pm.h"
 
 namespace {
@@ -43,6 +44,8 @@ std::deque<HostEvent> g_events;
 QElapsedTimer g_clock;
 bool g_loneAlt = false;
 BackendHost* g_cursorHost = nullptr;  // the host that shows the text cursor
+unsigned long g_screenCopies = 0;
+void ApplyPendingPointer();  // below, with the pointer shapes
 QTimer* g_blink = nullptr;
 
 // Activations the window system asked the host for, oldest first, that the
@@ -96,6 +99,7 @@ struct BackendHost : public QWindow {
     bool cursorLit = true;  // the blink phase
     QRect cursorRect;       // in image coordinates
     ULONG cursorStyle = 0;  // CURSOR_* flags
+    QRect pending;          // to show at the next flush (image coordinates)
 
     BackendHost(HostKind k, void* o) : kind(k), owner(o), store(this) {}
 
@@ -153,6 +157,7 @@ struct BackendHost : public QWindow {
         }
         store.endPaint();
         store.flush(QRegion(area));
+        ++g_screenCopies;
     }
 
 protected:
@@ -198,7 +203,10 @@ protected:
             case QEvent::DragLeave:
             case QEvent::Drop: return BackendHostDragEvent(owner, ImageLogicalHeight(image), e);
             case QEvent::Expose:
-                if (isExposed()) Paint(QRect(0, 0, ImageLogicalWidth(image), ImageLogicalHeight(image)));
+                // Shown at the window system's next flush, with what was
+                // drawn meanwhile: a window shown and then filled reaches
+                // the screen once, filled.
+                if (isExposed()) pending = QRect(0, 0, ImageLogicalWidth(image), ImageLogicalHeight(image));
                 return true;
             case QEvent::Resize:
             case QEvent::Move: {
@@ -311,6 +319,7 @@ bool BackendStart() {
         static int argc = 1;
         static char arg0[] = "panthel";
         static char* argv[] = {arg0, nullptr};
+        DosHostQuietSessionBus();
         g_app = new QGuiApplication(argc, argv);
     }
     g_app->setQuitOnLastWindowClosed(false);
@@ -344,6 +353,7 @@ bool BackendIsMainThread() {
 
 void BackendPoll() {
     if (!g_app || !BackendIsMainThread()) return;
+    ApplyPendingPointer();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -362,6 +372,7 @@ void BackendWait(int timeoutMs) {
         BackendPoll();
         return;
     }
+    ApplyPendingPointer();
     if (timeoutMs > 0) g_waitTimer->start(timeoutMs);
     ++g_waitDepth;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -516,10 +527,24 @@ LONG BackendImageHeight(BackendHost* h) {
 void BackendFlush(BackendHost* h, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
     if (!h || h->image.isNull()) return;
     const int H = ImageLogicalHeight(h->image);
-    h->Paint(QRect(xLeft, H - yTop, xRight - xLeft, yTop - yBottom));
+    const QRect area = h->pending.united(QRect(xLeft, H - yTop, xRight - xLeft, yTop - yBottom));
+    h->pending = QRect();
+    h->Paint(area);
 }
 
-void BackendFlushAll() {}
+unsigned long BackendScreenCopies() {
+    return g_screenCopies;
+}
+
+void BackendFlushAll() {
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        auto* h = dynamic_cast<BackendHost*>(w);
+        if (!h || h->pending.isEmpty()) continue;
+        const QRect area = h->pending;
+        h->pending = QRect();
+        h->Paint(area);
+    }
+}
 
 namespace {
 
@@ -547,8 +572,9 @@ void BackendSetTextCursor(BackendHost* h, bool visible, LONG x, LONG y, LONG cx,
     h->cursorLit = true;
     h->cursorRect = rect;
     h->cursorStyle = style;
-    if (wasVisible) h->Paint(old);
-    if (visible) h->Paint(h->cursorRect);
+    // Shown at the next flush, with the drawing done meanwhile.
+    if (wasVisible) h->pending = h->pending.united(old);
+    if (visible) h->pending = h->pending.united(h->cursorRect);
     const bool flash = visible && (style & CURSOR_FLASH);
     if (!g_blink && g_app && flash) {
         g_blink = new QTimer();
@@ -580,8 +606,16 @@ LONG BackendShownPixel(BackendHost* h, LONG x, LONG y, LONG imagePixel) {
     return static_cast<LONG>(one.pixel(0, 0) & 0xFFFFFF);
 }
 
-void BackendSetPointerShape(LONG sptr) {
-    if (!g_app) return;
+namespace {
+
+// A pointer shape asked for before anything of ours reached the screen (-1:
+// none). The first shape costs the host a load of its pointer theme's
+// pictures (the wait pointer's several frames): over a window that shows
+// nothing yet it would only delay the first frame, so it is given once
+// that frame is on the screen.
+LONG g_pendingPointer = -1;
+
+void ApplyPointerShape(LONG sptr) {
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (sptr) {
         case SPTR_TEXT: shape = Qt::IBeamCursor; break;
@@ -601,6 +635,25 @@ void BackendSetPointerShape(LONG sptr) {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->cursor().shape() != shape) w->setCursor(QCursor(shape));
     }
+}
+
+void ApplyPendingPointer() {
+    if (g_pendingPointer < 0 || g_screenCopies == 0) return;
+    const LONG sptr = g_pendingPointer;
+    g_pendingPointer = -1;
+    ApplyPointerShape(sptr);
+}
+
+}  // namespace
+
+void BackendSetPointerShape(LONG sptr) {
+    if (!g_app) return;
+    if (g_screenCopies == 0) {
+        g_pendingPointer = sptr;
+        return;
+    }
+    g_pendingPointer = -1;
+    ApplyPointerShape(sptr);
 }
 
 void BackendScreenSize(LONG* cx, LONG* cy) {

@@ -94,7 +94,13 @@ LONG BackendImageWidth(BackendHost* h);
 LONG BackendImageHeight(BackendHost* h);
 // Copies a changed part of the image to the screen (host coordinates, PM).
 void BackendFlush(BackendHost* h, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop);
+// Copies to the screen what each host still waits for: the whole image
+// where the host exposed it (shown, uncovered), the text cursor's old and
+// new place where it moved.
 void BackendFlushAll();
+// How many times, since the start, a part of an image was copied to the
+// screen (tests: what is drawn in one go reaches the screen once).
+unsigned long BackendScreenCopies();
 // The text cursor over the image (not in it): shown when visible, in the
 // form the CURSOR_* flags of style ask for: the rectangle inverted
 // (CURSOR_SOLID), or only its one-pixel outline (CURSOR_FRAME), every

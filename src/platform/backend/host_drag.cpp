@@ -35,20 +35,35 @@ bool OwnHost(const QString& host) {
            host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }
 
-// The local files of the drag: host paths, in the order offered. A path
-// with a NUL (a %00 escape) names no file: cut at the NUL it would name
-// another one.
+// The local files of the drag: host paths, in the order offered. The
+// escapes of a URI stand for the bytes of the name, which need not be
+// UTF-8: they are decoded to bytes, never through text (where %FF would
+// become U+FFFD and name another file). A path with a NUL (a %00 escape)
+// names no file: cut at the NUL it would name another one.
 std::vector<std::string> LocalPaths(const QMimeData* data) {
     std::vector<std::string> paths;
     if (!data || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile() || !OwnHost(url.host())) continue;
-        const QString path = url.path(QUrl::FullyDecoded);
-        if (path.isEmpty() || path.contains(QChar(0))) continue;
-        QByteArray p = path.toUtf8();
+        const QByteArray p = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (p.isEmpty() || p.contains('\0')) continue;
         paths.emplace_back(p.constData(), static_cast<size_t>(p.size()));
     }
     return paths;
+}
+
+// The URI of a host path, byte for byte: every byte outside the unreserved
+// set and the separators is escaped, so a name that is not UTF-8 leaves as
+// the bytes it has.
+QUrl UrlOfHostPath(const std::string& path) {
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+QList<QUrl> UrlsOfHostPaths(const std::vector<std::string>& hostPaths) {
+    QList<QUrl> urls;
+    for (const std::string& p : hostPaths) urls.push_back(UrlOfHostPath(p));
+    return urls;
 }
 
 int Ask(HostDragPhase phase, void* owner, int imageHeight, QDropEvent* e) {
@@ -119,9 +134,7 @@ int BackendHostDrag(const std::vector<std::string>& hostPaths, bool allowMove) {
     if (!BackendStarted() || hostPaths.empty()) return HOSTDROP_NONE;
     if (!g_dragSource) g_dragSource = new QObject();
     auto* data = new QMimeData();
-    QList<QUrl> urls;
-    for (const std::string& p : hostPaths) urls.push_back(QUrl::fromLocalFile(QString::fromUtf8(p.c_str())));
-    data->setUrls(urls);
+    data->setUrls(UrlsOfHostPaths(hostPaths));
     QDrag drag(g_dragSource);
     drag.setMimeData(data);
     const Qt::DropActions actions = allowMove ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction;
@@ -162,9 +175,7 @@ int SimulateDropOf(BackendHost* h, LONG x, LONG y, const QMimeData& data, USHORT
 int BackendSimulateDrop(BackendHost* h, LONG x, LONG y, const std::vector<std::string>& hostPaths, USHORT kbd,
                         bool moveOffered) {
     QMimeData data;
-    QList<QUrl> urls;
-    for (const std::string& p : hostPaths) urls.push_back(QUrl::fromLocalFile(QString::fromUtf8(p.c_str())));
-    data.setUrls(urls);
+    data.setUrls(UrlsOfHostPaths(hostPaths));
     return SimulateDropOf(h, x, y, data, kbd, moveOffered);
 }
 

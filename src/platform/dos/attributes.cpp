@@ -6,6 +6,7 @@
 // Linux; a name that begins with a dot is hidden as well. Without a stored
 // value (or without extended attributes) a file reports archived.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -132,10 +133,30 @@ constexpr unsigned kSetBits = 16;  // 64Ki sets of 4: 8 MiB, touched as used
 constexpr size_t kWays = 4;
 constexpr size_t kSlots = (size_t{1} << kSetBits) * kWays;
 
+constexpr size_t kPageBytes = 4096;
+constexpr size_t kSetBytes = kWays * sizeof(CachedBits);
+static_assert(kPageBytes % kSetBytes == 0, "a set lies within one page");
+constexpr size_t kPages = kSlots * sizeof(CachedBits) / kPageBytes;
+
 struct BitsCache {
     std::mutex lock;
-    // calloc: zero pages from the host, so only the slots in use cost memory.
-    CachedBits* slots = static_cast<CachedBits*>(calloc(kSlots, sizeof(CachedBits)));
+    // Fresh pages from the host (page-aligned, so that no set straddles
+    // two), so only the slots in use cost memory.
+    CachedBits* slots = MapSlots();
+    // The pages written so far. A set on a page never written holds
+    // nothing, and looking there would map the host's shared zero page
+    // first, which the insert that follows must then replace: a second
+    // fault that also flushes the page's address on every processor the
+    // process's threads ran on, the largest cost of a first listing.
+    uint8_t written[kPages] = {};
+
+    static CachedBits* MapSlots() {
+        void* p = mmap(nullptr, kSlots * sizeof(CachedBits), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return p == MAP_FAILED ? nullptr : static_cast<CachedBits*>(p);
+    }
+    bool Written(size_t set) const { return written[set * sizeof(CachedBits) / kPageBytes] != 0; }
+    void MarkWritten(size_t set) { written[set * sizeof(CachedBits) / kPageBytes] = 1; }
 };
 
 BitsCache& Cache() {
@@ -176,7 +197,7 @@ ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct
     BitsCache& c = Cache();
     if (c.slots) {
         std::lock_guard<std::mutex> g(c.lock);
-        for (size_t w = 0; w < kWays; ++w) {
+        for (size_t w = 0; w < kWays && c.Written(set); ++w) {
             const CachedBits& e = c.slots[set + w];
             if (!e.valid || e.ino != sx.stx_ino || e.dev != dev) continue;
             if (e.ctimeSec == sx.stx_ctime.tv_sec && e.ctimeNsec == sx.stx_ctime.tv_nsec) return e.bits;
@@ -195,13 +216,15 @@ ULONG ListedStoredBits(int dirfd, const char* rel, bool followLink, const struct
         // The slot of this inode if it has one (so it is never held twice),
         // else a free one, else the way the hash picks.
         size_t pick = kWays;
-        for (size_t w = 0; w < kWays && pick == kWays; ++w) {
+        const bool written = c.Written(set);
+        for (size_t w = 0; w < kWays && pick == kWays && written; ++w) {
             const CachedBits& e = c.slots[set + w];
             if (e.valid && e.ino == sx.stx_ino && e.dev == dev) pick = w;
         }
         for (size_t w = 0; w < kWays && pick == kWays; ++w) {
-            if (!c.slots[set + w].valid) pick = w;
+            if (!written || !c.slots[set + w].valid) pick = w;
         }
+        c.MarkWritten(set);
         if (pick == kWays) pick = static_cast<size_t>(h >> (64 - kSetBits - 2)) & (kWays - 1);
         c.slots[set + pick] = CachedBits{
             sx.stx_ino, dev, sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec, static_cast<uint8_t>(bits), 1};

@@ -151,12 +151,10 @@ APIRET CopyError(int e, bool readSide) {
 }
 
 // A temporary name of this layer's own pattern, for a copy written beside
-// its target.
-std::string TempName() {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    char name[32];
-    snprintf(name, sizeof name, ".panthel-%016llx", static_cast<unsigned long long>(rng()));
-    return name;
+// its target in the open directory `dir`. The name tells its writer, so that
+// what a killed copy left is removed the next time a copy is written there.
+std::string TempNameIn(int dir) {
+    return DosHostTemporaryIn(dir, ".panthel-");
 }
 
 // An object as a copy reaches it: `name` in the open directory `dir`, and
@@ -335,7 +333,7 @@ APIRET CopyFile(const Place& src, const struct stat& sst, const Place& dst, bool
         }
         // The file system has no unnamed files: a temporary name instead.
     }
-    const std::string tmp = TempName();
+    const std::string tmp = TempNameIn(dst.dir);
     Fd out(openat(dst.dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (out.fd < 0) return ErrorFromErrno(errno, 'w');
     int e = fill(out.fd, ~mode);
@@ -359,7 +357,7 @@ APIRET CopyLink(const Place& src, const Place& dst) {
     // No link there any more: the entry looked at has gone.
     if (n < 0) return errno == EINVAL ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno, 'r');
     target[n] = 0;
-    const std::string tmp = TempName();
+    const std::string tmp = TempNameIn(dst.dir);
     if (symlinkat(target, dst.dir, tmp.c_str()) != 0) return ErrorFromErrno(errno, 'w');
     if (HostRenameAt(dst.dir, tmp.c_str(), dst.dir, dst.name.c_str(), 0) != 0) {
         int e = errno;

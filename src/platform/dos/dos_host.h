@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dos/dos.h"
 
@@ -60,6 +61,19 @@ APIRET DosHostErrorFromErrno(int err);
 // restores the host call.
 void DosHostSetRenameHook(int (*hook)(const char* from, const char* to, unsigned flags));
 
+// The session bus. Without an address given and without a bus at the
+// per-user place ($XDG_RUNTIME_DIR/bus), the host toolkit's bus library
+// starts `dbus-launch` to find or start one: a process start at every
+// start of the program, for a bus that is not there. This points the
+// address at that per-user place instead, where a connection fails at
+// once (or finds a bus started there since); an address given, or a bus
+// there, is left alone. Called once, before the toolkit starts.
+void DosHostQuietSessionBus();
+// The environment for a program the layer starts: the process's own, as it
+// was before DosHostQuietSessionBus changed it (the started program looks
+// for its bus in its own way). Entries of the form NAME=VALUE.
+std::vector<std::string> DosHostEnvironmentForPrograms();
+
 // Watching host directories for changes by any process (one inotify
 // descriptor for the process). A watch turns "changed" at the first change
 // after its directory was last listed and stays so until the directory is
@@ -81,3 +95,19 @@ void DosHostWatchDrain();
 int DosHostWatchDescriptor();
 // A listing of the open directory begins: see above.
 void DosHostWatchListed(int dirFd);
+
+// Temporaries of this program beside a file it writes (host paths). The
+// name of one tells its writer, so that one left by a writer that is gone
+// (killed, crashed) can be told from one still being written. The first
+// temporary of a run in a directory removes the stale ones of the prefix
+// there first.
+std::string DosHostTemporaryBeside(const std::string& target, const char* prefix);
+// The same for a temporary made in the open directory `dirFd`: answers the
+// name only.
+std::string DosHostTemporaryIn(int dirFd, const char* prefix);
+
+// Removes the stale temporaries of `prefix` in the host directory `dir`:
+// those whose writer no longer runs. A temporary whose writer may still be
+// running is never touched.
+void DosHostRemoveStaleTemporaries(const std::string& dir, const char* prefix);
+void DosHostRemoveStaleTemporariesAt(int dirFd, const char* prefix);

@@ -909,7 +909,9 @@ APIRET DosSetCurrentDir(PCSZ pszDir) {
     struct stat st;
     if (stat(r.host.c_str(), &st) != 0) return ERROR_PATH_NOT_FOUND;
     if (!S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
-    if (access(r.host.c_str(), X_OK) != 0) return ERROR_ACCESS_DENIED;
+    // With the rights the process works with, as the listing that follows
+    // will meet them.
+    if (faccessat(AT_FDCWD, r.host.c_str(), X_OK, AT_EACCESS) != 0) return ERROR_ACCESS_DENIED;
     DriveState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
     if (!s.drives[r.drive].present || s.drives[r.drive].programOnly) return ERROR_INVALID_DRIVE;

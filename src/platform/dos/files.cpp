@@ -112,12 +112,13 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
     ULONG ifNew = (fsOpenFlags >> 4) & 0xF;
     if (ifExists > OPEN_ACTION_REPLACE_IF_EXISTS || ifNew > 1) return ERROR_INVALID_PARAMETER;
 
-    int flags = O_CLOEXEC | (access == OPEN_ACCESS_READONLY    ? O_RDONLY
-                             : access == OPEN_ACCESS_WRITEONLY ? O_WRONLY
-                                                               : O_RDWR);
+    int flags = O_CLOEXEC | O_NONBLOCK |
+                (access == OPEN_ACCESS_READONLY    ? O_RDONLY
+                 : access == OPEN_ACCESS_WRITEONLY ? O_WRONLY
+                                                   : O_RDWR);
     ULONG action = 0;
     bool created = false;
-    struct stat st;
+    struct stat st {};
     // A link at the name is an entry of its own when writing: never written
     // through. Replacing replaces the link itself; opening it to write into
     // what it points at is refused. Reading follows it.
@@ -130,6 +131,10 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
         replacesLink = true;
     }
     bool exists = !replacesLink && r.exists() && stat(r.host.c_str(), &st) == 0;
+    // Only regular files are opened: a FIFO would hold the caller in the
+    // open until a writer came, a device would be read without end or
+    // answer the open itself.
+    if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
     if (replacesLink) {
         flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
         if (access == OPEN_ACCESS_READONLY) flags = (flags & ~O_ACCMODE) | O_RDWR;
@@ -152,7 +157,9 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
             action = FILE_EXISTED;
         }
         if (wr && !(st.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
-        if (wr) flags |= O_NOFOLLOW;
+        // A link is followed only to be read, and only to the file the
+        // name led to a moment ago (checked below).
+        if (wr || !isLink) flags |= O_NOFOLLOW;
     } else {
         if (r.missingAt + 1 < r.comps.size()) return ERROR_PATH_NOT_FOUND;
         if (ifNew == 0) return ERROR_OPEN_FAILED;
@@ -183,10 +190,22 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
         if (e == ENOENT) return r.missingAt + 1 < r.comps.size() ? ERROR_PATH_NOT_FOUND : ERROR_OPEN_FAILED;
         return ErrorFromErrno(e);
     }
+    const struct stat named = st;
     if (fstat(fd, &st) != 0) {
         close(fd);
         return ERROR_GEN_FAILURE;
     }
+    // What was opened is a regular file, and when it was opened as it
+    // stands, the one that was looked at: another entry put under the name
+    // meanwhile (a FIFO, a device, a link to elsewhere) is refused like the
+    // entry itself would have been. (A file emptied for replacing is the
+    // one at the name now, whatever stood there before.)
+    const bool other = st.st_dev != named.st_dev || st.st_ino != named.st_ino;
+    if (!S_ISREG(st.st_mode) || (exists && action == FILE_EXISTED && other)) {
+        close(fd);
+        return ERROR_ACCESS_DENIED;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (created || action == FILE_TRUNCATED) {
         if (cbFile && ftruncate(fd, static_cast<off_t>(cbFile)) != 0) {
             APIRET rc = ErrorFromErrno(errno, 'w');

@@ -25,6 +25,7 @@
 #include <memory>
 #include <thread>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -361,7 +362,27 @@ public:
             }
             size_ = static_cast<size_t>(n);
             pos_ = 0;
+            ++blocks_;
         }
+    }
+
+    // At the end of a directory read in one block: its records.
+    bool WholeDirectory(std::string& records) const {
+        if (!end_ || blocks_ != 1 || !buf_) return false;
+        records.assign(buf_.get(), size_);
+        return true;
+    }
+    // Reads these records (a whole directory's) instead of the host's.
+    bool Replay(const std::string& records) {
+        if (records.size() > kBytes) return false;
+        if (!buf_) buf_.reset(new (std::nothrow) char[kBytes]);
+        if (!buf_) return false;
+        std::memcpy(buf_.get(), records.data(), records.size());
+        size_ = records.size();
+        pos_ = 0;
+        end_ = true;
+        blocks_ = 1;
+        return true;
     }
 
 private:
@@ -371,7 +392,33 @@ private:
     size_t pos_ = 0;
     bool end_ = false;
     uint64_t lastIno_ = 0;
+    unsigned blocks_ = 0;
 };
+
+// The names of the directory this thread listed last, as the host gave
+// them, kept for the next search of the same directory: a walk that
+// searches a directory for its hits and then for its subdirectories reads
+// it once. They serve only while the directory is the same one with the
+// same modification and change times, and only when both times were older
+// than a settling moment when it was read: any name made, removed or
+// renamed since then has set them anew (a change in the same clock tick as
+// an earlier one could leave them as they were, which the settling moment
+// rules out).
+struct ListedDirectory {
+    bool valid = false;
+    uint64_t dev = 0;
+    uint64_t ino = 0;
+    int64_t mtimeNs = 0;
+    int64_t ctimeNs = 0;
+    std::string records;
+};
+thread_local ListedDirectory t_lastListed;
+
+constexpr int64_t kListingSettleNs = 100'000'000;  // 100 ms
+
+int64_t TimeNs(const struct statx_timestamp& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 // Whether the file system of a device keeps no extended attributes: asked
 // of the host once per device, through the directory open on it.
@@ -420,6 +467,10 @@ struct Search {
     SortedListing listing;
     size_t listingPos = 0;
     std::unique_ptr<ReadAhead> readAhead;
+    // The directory as it was when the search began (dev 0: not known), for
+    // keeping its names for the next search.
+    ListedDirectory identity;
+    bool replayed = false;  // its names came from the last listing
     // A held directory: its listing remembers what it listed.
     std::shared_ptr<HeldDir> held;
     // An entry that could not be looked at ends the search with this code.
@@ -429,6 +480,34 @@ struct Search {
         if (dfd >= 0) close(dfd);
     }
 };
+
+// The names this thread kept of the search's directory, into the reader,
+// when they still serve; false when the reader is to read the host.
+bool ReplayListing(const Search& s, EntryReader& reader) {
+    const ListedDirectory& id = s.identity;
+    const ListedDirectory& last = t_lastListed;
+    if (id.dev == 0 || !last.valid || last.dev != id.dev || last.ino != id.ino ||
+        last.mtimeNs != id.mtimeNs || last.ctimeNs != id.ctimeNs)
+        return false;
+    return reader.Replay(last.records);
+}
+
+// Keeps the names a reader read to the end of the search's directory, when
+// the directory's times were settled as the search began.
+void KeepListing(const Search& s, const EntryReader& reader) {
+    const ListedDirectory& id = s.identity;
+    if (id.dev == 0 || s.nowNs - id.mtimeNs <= kListingSettleNs || s.nowNs - id.ctimeNs <= kListingSettleNs)
+        return;
+    if (!reader.WholeDirectory(t_lastListed.records)) {
+        t_lastListed.valid = false;
+        return;
+    }
+    t_lastListed.valid = true;
+    t_lastListed.dev = id.dev;
+    t_lastListed.ino = id.ino;
+    t_lastListed.mtimeNs = id.mtimeNs;
+    t_lastListed.ctimeNs = id.ctimeNs;
+}
 
 struct SearchTable {
     std::mutex lock;
@@ -573,6 +652,9 @@ bool NextEntry(Search& s, FILEFINDBUF3& e) {
         ProbeReadAhead(s, index);
         if (EntryFromName(s, d.name, e, index)) return true;
     }
+    // Read to its end: its names serve the next search of the directory
+    // while it is unchanged.
+    if (!s.replayed) KeepListing(s, s.reader);
     return false;
 }
 
@@ -583,10 +665,12 @@ void ReadSorted(Search& s, off_t directoryBytes) {
     s.listing.Reserve(static_cast<size_t>(std::max<off_t>(directoryBytes, 0) / 32) + 16);
     EntryReader reader;
     EntryReader::Entry d;
+    const bool replayed = ReplayListing(s, reader);
     // Reading whole blocks gives the inode numbers too (for the reader ahead).
     while (reader.NextWithInode(s.dfd, d)) {
         if (Listable(s, d.name, d.type)) s.listing.Add(d.name, d.type, d.ino);
     }
+    if (!replayed) KeepListing(s, reader);
     s.listing.Sort();
     s.sorted = true;
 }
@@ -726,9 +810,18 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
     s->large = !s->single && !s->noStored &&
                (statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0)) >=
                    kReadAheadDirSize;
+    if (statKnown && !s->single && !s->large) {
+        ListedDirectory& id = s->identity;
+        id.dev = (static_cast<uint64_t>(r.sx.stx_dev_major) << 32) | r.sx.stx_dev_minor;
+        id.ino = r.sx.stx_ino;
+        id.mtimeNs = TimeNs(r.sx.stx_mtime);
+        id.ctimeNs = TimeNs(r.sx.stx_ctime);
+    }
     if (!s->single && !DriveIsFat(r.drive))
         ReadSorted(*s,
                    statKnown ? static_cast<off_t>(r.sx.stx_size) : (fstat(fd, &dst) == 0 ? dst.st_size : 0));
+    else if (!s->single)
+        s->replayed = ReplayListing(*s, s->reader);
     APIRET rc = Fill(*s, pfindbuf, cbBuf, pcFileNames);
     if (rc != NO_ERROR) return rc;
     std::lock_guard<std::mutex> g(t.lock);

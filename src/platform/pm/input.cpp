@@ -231,6 +231,20 @@ void SaveApplications() {
         if (WndOf(h)) WinSendMsg(h, WM_SAVEAPPLICATION, MPVOID, MPVOID);
 }
 
+// Whether a modal loop runs for a window that `top` owns, directly or
+// through the owners of the owners: the active window is then a box of
+// that loop or a window it opened.
+bool HoldsModalChain(WND* top) {
+    if (PmModalDepth() == 0 || !g_active || g_active == top->hwnd) return false;
+    WND* active = WndOf(g_active);
+    int depth = 0;
+    for (WND* o = active ? WndOf(active->owner) : nullptr; o && depth < 64; o = WndOf(o->owner), ++depth) {
+        if (TopLevelOf(o) == top) return true;
+        if (o->owner == o->hwnd) break;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool HostEventsPending() {
@@ -262,7 +276,13 @@ void ProcessHostEvents() {
             case HostEventKind::Geometry: PmHostGeometry(top, ev.x, ev.y, ev.cx, ev.cy); break;
             case HostEventKind::State: PmHostState(top, ev.state); break;
             case HostEventKind::Activate:
-                if (top->isFrame && g_active != top->hwnd && !(top->style & WS_DISABLED)) {
+                if (HoldsModalChain(top)) {
+                    // The host handed the activation to a window under a
+                    // modal box of its own (without a window manager the
+                    // window under the pointer gets the focus when a box
+                    // goes): the box keeps it and stays in front.
+                    if (WND* active = WndOf(g_active); active && active->host) BackendActivate(active->host);
+                } else if (top->isFrame && g_active != top->hwnd && !(top->style & WS_DISABLED)) {
                     WinSetActiveWindow(HWND_DESKTOP, top->hwnd);
                 }
                 break;

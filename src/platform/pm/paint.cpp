@@ -144,7 +144,6 @@ void MarkHostDirty(WND* top, const RECTL& r) {
 }
 
 void FlushHosts() {
-    if (g_dirty.empty()) return;
     auto dirty = std::move(g_dirty);
     g_dirty.clear();
     for (auto& [h, r] : dirty) {
@@ -153,6 +152,7 @@ void FlushHosts() {
         GpiReleaseHost(top->host);
         BackendFlush(top->host, r.xLeft, r.yBottom, r.xRight, r.yTop);
     }
+    BackendFlushAll();
 }
 
 void InvalidateTree(WND* w, const RECTL& r, bool includeChildren) {
@@ -242,7 +242,9 @@ void PaintSyncWindows() {
         if (WND* w = WndOf(h)) w->invalid = false;  // painted or not, it is not asked again
     }
     --t_syncDepth;
-    if (q->main) FlushHosts();
+    // What was painted reaches the screen at the next flush (the message
+    // loop's, when it has nothing to do, or a poll's): painting and filling
+    // in one go shows once.
 }
 
 // ---------------------------------------------------------------------------

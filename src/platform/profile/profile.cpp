@@ -14,7 +14,9 @@
 // blanks. The file is written whole to a temporary file that is then renamed
 // over the old one, so a crash mid-write leaves the old profile intact. A
 // damaged line is skipped.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@
 #include <sstream>
 #include <string>
 
+#include "dos/dos_host.h"
 #include "profile/prf.h"
 #include "profile/prf_host.h"
 
@@ -181,6 +184,8 @@ std::string Format(const Profile& p) {
     return out;
 }
 
+void RemoveStaleTemporaries(const std::string& path);
+
 // Loads the file again when it is another one, or changed since it was read.
 void Refresh(ProfileState& s) {
     std::string path = PrfHostProfilePath();
@@ -192,11 +197,16 @@ void Refresh(ProfileState& s) {
             s.mtime.tv_nsec == st.st_mtim.tv_nsec)
             return;
     }
+    // A profile taken up for the first time: what killed writers left
+    // beside it goes.
+    if (!s.loaded || path != s.path) RemoveStaleTemporaries(path);
     s.loaded = true;
     s.path = path;
     s.data.clear();
     s.size = -1;
-    if (!exists) return;
+    // Only a regular file is read: a FIFO put in its place would hold the
+    // program at start.
+    if (!exists || !S_ISREG(st.st_mode)) return;
     std::ifstream f(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     s.data = Parse(text);
@@ -214,12 +224,39 @@ void MakeParents(const std::string& path) {
     }
 }
 
+// The prefix of the temporaries the profile is written through.
+std::string TemporaryPrefix(const std::string& path) {
+    return path.substr(path.rfind('/') + 1) + ".tmp";
+}
+
+// Removes what writers of the profile that were killed left beside it:
+// temporaries of the current form, and those of the earlier form, the
+// profile's name, ".tmp" and the writer's process id, whose process is gone.
+void RemoveStaleTemporaries(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string prefix = TemporaryPrefix(path);
+    DosHostRemoveStaleTemporaries(dir, prefix.c_str());
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        const char* tail = e->d_name;
+        if (std::strncmp(tail, prefix.c_str(), prefix.size()) != 0) continue;
+        tail += prefix.size();
+        if (!*tail || std::strspn(tail, "0123456789") != std::strlen(tail) || std::strlen(tail) > 9) continue;
+        if (kill(static_cast<pid_t>(std::atol(tail)), 0) != 0 && errno == ESRCH)
+            unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
+
 // Writes the whole profile beside the file and renames it over the old one.
 bool Save(ProfileState& s, const Profile& p) {
     std::string text = Format(p);
     MakeParents(s.path);
-    std::string tmp = s.path + ".tmp" + std::to_string(getpid());
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    RemoveStaleTemporaries(s.path);
+    std::string tmp = DosHostTemporaryBeside(s.path, TemporaryPrefix(s.path).c_str());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     size_t off = 0;
     bool ok = true;

@@ -92,6 +92,11 @@ long SpawnDetached(const std::vector<std::string>& argv, const std::string& dir)
     std::vector<char*> cargv;
     for (const auto& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
     cargv.push_back(nullptr);
+    // Made before the fork: the child of a threaded process only execs.
+    std::vector<std::string> env = DosHostEnvironmentForPrograms();
+    std::vector<char*> cenv;
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
 
     // The grandchild reports a failed exec through a pipe that closes on a
     // successful one; the middle child ends at once so that the program is
@@ -127,7 +132,7 @@ long SpawnDetached(const std::vector<std::string>& argv, const std::string& dir)
             dup2(devnull, 0);
             close(devnull);
         }
-        execv(cargv[0], cargv.data());
+        execve(cargv[0], cargv.data(), cenv.data());
         int err = errno;
         ssize_t w = write(report[1], &err, sizeof err);
         (void)w;

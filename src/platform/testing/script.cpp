@@ -442,9 +442,11 @@ bool RunCommand(const std::string& line, std::string& out) {
                 out += "ERROR shot " + RestOf(line, 1) + "\n";
         }
     } else if (cmd == "rect") {
-        // Where a control, or a row of a list box, lies on the host's screen.
+        // Where a control, or a row of a list box (of a drop-down list
+        // while it is down), lies on the host's screen.
         const bool row = w.size() > 2;
         HWND h = w.size() > 1 ? FindControl(static_cast<ULONG>(Num(w, 1)), row ? IsListOrCombo : nullptr) : 0;
+        if (row && IsComboBox(h)) h = WinWindowFromID(h, CBID_LIST);
         RECTL rcl{};
         if (!h || (row && !controls::ListBoxRowRect(h, Num(w, 2), &rcl)))
             out += "ERROR no " + std::string(row ? "row " : "control ") + RestOf(line, 1) + "\n";
