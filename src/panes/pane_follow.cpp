@@ -19,9 +19,10 @@
 
 namespace {
 
-// What a pane watches: the path and kind it watches now; how often it was
-// filled, and how often at the latest notice.
+// What a pane watches: the window that watches, the path and kind it
+// watches now; how often it was filled, and how often at the latest notice.
 struct Followed {
+    HWND client;
     char path[DIRVIEW_PATH_BYTES];
     LONG mode;
     ULONG fills;
@@ -116,11 +117,12 @@ void PaneWatchShown(PANE* pane) {
     } else {
         path[0] = 0;
     }
-    if (now.mode == view->mode && std::strcmp(now.path, path) == 0) return;
+    if (now.client == pane->client && now.mode == view->mode && std::strcmp(now.path, path) == 0) return;
     const ULONG kind = view->mode == VIEW_TREE ? DW_SUBTREE : DW_ENTRIES;
     if (!WinWatchDirectory(pane->client, PANE_WATCH_ID, path[0] ? path : nullptr, kind)) path[0] = 0;
     CopyText(now.path, path, sizeof now.path);
     now.mode = view->mode;
+    now.client = pane->client;
 }
 
 void PaneDirectoryChanged(HWND client, PANE* pane) {

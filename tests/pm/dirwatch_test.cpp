@@ -159,6 +159,25 @@ TEST_F(DirWatchTest, ADirectoryReachedThroughALinkIsWatchedWhereItLeads) {
     EXPECT_FALSE(WinQueryDirectoryChanged(client_, kWatchId)) << "listed through the link";
 }
 
+// The host watches of the process, as the kernel lists them.
+int HostWatches() {
+    std::ifstream info("/proc/self/fdinfo/" + std::to_string(DosHostWatchDescriptor()));
+    int n = 0;
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("inotify wd:", 0) == 0) ++n;
+    return n;
+}
+
+// A window that goes ends its watches: the host watches nothing for it.
+TEST_F(DirWatchTest, AWindowThatGoesEndsItsWatches) {
+    const int before = HostWatches();
+    const Frame gone = Make(500, 100);
+    ASSERT_TRUE(WinWatchDirectory(gone.client, kWatchId, "C:\\W\\SUB", DW_ENTRIES));
+    EXPECT_EQ(HostWatches(), before + 1);
+    WinDestroyWindow(gone.frame);
+    EXPECT_EQ(HostWatches(), before);
+}
+
 // A tree watch over the directory a listing watch watches (a tree pane
 // beside a file pane) asks the host for directories only; the listing
 // watch still hears of files rewritten or given other attributes.

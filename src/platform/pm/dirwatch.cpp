@@ -4,10 +4,12 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "backend/backend.h"
 #include "dos/dos_host.h"
 #include "pm/pm.h"
+#include "pm/pm_internal.h"
 
 namespace {
 
@@ -97,4 +99,20 @@ BOOL WinQueryDirectoryChanged(HWND hwnd, USHORT id) {
         watch = it->second.hostWatch;
     }
     return DosHostWatchChanged(watch) ? TRUE : FALSE;
+}
+
+void PmEndDirectoryWatches(HWND hwnd) {
+    std::vector<int> ended;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        for (auto it = g_watches.begin(); it != g_watches.end();) {
+            if (it->second.hwnd == hwnd) {
+                if (it->second.hostWatch) ended.push_back(it->second.hostWatch);
+                it = g_watches.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (int watch : ended) DosHostUnwatchDirectory(watch);
 }

@@ -147,6 +147,8 @@ void PmSuspendAccelerators(bool suspend);
 // Message recording for the test driver.
 using PMMSGHOOK = void (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void PmSetMessageHook(PMMSGHOOK hook);
+// Ends the directory watches of a window that is being destroyed.
+void PmEndDirectoryWatches(HWND hwnd);
 // Every queue empty, nothing to paint, no host input waiting.
 bool PmAllIdle();
 // Every thread but the main one that has a queue waits for a message in

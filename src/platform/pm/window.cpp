@@ -306,6 +306,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
     }
     for (HWND o : owned) WinDestroyWindow(o);
     WinStopTimer(0, hwnd, 0xFFFFFFFF);
+    PmEndDirectoryWatches(hwnd);
     {
         std::lock_guard<std::mutex> lock(g_queueLock);
         if (w->mq) {
