@@ -320,6 +320,19 @@ void ShowTreeIn(PANE* treePane, PANE* filePane) {
     PaneUpdateStatus(filePane);
 }
 
+namespace {
+
+// Left, Tree and Right, Tree open the tree where the user works: at the
+// active pane's directory, also when the other pane turns into the tree
+// (which then leads the active pane's file list).
+void ShowTreeAtActivePane(PANE* treePane, PANE* filePane) {
+    if (!ShowsTree(treePane) && treePane != activePane && activePane)
+        CopyText(treePane->dirview->path, activePane->dirview->path, sizeof treePane->dirview->path);
+    ShowTreeIn(treePane, filePane);
+}
+
+}  // namespace
+
 void ShowFileLists() {
     for (PANE* pane : {&leftPane, &rightPane})
         if (pane->client) WinEnableWindowUpdate(pane->client, FALSE);
@@ -378,14 +391,14 @@ void DispatchCommand(USHORT commandId, DIRVIEW* view) {
             else
                 ShowTreeIn(&rightPane, &leftPane);
             break;
-        case IDM_LEFT_TREE: ShowTreeIn(&leftPane, &rightPane); break;
+        case IDM_LEFT_TREE: ShowTreeAtActivePane(&leftPane, &rightPane); break;
         case IDM_RIGHT_FILELIST:
             if (!ShowsTree(&leftPane))
                 ShowFileLists();
             else
                 ShowTreeIn(&leftPane, &rightPane);
             break;
-        case IDM_RIGHT_TREE: ShowTreeIn(&rightPane, &leftPane); break;
+        case IDM_RIGHT_TREE: ShowTreeAtActivePane(&rightPane, &leftPane); break;
         case IDM_LEFT_SORT_NAME:
         case IDM_LEFT_SORT_EXT:
         case IDM_LEFT_SORT_DATE:

@@ -395,7 +395,8 @@ ULONG TreeVariantOfDrive(ULONG drive) {
     return std::strcmp(name, "HPFS") == 0 ? TREE_VARIANT_HPFS : TREE_VARIANT_FAT;
 }
 
-LONG TreeShowDrive(DIRVIEW* view, LONG rescan) {
+// The current drive's tree, as the current drive and directory stand.
+static LONG ShowCurrentDriveTree(DIRVIEW* view, LONG rescan) {
     ULONG drive = 0;
     ULONG logical = 0;
     DosQueryCurrentDisk(&drive, &logical);
@@ -423,4 +424,26 @@ LONG TreeShowDrive(DIRVIEW* view, LONG rescan) {
     tree.variant = TREE_VARIANT_FAT;
     tree.entrySize = TREE_FAT_ENTRY_SIZE;
     return TreeLoadOrScan(view, rescan);
+}
+
+LONG TreeShowDrive(DIRVIEW* view, LONG rescan) {
+    // A pane shows the tree of its own drive with the cursor on its own
+    // directory, whichever pane is active: while the tree is read they are
+    // the current drive and directory, and afterwards the ones before
+    // again (the active pane's), that drive's own directory included.
+    const char letter = view != nullptr ? view->path[0] : '\0';
+    const bool own = letter >= 'A' && letter <= 'Z' && view->path[1] == ':';
+    if (!own) return ShowCurrentDriveTree(view, rescan);
+    const ULONG drive = static_cast<ULONG>(letter - 'A' + 1);
+    ULONG before = 0;
+    ULONG logical = 0;
+    DosQueryCurrentDisk(&before, &logical);
+    char kept[CURRENT_DIR_BYTES + 3] = {letter, ':', '\\', '\0'};
+    ULONG cb = CURRENT_DIR_BYTES;
+    const bool keptDir = DosQueryCurrentDir(drive, reinterpret_cast<PBYTE>(kept + 3), &cb) == NO_ERROR;
+    if (DosSetDefaultDisk(drive) == NO_ERROR) DosSetCurrentDir(view->path);
+    const LONG result = ShowCurrentDriveTree(view, rescan);
+    if (keptDir) DosSetCurrentDir(kept);
+    DosSetDefaultDisk(before);
+    return result;
 }

@@ -156,6 +156,58 @@ TEST_F(MainLayout, ANarrowWindowShowsOnlyTheButtonsThatFit) {
     EXPECT_EQ(DriverWindowText(WinWindowFromID(mainClient, 909)), "Filter");
 }
 
+// A click of the pointer at the middle of each function-key button as it
+// is laid out and drawn gives that button's command, whatever the font
+// makes the buttons measure and however many of them the width lets show;
+// the buttons lie side by side in the bar along the bottom.
+TEST_F(MainLayout, AClickOnEachButtonAsDrawnGivesItsCommand) {
+    StartProgram();
+    CommandsHeldBack held(mainClient);
+    struct Case {
+        const char* font;
+        LONG widthInChars;  // of the font's average character
+    };
+    for (const Case& c :
+         {Case{"8.Helv", 120}, Case{"8.Helv", 55}, Case{"14.Helv", 120}, Case{"24.Helv", 75}}) {
+        SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.widthInChars));
+        ChangeMainFont(c.font);
+        DriverRunUntilIdle();
+        FONTMETRICS fm{};
+        HPS hps = WinGetPS(mainClient);
+        GpiQueryFontMetrics(hps, sizeof fm, &fm);
+        WinReleasePS(hps);
+        ASSERT_GT(fm.lAveCharWidth, 0);
+        ASSERT_TRUE(DriverSizeClient(mainFrame, c.widthInChars * fm.lAveCharWidth, 400));
+        DriverRunUntilIdle();
+        ASSERT_GT(functionKeyButtonsShown, 0u);
+        RECTL client{};
+        WinQueryWindowRect(mainClient, &client);
+        LONG right = client.xLeft;
+        for (ULONG i = 0; i < functionKeyButtonsShown; ++i) {
+            const USHORT id = static_cast<USHORT>(900 + i);
+            HWND button = WinWindowFromID(mainClient, id);
+            ASSERT_TRUE(DriverIsVisible(button)) << id;
+            // Where the button is drawn, in the main client's coordinates.
+            RECTL drawn{};
+            WinQueryWindowRect(button, &drawn);
+            WinMapWindowPoints(button, mainClient, reinterpret_cast<PPOINTL>(&drawn), 2);
+            EXPECT_GE(drawn.xLeft, right) << id << " overlaps the button before it";
+            EXPECT_LE(drawn.xRight, client.xRight) << id;
+            EXPECT_EQ(drawn.yBottom, client.yBottom) << id;
+            right = drawn.xRight;
+            DriverRecordMessages({mainClient});
+            ASSERT_TRUE(
+                DriverClick(mainClient, (drawn.xLeft + drawn.xRight) / 2, (drawn.yBottom + drawn.yTop) / 2));
+            DriverRunUntilIdle();
+            std::vector<USHORT> commands;
+            for (const DRIVERMSG& m : DriverTakeMessages())
+                if (m.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(m.mp1));
+            DriverStopRecording();
+            EXPECT_EQ(commands, std::vector<USHORT>{id});
+        }
+    }
+}
+
 TEST_F(MainLayout, PaneChildrenInBothStyles) {
     for (USHORT style : {STYLE_FIRST, STYLE_SECOND}) {
         SCOPED_TRACE(style);

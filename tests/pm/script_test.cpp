@@ -322,6 +322,78 @@ TEST_F(ScriptTest, WaitEndsWhenAThreadAtWorkOpensABoxThroughTheMainThread) {
     EXPECT_EQ(answer.load(), static_cast<LONG>(DID_CANCEL));
 }
 
+// The user opens a dialog while a sleep runs (a timer stands in for the
+// click) and ends it a while later (its own timer): the commands after the
+// sleep see what the screen shows, the dialog gone and its caller's work
+// done, whether it ended within the sleep or within a later sleep that ran
+// in its loop. Either way the program goes on at once after the dialog
+// (the caller's next timer ticks before the sleep is over).
+bool g_dialogWorkDone = false;
+bool g_afterWorkTicked = false;
+ULONG g_dialogCloseMs = 0;
+MRESULT EXPENTRY ClosesItself(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_INITDLG) WinStartTimer(Hab(), hwnd, 8, g_dialogCloseMs);
+    if (msg == WM_TIMER && SHORT1FROMMP(mp1) == 8) {
+        WinStopTimer(Hab(), hwnd, 8);
+        WinDismissDlg(hwnd, DID_OK);
+        return nullptr;
+    }
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT EXPENTRY OpensDialogLater(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_TIMER && SHORT1FROMMP(mp1) == 7) {
+        WinStopTimer(Hab(), hwnd, 7);
+        static const DLGTEMPLATE box = {79, "Make", 10, 10, 120, 40, nullptr, 0};
+        HWND dlg = WinCreateDlg(HWND_DESKTOP, hwnd, ClosesItself, &box, nullptr);
+        // What the caller does with the answer, after the loop returned.
+        if (WinProcessDlg(dlg) == DID_OK) g_dialogWorkDone = true;
+        WinDestroyWindow(dlg);
+        WinStartTimer(Hab(), hwnd, 9, 10);
+        return nullptr;
+    }
+    if (msg == WM_TIMER && SHORT1FROMMP(mp1) == 9) {
+        WinStopTimer(Hab(), hwnd, 9);
+        g_afterWorkTicked = true;
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void DumpDialogWork(std::string& out) {
+    out += std::string("work=") + (g_dialogWorkDone ? "done" : "not done") +
+           (g_afterWorkTicked ? " then more" : "") + "\n";
+}
+
+TEST_F(ScriptTest, CommandsAfterASleepSeeTheDialogTheUserOpenedAndClosedAsItIsNow) {
+    struct Case {
+        const char* script;
+        ULONG closeMs;  // after the dialog opened, 100 ms into the script
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Opened and closed within the sleep.
+        {"sleep 700\ndialog\ndump\n", 150, "DIALOG none\nwork=done then more\n"},
+        // Still open when the sleep ends; closed during the next sleep,
+        // which runs in the dialog's loop.
+        {"sleep 300\ndialog\ndump\nsleep 600\ndialog\ndump\n", 400,
+         "DIALOG 79 Make\nwork=not done\nDIALOG none\nwork=done then more\n"},
+    };
+    g_clientBehaviour = OpensDialogLater;
+    Frame main = Make(10, 10, 200, 100);
+    DriverSetDumpHook(DumpDialogWork);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        g_dialogWorkDone = false;
+        g_afterWorkTicked = false;
+        g_dialogCloseMs = c.closeMs;
+        WinStartTimer(Hab(), main.client, 7, 100);
+        std::string out;
+        ASSERT_TRUE(DriverRunScriptText(c.script, out));
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
 TEST_F(ScriptTest, SizeWindowsAndViewer) {
     Frame main = Make(10, 10, 400, 300, FCF_TITLEBAR | FCF_SIZEBORDER);
     WinSetWindowText(main.frame, "Main");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pm/controls/controls_internal.h"
+#include "pm/pm_internal.h"
 #include "pm/resource.h"
 
 namespace {
@@ -372,12 +373,13 @@ HWND TopFrameOf(HWND hwnd) {
     return NULLHANDLE;
 }
 
-int g_modalDepth = 0;  // main thread only
+// The dialogs whose modal loops run on the main thread, innermost last.
+std::vector<HWND> g_modalLoops;  // main thread only
 
 // Counts a modal loop for as long as it runs.
 struct ModalLoop {
-    ModalLoop() { ++g_modalDepth; }
-    ~ModalLoop() { --g_modalDepth; }
+    explicit ModalLoop(HWND dlg) { g_modalLoops.push_back(dlg); }
+    ~ModalLoop() { g_modalLoops.pop_back(); }
 };
 
 ULONG ProcessDialog(HWND hwndDlg) {
@@ -390,7 +392,7 @@ ULONG ProcessDialog(HWND hwndDlg) {
         d->dismissed = false;
         return d->result;
     }
-    ModalLoop counted;
+    ModalLoop counted(hwndDlg);
     d->modal = true;
     HWND owner = WinQueryWindow(hwndDlg, QW_OWNER);
     HWND disabled = TopFrameOf(owner);
@@ -487,7 +489,17 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE, ULON
 }
 
 int PmModalDepth() {
-    return g_modalDepth;
+    return static_cast<int>(g_modalLoops.size());
+}
+
+bool PmWakeEndedModalLoop() {
+    if (g_modalLoops.empty()) return false;
+    const HWND dlg = g_modalLoops.back();
+    const Dialog* d = Find(dlg);
+    if (d != nullptr && !d->dismissed) return false;
+    // The loop sees its end once its next message has been handled.
+    WinPostQueueMsg(MainQueue()->hmq, WM_NULL, MPVOID, MPVOID);
+    return true;
 }
 
 ULONG WinProcessDlg(HWND hwndDlg) {

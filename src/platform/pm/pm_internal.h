@@ -156,6 +156,11 @@ bool PmAllIdle();
 bool PmOtherThreadsWaiting();
 // How many modal dialog loops run on the main thread at this moment.
 int PmModalDepth();
+// The innermost of those loops has been ended (its dialog dismissed or
+// destroyed) inside something that ran in it and kept it from returning,
+// as a driver command does: wakes the loop so that it returns. False: it
+// runs on.
+bool PmWakeEndedModalLoop();
 std::vector<HWND> PmTopLevelWindows();
 std::vector<HWND> PmAllWindows();
 void PmHostGeometry(WND* w, LONG x, LONG y, LONG cx, LONG cy);

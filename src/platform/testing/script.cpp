@@ -168,35 +168,48 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// Set while "sleep" or "wait" runs the program: no command runs meanwhile,
-// unless a modal loop opened since (a box a thread at work asked for), which
-// waits for the user: the next commands run inside it.
-bool g_sleeping = false;
-int g_sleepDepth = 0;  // the modal loops that ran when the sleep began
+// A sleep lasts its time whatever the user does in it: no command runs
+// before its end, in whichever loop the program then is. A dialog the user
+// opens meanwhile runs its course; when a sleep that ran inside a dialog's
+// loop sees that dialog end, it stops running the program itself so that
+// the loop returns at once (the screen shows the dialog's outcome), and
+// the rest of its time passes in the loop below.
+using Clock = std::chrono::steady_clock;
+Clock::time_point g_holdUntil{};
 
-struct Sleeping {
-    bool savedSleeping = g_sleeping;
-    int savedDepth = g_sleepDepth;
-    Sleeping() {
-        g_sleeping = true;
-        g_sleepDepth = PmModalDepth();
+// Set while "wait" runs the program: no command runs meanwhile, unless a
+// modal loop opened since (a box a thread at work asked for), which waits
+// for the user: the next commands run inside it.
+bool g_waiting = false;
+int g_waitDepth = 0;  // the modal loops that ran when the wait began
+
+struct Waiting {
+    bool savedWaiting = g_waiting;
+    int savedDepth = g_waitDepth;
+    Waiting() {
+        g_waiting = true;
+        g_waitDepth = PmModalDepth();
     }
-    ~Sleeping() {
-        g_sleeping = savedSleeping;
-        g_sleepDepth = savedDepth;
+    ~Waiting() {
+        g_waiting = savedWaiting;
+        g_waitDepth = savedDepth;
     }
 };
 
-bool SleepHoldsCommands() {
-    return g_sleeping && PmModalDepth() <= g_sleepDepth;
+bool WaitHoldsCommands() {
+    return g_waiting && PmModalDepth() <= g_waitDepth;
 }
 
 // Runs the program for ms milliseconds, timers and other threads included.
 void RunFor(int ms) {
-    Sleeping sleeping;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    if (end > g_holdUntil) g_holdUntil = end;
+    const bool inDialog = PmModalDepth() > 0;
+    while (Clock::now() < end) {
         DriverRunUntilIdle(10);
+        // The dialog whose loop this runs in has ended: that loop returns
+        // (woken by its next message) once this command is over.
+        if (inDialog && PmWakeEndedModalLoop()) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     DriverRunUntilIdle();
@@ -206,7 +219,7 @@ void RunFor(int ms) {
 // queue empty, nothing to paint, and every other thread with a queue
 // waiting for a message (one at work may still post); at most 30 s.
 bool WaitSettled() {
-    Sleeping sleeping;
+    Waiting waiting;
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int quiet = 0;
     while (quiet < 3 && std::chrono::steady_clock::now() < cap) {
@@ -555,7 +568,14 @@ bool Pending() {
 bool DriverScriptIdle() {
     // The steps of a drag come first; no command runs between them.
     if (DriverFeedPacedInput() || DriverPacedInputPending()) return true;
-    if (SleepHoldsCommands() || !Pending()) return false;
+    if (!Pending()) return false;
+    // A sleep's time runs on in a dialog the user opened: asked again soon.
+    if (Clock::now() < g_holdUntil) return true;
+    if (WaitHoldsCommands()) return false;
+    // A dialog that ended while a command ran in its loop: its loop returns
+    // first, so that what follows sees the program after the dialog (its
+    // caller's work done, the dialog gone) and not the dialog's last state.
+    if (PmWakeEndedModalLoop()) return true;
     // Host input of the last command is still on its way: wait for it.
     if (!PmAllIdle()) return true;
     while (Pending()) {
