@@ -51,6 +51,10 @@ bool DosHostHardErrorsEnabled();
 // a listing that should use the remembered bits adds none).
 uint64_t DosHostStoredAttributeMisses();
 
+// How many reads of open files, since the process started, went to the
+// host (tests: a handle that reads ahead asks the host once per buffer).
+uint64_t DosHostFileReads();
+
 // A host errno value -> OS/2 return code (ENOSPC -> ERROR_DISK_FULL, EACCES
 // and EPERM -> ERROR_ACCESS_DENIED, ENOENT -> ERROR_FILE_NOT_FOUND ...).
 APIRET DosHostErrorFromErrno(int err);
