@@ -147,6 +147,10 @@ void PmSuspendAccelerators(bool suspend);
 // Message recording for the test driver.
 using PMMSGHOOK = void (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void PmSetMessageHook(PMMSGHOOK hook);
+// Tests only: runs on the sending thread in a WinSendMsg to another thread's
+// window, once the window's queue has been read and before the message is
+// handed to it (a test makes that thread end meanwhile). nullptr: none.
+void PmSetCrossThreadSendHook(void (*hook)(HWND hwnd));
 // Ends the directory watches of a window that is being destroyed.
 void PmEndDirectoryWatches(HWND hwnd);
 // Every queue empty, nothing to paint, no host input waiting.

@@ -22,6 +22,7 @@ QUEUE* g_mainQueue = nullptr;
 std::thread::id g_mainThread;
 bool g_mainSet = false;
 PMMSGHOOK g_msgHook = nullptr;
+void (*g_sendHook)(HWND) = nullptr;
 std::atomic<ULONG> g_timerAuto{0x8000};
 auto g_start = std::chrono::steady_clock::now();
 
@@ -186,6 +187,10 @@ void PmSetMessageHook(PMMSGHOOK hook) {
     g_msgHook = hook;
 }
 
+void PmSetCrossThreadSendHook(void (*hook)(HWND hwnd)) {
+    g_sendHook = hook;
+}
+
 MRESULT CallWindowProc(WND* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!w || !w->pfn) return nullptr;
     if (g_msgHook) g_msgHook(w->hwnd, msg, mp1, mp2);
@@ -311,14 +316,25 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    WND* w = WndOf(hwnd);
-    if (!w) return nullptr;
     QUEUE* self = t_queue;
-    if (!w->mq || w->mq == self || !self) return CallWindowProc(w, msg, mp1, mp2);
+    WND* w = nullptr;
+    QUEUE* target = nullptr;
+    {
+        // The window and its queue are read under the window lock: another
+        // thread may destroy its window meanwhile, and from then on neither
+        // is touched here until the queue is found alive.
+        std::lock_guard<std::recursive_mutex> lock(g_wndLock);
+        w = WndOf(hwnd);
+        if (!w) return nullptr;
+        target = w->mq;
+    }
+    if (!target || target == self || !self) return CallWindowProc(w, msg, mp1, mp2);
+    if (g_sendHook) g_sendHook(hwnd);
     // Another thread's window: hand it over and wait, handling what others
-    // send to us meanwhile, so that two threads never lock each other.
+    // send to us meanwhile, so that two threads never lock each other. A
+    // queue destroyed before it takes the message, or while the message
+    // waits in it, answers 0.
     SENTMSG s{hwnd, msg, mp1, mp2, nullptr, false, self};
-    QUEUE* target = w->mq;
     {
         std::lock_guard<std::mutex> lock(g_queueLock);
         if (!QueueAliveLocked(target)) return nullptr;
