@@ -99,6 +99,11 @@ void DosHostWatchDrain();
 int DosHostWatchDescriptor();
 // A listing of the open directory begins: see above.
 void DosHostWatchListed(int dirFd);
+// Tests only: runs for each directory a tree watch follows below its root
+// (when the watch begins, or when a directory is made or moved inside the
+// tree), before the host watches it; no lock of the watches is held then.
+// nullptr: none.
+void DosHostSetWatchWalkHook(void (*hook)(const char* hostDir));
 
 // Temporaries of this program beside a file it writes (host paths). The
 // name of one tells its writer, so that one left by a writer that is gone
