@@ -148,5 +148,55 @@ TEST_F(DirWatchTest, ANewPathReplacesTheWatchAndNoPathEndsIt) {
     EXPECT_FALSE(WinWatchDirectory(client_, kWatchId, "Q:\\", DW_ENTRIES));
 }
 
+// A directory reached through a link (a link the pane entered, or a drive
+// mapped to one) is watched where the link leads.
+TEST_F(DirWatchTest, ADirectoryReachedThroughALinkIsWatchedWhereItLeads) {
+    fs::create_directory_symlink(root_ / "W", root_ / "LINK");
+    ASSERT_TRUE(WinWatchDirectory(client_, kWatchId, "C:\\LINK", DW_ENTRIES));
+    InOtherProcess([&] { Write(root_ / "W" / "THROUGH"); });
+    EXPECT_EQ(NoticesWithin(200), 1);
+    List("C:\\LINK");
+    EXPECT_FALSE(WinQueryDirectoryChanged(client_, kWatchId)) << "listed through the link";
+}
+
+// The host watches of the process, as the kernel lists them.
+int HostWatches() {
+    std::ifstream info("/proc/self/fdinfo/" + std::to_string(DosHostWatchDescriptor()));
+    int n = 0;
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("inotify wd:", 0) == 0) ++n;
+    return n;
+}
+
+// A window that goes ends its watches: the host watches nothing for it.
+TEST_F(DirWatchTest, AWindowThatGoesEndsItsWatches) {
+    const int before = HostWatches();
+    const Frame gone = Make(500, 100);
+    ASSERT_TRUE(WinWatchDirectory(gone.client, kWatchId, "C:\\W\\SUB", DW_ENTRIES));
+    EXPECT_EQ(HostWatches(), before + 1);
+    WinDestroyWindow(gone.frame);
+    EXPECT_EQ(HostWatches(), before);
+}
+
+// A tree watch over the directory a listing watch watches (a tree pane
+// beside a file pane) asks the host for directories only; the listing
+// watch still hears of files rewritten or given other attributes.
+TEST_F(DirWatchTest, ATreeWatchOverTheSameDirectoryLeavesAListingWatchItsChanges) {
+    Write(root_ / "W" / "FILE");
+    ASSERT_TRUE(WinWatchDirectory(client_, kWatchId, "C:\\W", DW_ENTRIES));
+    const HWND tree = Make(500, 100).client;
+    ASSERT_TRUE(WinWatchDirectory(tree, kWatchId, "C:\\", DW_SUBTREE));
+    InOtherProcess([&] { Write(root_ / "W" / "FILE"); });
+    EXPECT_EQ(NoticesWithin(200), 1) << "rewritten";
+    List("C:\\W");
+    InOtherProcess([&] { chmod((root_ / "W" / "FILE").c_str(), 0444); });
+    EXPECT_EQ(NoticesWithin(200), 1) << "attributes";
+    List("C:\\W");
+    // The tree watch ends; the listing watch goes on as before.
+    ASSERT_TRUE(WinWatchDirectory(tree, kWatchId, nullptr, 0));
+    InOtherProcess([&] { chmod((root_ / "W" / "FILE").c_str(), 0644); });
+    EXPECT_EQ(NoticesWithin(200), 1) << "after the tree watch ended";
+}
+
 }  // namespace
 }  // namespace pm_test

@@ -135,11 +135,12 @@ MRESULT EXPENTRY AnswerFive(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-TEST_F(MessagesTest, SendToAnotherThreadWaitsAndStillHandlesSendsBack) {
-    Frame f = Make();
-    g_clientBehaviour = AnswerFive;
-    std::atomic<HWND> object{0};
-    std::thread worker([&] {
+// A thread with a queue and an object window of ObjectProc, running its
+// message loop until WM_QUIT; the window is destroyed first or left to go
+// with the queue. Returns once the window exists.
+std::thread ObjectThread(std::atomic<HWND>& object, bool destroyWindowFirst) {
+    object = 0;
+    std::thread worker([&object, destroyWindowFirst] {
         HAB hab = WinInitialize(0);
         HMQ hmq = WinCreateMsgQueue(hab, 0);
         WinRegisterClass(hab, "PmTestObject", ObjectProc, 0, 0);
@@ -147,15 +148,39 @@ TEST_F(MessagesTest, SendToAnotherThreadWaitsAndStillHandlesSendsBack) {
                                  nullptr, nullptr);
         QMSG q;
         while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
-        WinDestroyWindow(object);
+        if (destroyWindowFirst) WinDestroyWindow(object);
         WinDestroyMsgQueue(hmq);
     });
     while (!object) std::this_thread::yield();
+    return worker;
+}
+
+TEST_F(MessagesTest, SendToAnotherThreadWaitsAndStillHandlesSendsBack) {
+    Frame f = Make();
+    g_clientBehaviour = AnswerFive;
+    std::atomic<HWND> object{0};
+    std::thread worker = ObjectThread(object, true);
     MRESULT r = WinSendMsg(object, WM_USER + 1, MPFROMLONG(10), MPFROMHWND(f.client));
     EXPECT_EQ(LONGFROMMR(r), 15u);
     EXPECT_EQ(g_user2Thread.load(), std::this_thread::get_id());
     WinPostMsg(object, WM_USER + 3, nullptr, nullptr);
     worker.join();
+}
+
+// Posts to another thread's window while that thread ends and destroys its
+// queue: a post either reaches the queue or answers FALSE, and never
+// touches the queue once it is gone (the thread takes the message and
+// destroys its queue the moment the post lets go of the queue).
+TEST_F(MessagesTest, PostsToAThreadThatDestroysItsQueueMeanwhile) {
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<HWND> object{0};
+        std::thread worker = ObjectThread(object, false);  // its window goes with its queue
+        ASSERT_TRUE(WinPostMsg(object, WM_USER + 3, nullptr, nullptr));
+        // Posts go on until the window is gone; the timer start is refused then.
+        while (WinPostMsg(object, WM_USER + 4, nullptr, nullptr)) WinStartTimer(Hab(), object, 1, 1000);
+        worker.join();
+        EXPECT_FALSE(WinPostMsg(object, WM_USER + 4, nullptr, nullptr));
+    }
 }
 
 TEST_F(MessagesTest, PeekWithFiltersTakesOnlyWhatItAsksFor) {

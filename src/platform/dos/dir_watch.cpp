@@ -69,9 +69,21 @@ bool OpenNotify(State& s) {
     return s.fd >= 0;
 }
 
-void AddDescriptor(State& s, int id, Watch& w, const std::string& dir, uint32_t mask) {
-    const int wd = inotify_add_watch(s.fd, dir.c_str(), mask | IN_DONT_FOLLOW);
+// The host keeps one descriptor per directory for the whole process, with
+// one mask: the events asked for are added to what other watches of the
+// same directory asked (a tree watch beside a listing watch would otherwise
+// take the files' events from it). A directory already in this watch (met
+// again under a new name after a move) takes the new name. The directory a
+// watch is asked for is watched where a link to it leads, as it is listed;
+// below it no link is followed.
+void AddDescriptor(State& s, int id, Watch& w, const std::string& dir, uint32_t mask, bool follow = false) {
+    const int wd = inotify_add_watch(s.fd, dir.c_str(), mask | IN_MASK_ADD | (follow ? 0 : IN_DONT_FOLLOW));
     if (wd < 0) return;
+    for (auto [it, end] = s.byDescriptor.equal_range(wd); it != end; ++it)
+        if (it->second.first == id) {
+            it->second.second = dir;
+            return;
+        }
     w.descriptors.push_back(wd);
     s.byDescriptor.emplace(wd, std::make_pair(id, dir));
 }
@@ -198,7 +210,7 @@ int DosHostWatchDirectory(const std::string& hostDir, bool subtree, DirWatchCall
     w.ino = st.st_ino;
     w.callback = callback;
     w.cookie = cookie;
-    AddDescriptor(s, id, w, hostDir, subtree ? kTreeEvents : kEntryEvents);
+    AddDescriptor(s, id, w, hostDir, subtree ? kTreeEvents : kEntryEvents, true);
     if (w.descriptors.empty()) {
         s.watches.erase(id);
         return 0;
