@@ -19,10 +19,14 @@
 
 namespace {
 
-// What a pane watches: the path and kind it watches now.
+// What a pane watches: the window that watches, the path and kind it
+// watches now; how often it was filled, and how often at the latest notice.
 struct Followed {
+    HWND client;
     char path[DIRVIEW_PATH_BYTES];
     LONG mode;
+    ULONG fills;
+    ULONG fillsAtNotice;
 };
 Followed followed[2];
 
@@ -102,6 +106,7 @@ void PaneWatchShown(PANE* pane) {
     if (!pane || !pane->client || !pane->dirview) return;
     const DIRVIEW* view = pane->dirview;
     Followed& now = FollowedOf(pane);
+    ++now.fills;
     char path[DIRVIEW_PATH_BYTES];
     if (view->mode == VIEW_TREE) {
         // The tree shows every directory of the drive.
@@ -112,15 +117,17 @@ void PaneWatchShown(PANE* pane) {
     } else {
         path[0] = 0;
     }
-    if (now.mode == view->mode && std::strcmp(now.path, path) == 0) return;
+    if (now.client == pane->client && now.mode == view->mode && std::strcmp(now.path, path) == 0) return;
     const ULONG kind = view->mode == VIEW_TREE ? DW_SUBTREE : DW_ENTRIES;
     if (!WinWatchDirectory(pane->client, PANE_WATCH_ID, path[0] ? path : nullptr, kind)) path[0] = 0;
     CopyText(now.path, path, sizeof now.path);
     now.mode = view->mode;
+    now.client = pane->client;
 }
 
 void PaneDirectoryChanged(HWND client, PANE* pane) {
     if (!pane) return;
+    FollowedOf(pane).fillsAtNotice = FollowedOf(pane).fills;
     // A short wait gathers a burst of changes into one reading.
     WinStartTimer(anchorBlock, client, PANE_FOLLOW_TIMER, PANE_FOLLOW_MS);
 }
@@ -133,9 +140,12 @@ void PaneFollowTimer(HWND client, PANE* pane) {
     // Busy: the timer keeps running and asks again.
     if (PanesBusy(pane)) return;
     WinStopTimer(anchorBlock, client, PANE_FOLLOW_TIMER);
-    // Listed again since the notice (the program's own refresh after an
-    // operation): nothing to read.
-    if (!WinQueryDirectoryChanged(client, PANE_WATCH_ID)) return;
+    // Listed again since the notice and this pane filled since (the
+    // program's own refresh after an operation): nothing to read. A listing
+    // alone does not do: it may have been the other pane's, or the tree's
+    // of the directory this pane shows, which leaves this pane as it was.
+    const Followed& now = FollowedOf(pane);
+    if (!WinQueryDirectoryChanged(client, PANE_WATCH_ID) && now.fills != now.fillsAtNotice) return;
     if (pane->dirview->mode == VIEW_TREE) {
         FollowTree(pane);
     } else if (pane->dirview->mode == VIEW_FILES) {

@@ -90,6 +90,17 @@ TEST_F(Dispatcher, StartUpMenuStatesFollowThePanesModes) {
     }
 }
 
+// The program started again in the same process: its new panes follow
+// changes made by others in the directory the old panes showed.
+TEST_F(Dispatcher, PanesOfAProgramStartedAgainFollowChanges) {
+    Stop();
+    Start();
+    ASSERT_STREQ(leftPane.dirview->path, "C:\\SRC");
+    c.write("SRC/LATER.TXT", "later");
+    Script("sleep 600\n");
+    EXPECT_GE(FindEntryByName(leftPane.dirview, 0, "LATER.TXT"), 0) << "the new left pane did not follow";
+}
+
 TEST_F(Dispatcher, OnlyOnePaneShowsTheTree) {
     DispatchCommand(IDM_RIGHT_TREE, leftView);
     EXPECT_EQ(rightView->mode, VIEW_TREE);

@@ -195,6 +195,48 @@ TEST_F(MenuTest, AFramesMenuIsReplacedAtRunTime) {
     EXPECT_LE(client.y + client.cy, bar.y);
 }
 
+// A new font on the bar (its own, or the frame's that it takes on) has the
+// frame lay out again: the bar grows to hold its text and the client lies
+// below it; the old font back, the bar is as high as before.
+TEST_F(MenuTest, TheBarFollowsItsFontAndTheClientMovesBelowIt) {
+    auto textHeight = [&] {
+        FONTMETRICS fm{};
+        HPS hps = WinGetPS(menu);
+        GpiQueryFontMetrics(hps, sizeof fm, &fm);
+        WinReleasePS(hps);
+        return fm.lMaxAscender + fm.lMaxDescender;
+    };
+    auto expectClientBelowBar = [&] {
+        SWP bar{}, client{};
+        WinQueryWindowPos(menu, &bar);
+        WinQueryWindowPos(win->client(), &client);
+        EXPECT_EQ(client.y + client.cy, bar.y);
+        RECTL item{};
+        WinSendMsg(menu, MM_QUERYITEMRECT, MPFROM2SHORT(200, FALSE), MPFROMP(&item));
+        EXPECT_GE(item.yTop - item.yBottom, textHeight()) << "the item cannot hold its text";
+        EXPECT_GE(item.yBottom, 0);
+        EXPECT_LE(item.yTop, bar.cy);
+        return bar.cy;
+    };
+    const LONG small = textHeight();
+    const LONG before = expectClientBelowBar();
+    EXPECT_GE(before, small);
+
+    for (HWND target : {menu, win->frame()}) {
+        SCOPED_TRACE(target == menu ? "the bar's own font" : "the frame's font");
+        const char big[] = "24.Helv";
+        ASSERT_TRUE(WinSetPresParam(target, PP_FONTNAMESIZE, sizeof big, const_cast<char*>(big)));
+        ctltest::RunQueue();
+        ASSERT_GT(textHeight(), small);
+        const LONG grown = expectClientBelowBar();
+        EXPECT_GE(grown, textHeight());
+        EXPECT_GE(grown - before, textHeight() - small);
+        ASSERT_TRUE(WinRemovePresParam(target, PP_FONTNAMESIZE));
+        ctltest::RunQueue();
+        EXPECT_EQ(expectClientBelowBar(), before);
+    }
+}
+
 }  // namespace
 
 // An item under the menu's cursor is drawn in the highlight; a disabled

@@ -59,3 +59,96 @@ TEST(DosReadAhead, MixedReadsAndSeeksSeeTheFileAsItIs) {
     }
     EXPECT_EQ(DosClose(h), NO_ERROR);
 }
+
+namespace {
+
+std::string Pattern(size_t size) {
+    std::string data(size, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 131) ^ (i >> 9));
+    return data;
+}
+
+HFILE OpenData(ULONG access) {
+    HFILE h = 0;
+    ULONG action = 0;
+    EXPECT_EQ(DosOpen("C:\\DATA.BIN", &h, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                      access | OPEN_SHARE_DENYNONE, nullptr),
+              NO_ERROR);
+    return h;
+}
+
+}  // namespace
+
+// Small sequential reads of a read-only handle cost one host read per 64 KiB
+// buffer, and give the file's bytes across the buffers' boundaries and after
+// a seek.
+TEST(DosReadAhead, ReadOnlyHandleReadsSmallBlocksFromItsBuffer) {
+    panthel_test::TempDir drive;
+    const std::string data = Pattern(3 * 64 * 1024 + 1000);
+    drive.write("DATA.BIN", data);
+    setenv("PANTHEL_DRIVES", ("C=" + drive.path()).c_str(), 1);
+    DosHostReset();
+
+    HFILE h = OpenData(OPEN_ACCESS_READONLY);
+    const uint64_t before = DosHostFileReads();
+    std::string got;
+    char block[1000];
+    for (;;) {
+        ULONG n = 0;
+        ASSERT_EQ(DosRead(h, block, sizeof block, &n), NO_ERROR);
+        if (n == 0) break;
+        got.append(block, n);
+    }
+    EXPECT_EQ(got.size(), data.size());
+    EXPECT_TRUE(got == data) << "the bytes differ";
+    // Four buffers of data and the two reads that meet the end (the last
+    // block, short, and the one that gets nothing), not one per block.
+    EXPECT_LE(DosHostFileReads() - before, 6u);
+
+    // Back inside the last buffer read, then from before it: the bytes at
+    // the new position, across the boundary between two buffers.
+    LONGLONG actual = -1;
+    const LONGLONG at = 2 * 64 * 1024 - 300;
+    ASSERT_EQ(DosSetFilePtr(h, at, FILE_BEGIN, &actual), NO_ERROR);
+    EXPECT_EQ(actual, at);
+    char span[700];
+    ULONG n = 0;
+    ASSERT_EQ(DosRead(h, span, sizeof span, &n), NO_ERROR);
+    ASSERT_EQ(n, sizeof span);
+    EXPECT_EQ(std::string(span, n), data.substr(static_cast<size_t>(at), n));
+    ASSERT_EQ(DosSetFilePtr(h, -1000, FILE_CURRENT, &actual), NO_ERROR);
+    EXPECT_EQ(actual, at + 700 - 1000);
+    ASSERT_EQ(DosRead(h, span, sizeof span, &n), NO_ERROR);
+    ASSERT_EQ(n, sizeof span);
+    EXPECT_EQ(std::string(span, n), data.substr(static_cast<size_t>(at + 700 - 1000), n));
+    EXPECT_EQ(DosClose(h), NO_ERROR);
+}
+
+// A handle that may write reads from the host each time: what it writes is
+// what it reads back at once.
+TEST(DosReadAhead, ReadWriteHandleReadsWhatItWrote) {
+    panthel_test::TempDir drive;
+    const std::string data = Pattern(20000);
+    drive.write("DATA.BIN", data);
+    setenv("PANTHEL_DRIVES", ("C=" + drive.path()).c_str(), 1);
+    DosHostReset();
+
+    HFILE h = OpenData(OPEN_ACCESS_READWRITE);
+    const uint64_t before = DosHostFileReads();
+    char block[100];
+    ULONG n = 0;
+    ASSERT_EQ(DosRead(h, block, sizeof block, &n), NO_ERROR);
+    ASSERT_EQ(n, sizeof block);
+    EXPECT_EQ(std::string(block, n), data.substr(0, n));
+    ULONG written = 0;
+    ASSERT_EQ(DosWrite(h, "ABCD", 4, &written), NO_ERROR);
+    ASSERT_EQ(DosRead(h, block, 10, &n), NO_ERROR);
+    ASSERT_EQ(n, 10u);
+    EXPECT_EQ(std::string(block, n), data.substr(104, 10));
+    LONGLONG actual = -1;
+    ASSERT_EQ(DosSetFilePtr(h, 100, FILE_BEGIN, &actual), NO_ERROR);
+    ASSERT_EQ(DosRead(h, block, 4, &n), NO_ERROR);
+    EXPECT_EQ(std::string(block, n), "ABCD");
+    EXPECT_EQ(DosHostFileReads() - before, 3u);
+    EXPECT_EQ(DosClose(h), NO_ERROR);
+}

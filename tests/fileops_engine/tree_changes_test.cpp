@@ -48,6 +48,16 @@ protected:
             EXPECT_EQ(ReadHostFile(C("VICTIM/v" + std::to_string(i))), "victim " + std::to_string(i));
         }
     }
+    // The descriptors this process holds open: a walk, whatever became of
+    // it, leaves as many as it found once the layer has made its own.
+    static size_t OpenDescriptors() {
+        std::error_code ec;
+        size_t n = 0;
+        for (auto it = fs::directory_iterator("/proc/self/fd", ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            ++n;
+        return n;
+    }
     // Files of unique content in a directory of the tree: the names those
     // of VICTIM (v0, v1 ...), the contents "<tag> <i>".
     void Fill(const std::string& dir, const std::string& tag, int count) {
@@ -164,6 +174,7 @@ TEST_F(TreeChanges, AFolderThatCannotBeListedIsReportedAndKept) {
         {"F6 to another drive", [](DIRVIEW* v) { MoveCommand("SRC", v); }, true},
         {"F8", [](DIRVIEW* v) { DeleteCommand(v); }, true},
     };
+    size_t descriptors = 0;
     for (mode_t mode : {mode_t{0000}, mode_t{0600}, mode_t{0300}}) {
         for (const OPERATION& op : operations) {
             SCOPED_TRACE(std::string(op.what) + " with mode " + std::to_string(mode));
@@ -184,6 +195,8 @@ TEST_F(TreeChanges, AFolderThatCannotBeListedIsReportedAndKept) {
             ASSERT_EQ(chmod(C("SRC/LOCKED").c_str(), 0700), 0);
             EXPECT_EQ(ReadHostFile(C("SRC/LOCKED/SECRET.TXT")), "secret");
             EXPECT_FALSE(HostExists(D("SRC/LOCKED/SECRET.TXT")));
+            if (!descriptors) descriptors = OpenDescriptors();
+            EXPECT_EQ(OpenDescriptors(), descriptors) << "a walk that met the folder left descriptors open";
         }
     }
 }
@@ -200,6 +213,7 @@ constexpr int kTreeFiles = 300;
 
 TEST_F(TreeChanges, DeletingATreeWhileADirectoryIsSwappedForALinkDeletesNothingOutside) {
     engineLog.errorAnswer = 1;
+    size_t descriptors = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove_all(C("SHARED"));
@@ -213,11 +227,14 @@ TEST_F(TreeChanges, DeletingATreeWhileADirectoryIsSwappedForALinkDeletesNothingO
             DeleteCommand(leftView);
         }
         ExpectVictimUntouched();
+        if (round == 0) descriptors = OpenDescriptors();
     }
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "walks over the changing tree left descriptors open";
 }
 
 TEST_F(TreeChanges, MovingATreeAcrossDrivesWhileADirectoryIsSwappedLosesNothing) {
     engineLog.errorAnswer = 1;
+    size_t descriptors = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove_all(C("SRC"));
@@ -239,11 +256,14 @@ TEST_F(TreeChanges, MovingATreeAcrossDrivesWhileADirectoryIsSwappedLosesNothing)
             const std::string text = "m" + std::to_string(round) + "- " + std::to_string(i);
             EXPECT_EQ(contents.count(text), 1u) << text;
         }
+        if (round == 0) descriptors = OpenDescriptors();
     }
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "walks over the changing tree left descriptors open";
 }
 
 TEST_F(TreeChanges, CopyingIntoATreeWhileADirectoryIsSwappedWritesNothingOutside) {
     engineLog.errorAnswer = 1;
+    size_t descriptors = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove_all(C("SRC"));
@@ -261,7 +281,9 @@ TEST_F(TreeChanges, CopyingIntoATreeWhileADirectoryIsSwappedWritesNothingOutside
             CopyCommand("T", leftView);
         }
         ExpectVictimUntouched();
+        if (round == 0) descriptors = OpenDescriptors();
     }
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "walks over the changing tree left descriptors open";
 }
 
 }  // namespace

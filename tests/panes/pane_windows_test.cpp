@@ -208,6 +208,55 @@ TEST_F(MainLayout, AClickOnEachButtonAsDrawnGivesItsCommand) {
     }
 }
 
+// A larger font chosen for the program makes the menu bar as high as its
+// text needs and the main client lies below it, the panes within it; the
+// first font back, the bar is as high as it was.
+TEST_F(MainLayout, TheMenuBarGrowsWithTheFontAndTheClientMovesDown) {
+    StartProgram();
+    ASSERT_TRUE(DriverSizeClient(mainFrame, 800, 500));
+    DriverRunUntilIdle();
+    auto menuTextHeight = [] {
+        FONTMETRICS fm{};
+        HPS hps = WinGetPS(mainMenu);
+        GpiQueryFontMetrics(hps, sizeof fm, &fm);
+        WinReleasePS(hps);
+        return fm.lMaxAscender + fm.lMaxDescender;
+    };
+    // The bar's height, once it is checked to hold its items' text and to
+    // have the client right below it with the panes inside.
+    auto checkedBar = [&] {
+        const SWP bar = PosOf(mainMenu), client = PosOf(mainClient), frame = PosOf(mainFrame);
+        EXPECT_EQ(bar.y + bar.cy, frame.cy) << "the bar lies along the top of the frame";
+        EXPECT_EQ(client.y + client.cy, bar.y) << "the client lies under the menu bar";
+        const USHORT first =
+            SHORT1FROMMR(WinSendMsg(mainMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(0), MPVOID));
+        RECTL item{};
+        EXPECT_TRUE(WinSendMsg(mainMenu, MM_QUERYITEMRECT, MPFROM2SHORT(first, FALSE), MPFROMP(&item)));
+        EXPECT_GE(item.yTop - item.yBottom, menuTextHeight()) << "the bar's text is cut off";
+        EXPECT_GE(item.yBottom, 0);
+        EXPECT_LE(item.yTop, bar.cy);
+        for (HWND pane : {leftPane.frame, rightPane.frame}) {
+            const SWP p = PosOf(pane);
+            EXPECT_LE(p.y + p.cy, client.cy);
+        }
+        return bar.cy;
+    };
+    const LONG smallText = menuTextHeight();
+    const LONG before = checkedBar();
+    const LONG clientTopBefore = PosOf(mainClient).y + PosOf(mainClient).cy;
+
+    ChangeMainFont("24.Helv");
+    DriverRunUntilIdle();
+    ASSERT_GT(menuTextHeight(), smallText);
+    const LONG grown = checkedBar();
+    EXPECT_GE(grown - before, menuTextHeight() - smallText);
+    EXPECT_EQ(clientTopBefore - (PosOf(mainClient).y + PosOf(mainClient).cy), grown - before);
+
+    ChangeMainFont("8.Helv");
+    DriverRunUntilIdle();
+    EXPECT_EQ(checkedBar(), before);
+}
+
 TEST_F(MainLayout, PaneChildrenInBothStyles) {
     for (USHORT style : {STYLE_FIRST, STYLE_SECOND}) {
         SCOPED_TRACE(style);

@@ -4,12 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "dos/dos_host.h"
 #include "pm/pm_fixture.h"
@@ -146,6 +150,117 @@ TEST_F(DirWatchTest, ANewPathReplacesTheWatchAndNoPathEndsIt) {
     EXPECT_EQ(NoticesWithin(100), 0);
     EXPECT_FALSE(WinWatchDirectory(client_, kWatchId, "C:\\NOWHERE", DW_ENTRIES));
     EXPECT_FALSE(WinWatchDirectory(client_, kWatchId, "Q:\\", DW_ENTRIES));
+}
+
+// A directory reached through a link (a link the pane entered, or a drive
+// mapped to one) is watched where the link leads.
+TEST_F(DirWatchTest, ADirectoryReachedThroughALinkIsWatchedWhereItLeads) {
+    fs::create_directory_symlink(root_ / "W", root_ / "LINK");
+    ASSERT_TRUE(WinWatchDirectory(client_, kWatchId, "C:\\LINK", DW_ENTRIES));
+    InOtherProcess([&] { Write(root_ / "W" / "THROUGH"); });
+    EXPECT_EQ(NoticesWithin(200), 1);
+    List("C:\\LINK");
+    EXPECT_FALSE(WinQueryDirectoryChanged(client_, kWatchId)) << "listed through the link";
+}
+
+// The host watches of the process, as the kernel lists them.
+int HostWatches() {
+    std::ifstream info("/proc/self/fdinfo/" + std::to_string(DosHostWatchDescriptor()));
+    int n = 0;
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("inotify wd:", 0) == 0) ++n;
+    return n;
+}
+
+// A window that goes ends its watches: the host watches nothing for it.
+TEST_F(DirWatchTest, AWindowThatGoesEndsItsWatches) {
+    const int before = HostWatches();
+    const Frame gone = Make(500, 100);
+    ASSERT_TRUE(WinWatchDirectory(gone.client, kWatchId, "C:\\W\\SUB", DW_ENTRIES));
+    EXPECT_EQ(HostWatches(), before + 1);
+    WinDestroyWindow(gone.frame);
+    EXPECT_EQ(HostWatches(), before);
+}
+
+// A tree watch over the directory a listing watch watches (a tree pane
+// beside a file pane) asks the host for directories only; the listing
+// watch still hears of files rewritten or given other attributes.
+TEST_F(DirWatchTest, ATreeWatchOverTheSameDirectoryLeavesAListingWatchItsChanges) {
+    Write(root_ / "W" / "FILE");
+    ASSERT_TRUE(WinWatchDirectory(client_, kWatchId, "C:\\W", DW_ENTRIES));
+    const HWND tree = Make(500, 100).client;
+    ASSERT_TRUE(WinWatchDirectory(tree, kWatchId, "C:\\", DW_SUBTREE));
+    InOtherProcess([&] { Write(root_ / "W" / "FILE"); });
+    EXPECT_EQ(NoticesWithin(200), 1) << "rewritten";
+    List("C:\\W");
+    InOtherProcess([&] { chmod((root_ / "W" / "FILE").c_str(), 0444); });
+    EXPECT_EQ(NoticesWithin(200), 1) << "attributes";
+    List("C:\\W");
+    // The tree watch ends; the listing watch goes on as before.
+    ASSERT_TRUE(WinWatchDirectory(tree, kWatchId, nullptr, 0));
+    InOtherProcess([&] { chmod((root_ / "W" / "FILE").c_str(), 0644); });
+    EXPECT_EQ(NoticesWithin(200), 1) << "after the tree watch ended";
+}
+
+// A walk of a tree watch held at its first directory until a listing on
+// another thread has completed (or, should the listing wait for the walk,
+// until the guard below lets the walk go on).
+struct HeldWalk {
+    std::mutex lock;
+    std::condition_variable cv;
+    bool started = false;
+    bool listed = false;
+    bool listedDuringWalk = false;
+};
+HeldWalk* g_heldWalk = nullptr;
+
+void HoldTheWalk(const char*) {
+    HeldWalk& h = *g_heldWalk;
+    std::unique_lock<std::mutex> lock(h.lock);
+    if (h.started) return;
+    h.started = true;
+    h.cv.notify_all();
+    // Not a measure of time: a guard against waiting for ever where the
+    // listing waits for this walk.
+    h.cv.wait_for(lock, std::chrono::seconds(20), [&] { return h.listed; });
+    h.listedDuringWalk = h.listed;
+}
+
+// Following a large tree moved into a watched tree leaves the watches free:
+// a listing on another thread completes while the walk is still going, and
+// the tree is watched to its depth once the walk is done.
+TEST_F(DirWatchTest, AListingIsNotHeldUpByFollowingATreeMovedIn) {
+    const int id = DosHostWatchDirectory((root_ / "W").string(), true, nullptr, 0);
+    ASSERT_NE(id, 0);
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            fs::create_directories(root_ / "OUT" / "T" / ("A" + std::to_string(i)) /
+                                   ("B" + std::to_string(j)));
+    HeldWalk held;
+    g_heldWalk = &held;
+    DosHostSetWatchWalkHook(HoldTheWalk);
+    fs::rename(root_ / "OUT" / "T", root_ / "W" / "T");
+    std::thread walker([] { DosHostWatchDrain(); });
+    {
+        std::unique_lock<std::mutex> lock(held.lock);
+        held.cv.wait(lock, [&] { return held.started; });
+    }
+    List("C:\\W\\SUB");
+    {
+        std::lock_guard<std::mutex> lock(held.lock);
+        held.listed = true;
+        held.cv.notify_all();
+    }
+    walker.join();
+    DosHostSetWatchWalkHook(nullptr);
+    g_heldWalk = nullptr;
+    EXPECT_TRUE(held.listedDuringWalk);
+
+    List("C:\\W");
+    EXPECT_FALSE(DosHostWatchChanged(id));
+    fs::create_directory(root_ / "W" / "T" / "A19" / "B7" / "NEW");
+    EXPECT_TRUE(DosHostWatchChanged(id)) << "a directory made at the bottom of the tree moved in";
+    DosHostUnwatchDirectory(id);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "backend/backend.h"
 #include "pm/pm_fixture.h"
+#include "pm/pm_internal.h"
 
 namespace pm_test {
 namespace {
@@ -124,6 +125,7 @@ MRESULT EXPENTRY ObjectProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinPostMsg(0, WM_QUIT, nullptr, nullptr);
         return nullptr;
     }
+    if (msg == WM_USER + 4) return MRFROMLONG(1);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
@@ -135,11 +137,14 @@ MRESULT EXPENTRY AnswerFive(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-TEST_F(MessagesTest, SendToAnotherThreadWaitsAndStillHandlesSendsBack) {
-    Frame f = Make();
-    g_clientBehaviour = AnswerFive;
-    std::atomic<HWND> object{0};
-    std::thread worker([&] {
+// A thread with a queue and an object window of ObjectProc, running its
+// message loop until WM_QUIT; the window is destroyed first or left to go
+// with the queue. Returns once the window exists.
+// `ended`, when given, turns true once the queue is gone.
+std::thread ObjectThread(std::atomic<HWND>& object, bool destroyWindowFirst,
+                         std::atomic<bool>* ended = nullptr) {
+    object = 0;
+    std::thread worker([&object, destroyWindowFirst, ended] {
         HAB hab = WinInitialize(0);
         HMQ hmq = WinCreateMsgQueue(hab, 0);
         WinRegisterClass(hab, "PmTestObject", ObjectProc, 0, 0);
@@ -147,15 +152,98 @@ TEST_F(MessagesTest, SendToAnotherThreadWaitsAndStillHandlesSendsBack) {
                                  nullptr, nullptr);
         QMSG q;
         while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
-        WinDestroyWindow(object);
+        if (destroyWindowFirst) WinDestroyWindow(object);
         WinDestroyMsgQueue(hmq);
+        if (ended) *ended = true;
     });
     while (!object) std::this_thread::yield();
+    return worker;
+}
+
+TEST_F(MessagesTest, SendToAnotherThreadWaitsAndStillHandlesSendsBack) {
+    Frame f = Make();
+    g_clientBehaviour = AnswerFive;
+    std::atomic<HWND> object{0};
+    std::thread worker = ObjectThread(object, true);
     MRESULT r = WinSendMsg(object, WM_USER + 1, MPFROMLONG(10), MPFROMHWND(f.client));
     EXPECT_EQ(LONGFROMMR(r), 15u);
     EXPECT_EQ(g_user2Thread.load(), std::this_thread::get_id());
     WinPostMsg(object, WM_USER + 3, nullptr, nullptr);
     worker.join();
+}
+
+// Posts to another thread's window while that thread ends and destroys its
+// queue: a post either reaches the queue or answers FALSE, and never
+// touches the queue once it is gone (the thread takes the message and
+// destroys its queue the moment the post lets go of the queue).
+TEST_F(MessagesTest, PostsToAThreadThatDestroysItsQueueMeanwhile) {
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<HWND> object{0};
+        std::thread worker = ObjectThread(object, false);  // its window goes with its queue
+        ASSERT_TRUE(WinPostMsg(object, WM_USER + 3, nullptr, nullptr));
+        // Posts go on until the window is gone; the timer start is refused then.
+        while (WinPostMsg(object, WM_USER + 4, nullptr, nullptr)) WinStartTimer(Hab(), object, 1, 1000);
+        worker.join();
+        EXPECT_FALSE(WinPostMsg(object, WM_USER + 4, nullptr, nullptr));
+    }
+}
+
+// Sends to another thread's window while that thread ends, destroying its
+// window (or leaving it to go with the queue) and its queue, from two
+// sending threads: each send is answered by the window or answers 0 once
+// the window or its queue is gone, whether it came before the queue took it
+// or waited in it, and none touches what is gone.
+TEST_F(MessagesTest, SendsToAThreadThatDestroysItsWindowAndQueueMeanwhile) {
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<HWND> object{0};
+        std::atomic<bool> ended{false};
+        std::thread worker = ObjectThread(object, round % 2 == 0, &ended);
+        ASSERT_EQ(LONGFROMMR(WinSendMsg(object, WM_USER + 4, nullptr, nullptr)), 1u);
+        std::atomic<int> wrong{0};
+        std::thread other([&] {
+            HAB hab = WinInitialize(0);
+            HMQ hmq = WinCreateMsgQueue(hab, 0);
+            while (!ended) {
+                const ULONG r = LONGFROMMR(WinSendMsg(object, WM_USER + 4, nullptr, nullptr));
+                if (r != 0 && r != 1) ++wrong;
+            }
+            WinDestroyMsgQueue(hmq);
+        });
+        WinPostMsg(object, WM_USER + 3, nullptr, nullptr);
+        while (!ended) {
+            const ULONG r = LONGFROMMR(WinSendMsg(object, WM_USER + 4, nullptr, nullptr));
+            if (r != 0 && r != 1) ++wrong;
+        }
+        worker.join();
+        other.join();
+        EXPECT_EQ(wrong.load(), 0);
+        EXPECT_EQ(WinSendMsg(object, WM_USER + 4, nullptr, nullptr), nullptr);
+    }
+}
+
+std::thread* g_endingWorker = nullptr;
+
+// Ends the thread of the window a send is about to hand its message to.
+void EndTheTargetThread(HWND hwnd) {
+    PmSetCrossThreadSendHook(nullptr);
+    WinPostMsg(hwnd, WM_USER + 3, nullptr, nullptr);
+    g_endingWorker->join();
+}
+
+// The target thread ends, destroying its window and its queue, after a send
+// has read the window's queue and before it hands the message over: the
+// send answers 0 and touches neither.
+TEST_F(MessagesTest, SendToAThreadThatEndsBeforeTakingTheMessageAnswersZero) {
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<HWND> object{0};
+        std::thread worker = ObjectThread(object, round % 2 == 0);
+        g_endingWorker = &worker;
+        PmSetCrossThreadSendHook(EndTheTargetThread);
+        EXPECT_EQ(WinSendMsg(object, WM_USER + 4, nullptr, nullptr), nullptr);
+        PmSetCrossThreadSendHook(nullptr);
+        EXPECT_FALSE(worker.joinable());
+        if (worker.joinable()) worker.join();
+    }
 }
 
 TEST_F(MessagesTest, PeekWithFiltersTakesOnlyWhatItAsksFor) {

@@ -94,4 +94,35 @@ mkdir "$work/c/A/B/DEEP"
 waits_for_dumps 2
 nth_block 2 "PANE left" | grep -qx 'TREE 3 3 DEEP' || fail "the tree does not show a new directory: $(nth_block 2 'PANE left')"
 wait "$pid" || fail "the program ended with status $?"
+# Two panes that show the same directory both follow a change, whichever
+# reads it first: the tree of drive C: beside C:\ itself, then both file
+# lists on C:\SRC2.
+rm -f "$out"
+mkdir -p "$work/c/SRC2"
+START="$work/c" run_program "wait
+command 803
+wait
+dump
+sleep 2500
+dump" /F 'C:\' &
+pid=$!
+waits_for_dumps 1
+mkdir "$work/c/ROOTDIR"
+waits_for_dumps 2
+nth_block 2 "PANE left" | grep -qE '^TREE [0-9]+ 1 ROOTDIR$' || fail "the tree misses a directory the other pane read in: $(nth_block 2 'PANE left')"
+nth_block 2 "PANE right" | grep -qE '^ENTRY [0-9]+ .* ROOTDIR$' || fail "the file pane misses a directory the tree read in: $(nth_block 2 'PANE right')"
+wait "$pid" || fail "the program ended with status $?"
+rm -f "$out"
+START="$work/c/SRC2" run_program "wait
+dump
+sleep 2500
+dump" /F 'C:\SRC2' &
+pid=$!
+waits_for_dumps 1
+echo both >"$work/c/SRC2/BOTH.TXT"
+waits_for_dumps 2
+for side in left right; do
+  nth_block 2 "PANE $side" | grep -qE '^ENTRY [0-9]+ .* BOTH\.TXT$' || fail "the $side pane misses a new file: $(nth_block 2 "PANE $side")"
+done
+wait "$pid" || fail "the program ended with status $?"
 echo "follow changes: ok"

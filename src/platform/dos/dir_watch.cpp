@@ -57,11 +57,19 @@ struct State {
     std::multimap<int, std::pair<int, std::string>> byDescriptor;
 };
 
+// A directory of a tree watch whose subtree is still to be followed: one
+// made or moved inside the tree, or the tree's root when its watch begins.
+struct Relink {
+    int id;
+    std::string dir;
+};
+
 State& S() {
     static State state;
     return state;
 }
 std::atomic<int> g_watchCount{0};
+std::atomic<void (*)(const char*)> g_walkHook{nullptr};
 
 bool OpenNotify(State& s) {
     if (s.fd >= 0) return true;
@@ -69,17 +77,44 @@ bool OpenNotify(State& s) {
     return s.fd >= 0;
 }
 
-void AddDescriptor(State& s, int id, Watch& w, const std::string& dir, uint32_t mask) {
-    const int wd = inotify_add_watch(s.fd, dir.c_str(), mask | IN_DONT_FOLLOW);
-    if (wd < 0) return;
+// The host keeps one descriptor per directory for the whole process, with
+// one mask: the events asked for are added to what other watches of the
+// same directory asked (a tree watch beside a listing watch would otherwise
+// take the files' events from it). A directory already in this watch (met
+// again under a new name after a move) takes the new name. The directory a
+// watch is asked for is watched where a link to it leads, as it is listed;
+// below it no link is followed.
+// The lock is held.
+void TakeDescriptor(State& s, int id, Watch& w, int wd, const std::string& dir) {
+    for (auto [it, end] = s.byDescriptor.equal_range(wd); it != end; ++it)
+        if (it->second.first == id) {
+            it->second.second = dir;
+            return;
+        }
     w.descriptors.push_back(wd);
     s.byDescriptor.emplace(wd, std::make_pair(id, dir));
 }
 
-// The directories below `dir`, never through a link, as far as the limit.
-void AddSubtree(State& s, int id, Watch& w, const std::string& dir) {
-    std::vector<std::string> pending{dir};
-    while (!pending.empty() && w.descriptors.size() < kMaxTreeDirectories) {
+void AddDescriptor(State& s, int id, Watch& w, const std::string& dir, uint32_t mask, bool follow = false) {
+    const int wd = inotify_add_watch(s.fd, dir.c_str(), mask | IN_MASK_ADD | (follow ? 0 : IN_DONT_FOLLOW));
+    if (wd >= 0) TakeDescriptor(s, id, w, wd, dir);
+}
+
+// The directories below `r.dir` join the tree watch, never through a link,
+// as far as the limit. Runs without the lock: a tree of thousands of
+// directories takes a while to walk, and every listing of any directory
+// takes the lock. Each directory is watched by the host first, then taken
+// into the watch under the lock while the watch still exists, and read only
+// then: what is made in it afterwards is an event of a descriptor known by
+// then, what was made before is found by reading it.
+void FollowSubtree(State& s, const Relink& r) {
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        fd = s.fd;
+    }
+    std::vector<std::string> pending{r.dir};
+    while (!pending.empty()) {
         const std::string here = std::move(pending.back());
         pending.pop_back();
         DIR* d = opendir(here.c_str());
@@ -90,12 +125,34 @@ void AddSubtree(State& s, int id, Watch& w, const std::string& dir) {
             std::string child = here + "/" + e->d_name;
             struct stat st;
             if (e->d_type == DT_UNKNOWN && (lstat(child.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) continue;
-            AddDescriptor(s, id, w, child, kTreeEvents);
-            if (w.descriptors.size() >= kMaxTreeDirectories) break;
+            if (auto hook = g_walkHook.load()) hook(child.c_str());
+            const int wd = inotify_add_watch(fd, child.c_str(), kTreeEvents | IN_MASK_ADD | IN_DONT_FOLLOW);
+            if (wd < 0) continue;
+            bool more = false;
+            {
+                std::lock_guard<std::mutex> guard(s.lock);
+                auto it = s.watches.find(r.id);
+                if (it != s.watches.end() && it->second.descriptors.size() < kMaxTreeDirectories) {
+                    TakeDescriptor(s, r.id, it->second, wd, child);
+                    more = it->second.descriptors.size() < kMaxTreeDirectories;
+                } else if (s.byDescriptor.count(wd) == 0) {
+                    // The watch ended or is full meanwhile, and no other
+                    // watch has the directory.
+                    inotify_rm_watch(fd, wd);
+                }
+            }
+            if (!more) {
+                closedir(d);
+                return;
+            }
             pending.push_back(std::move(child));
         }
         closedir(d);
     }
+}
+
+void FollowSubtrees(State& s, const std::vector<Relink>& relinks) {
+    for (const Relink& r : relinks) FollowSubtree(s, r);
 }
 
 void RemoveDescriptors(State& s, int id, Watch& w) {
@@ -123,8 +180,9 @@ void MarkChanged(Watch& w, std::vector<Rise>& rises) {
 }
 
 // Reads what the kernel holds; the callbacks of the watches whose flag
-// rose are collected for the caller to run outside the lock.
-void DrainLocked(State& s, std::vector<Rise>& rises) {
+// rose, and the subtrees that joined a tree watch, are collected for the
+// caller to run and follow outside the lock.
+void DrainLocked(State& s, std::vector<Rise>& rises, std::vector<Relink>& relinks) {
     if (s.fd < 0) return;
     alignas(inotify_event) char buffer[16384];
     for (;;) {
@@ -166,10 +224,11 @@ void DrainLocked(State& s, std::vector<Rise>& rises) {
                 if (w.subtree && isDir && (ev->mask & (IN_CREATE | IN_MOVED_TO)) && ev->len &&
                     w.descriptors.size() < kMaxTreeDirectories) {
                     // A new directory of the tree is watched as well, with
-                    // what was made inside it before the watch began.
+                    // what was made inside it before the watch began (that
+                    // is followed once the lock is let go).
                     const std::string child = dir + "/" + ev->name;
                     AddDescriptor(s, id, w, child, kTreeEvents);
-                    AddSubtree(s, id, w, child);
+                    relinks.push_back(Relink{id, child});
                 }
                 MarkChanged(w, rises);
             }
@@ -186,7 +245,7 @@ void RunRises(const std::vector<Rise>& rises) {
 int DosHostWatchDirectory(const std::string& hostDir, bool subtree, DirWatchCallback callback,
                           unsigned long cookie) {
     State& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
+    std::unique_lock<std::mutex> guard(s.lock);
     if (!OpenNotify(s)) return 0;
     struct stat st;
     if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
@@ -198,13 +257,14 @@ int DosHostWatchDirectory(const std::string& hostDir, bool subtree, DirWatchCall
     w.ino = st.st_ino;
     w.callback = callback;
     w.cookie = cookie;
-    AddDescriptor(s, id, w, hostDir, subtree ? kTreeEvents : kEntryEvents);
+    AddDescriptor(s, id, w, hostDir, subtree ? kTreeEvents : kEntryEvents, true);
     if (w.descriptors.empty()) {
         s.watches.erase(id);
         return 0;
     }
-    if (subtree) AddSubtree(s, id, w, hostDir);
     ++g_watchCount;
+    guard.unlock();
+    if (subtree) FollowSubtree(s, Relink{id, hostDir});
     return id;
 }
 
@@ -221,13 +281,15 @@ void DosHostUnwatchDirectory(int id) {
 bool DosHostWatchChanged(int id) {
     State& s = S();
     std::vector<Rise> rises;
+    std::vector<Relink> relinks;
     bool changed = false;
     {
         std::lock_guard<std::mutex> guard(s.lock);
-        DrainLocked(s, rises);
+        DrainLocked(s, rises, relinks);
         auto it = s.watches.find(id);
         changed = it != s.watches.end() && it->second.changed;
     }
+    FollowSubtrees(s, relinks);
     RunRises(rises);
     return changed;
 }
@@ -235,10 +297,12 @@ bool DosHostWatchChanged(int id) {
 void DosHostWatchDrain() {
     State& s = S();
     std::vector<Rise> rises;
+    std::vector<Relink> relinks;
     {
         std::lock_guard<std::mutex> guard(s.lock);
-        DrainLocked(s, rises);
+        DrainLocked(s, rises, relinks);
     }
+    FollowSubtrees(s, relinks);
     RunRises(rises);
 }
 
@@ -254,10 +318,11 @@ void DosHostWatchListed(int dirFd) {
     if (fstat(dirFd, &st) != 0) return;
     State& s = S();
     std::vector<Rise> rises;
+    std::vector<Relink> relinks;
     {
         std::lock_guard<std::mutex> guard(s.lock);
         // What happened before this listing began is what it shows.
-        DrainLocked(s, rises);
+        DrainLocked(s, rises, relinks);
         for (auto& [id, w] : s.watches)
             if (w.dev == st.st_dev && w.ino == st.st_ino) w.changed = false;
         // A flag that rose and was cleared again at once needs no notice.
@@ -270,5 +335,10 @@ void DosHostWatchListed(int dirFd) {
                 }
         rises.swap(still);
     }
+    FollowSubtrees(s, relinks);
     RunRises(rises);
+}
+
+void DosHostSetWatchWalkHook(void (*hook)(const char* hostDir)) {
+    g_walkHook = hook;
 }

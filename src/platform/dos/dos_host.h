@@ -51,6 +51,10 @@ bool DosHostHardErrorsEnabled();
 // a listing that should use the remembered bits adds none).
 uint64_t DosHostStoredAttributeMisses();
 
+// How many reads of open files, since the process started, went to the
+// host (tests: a handle that reads ahead asks the host once per buffer).
+uint64_t DosHostFileReads();
+
 // A host errno value -> OS/2 return code (ENOSPC -> ERROR_DISK_FULL, EACCES
 // and EPERM -> ERROR_ACCESS_DENIED, ENOENT -> ERROR_FILE_NOT_FOUND ...).
 APIRET DosHostErrorFromErrno(int err);
@@ -95,6 +99,11 @@ void DosHostWatchDrain();
 int DosHostWatchDescriptor();
 // A listing of the open directory begins: see above.
 void DosHostWatchListed(int dirFd);
+// Tests only: runs for each directory a tree watch follows below its root
+// (when the watch begins, or when a directory is made or moved inside the
+// tree), before the host watches it; no lock of the watches is held then.
+// nullptr: none.
+void DosHostSetWatchWalkHook(void (*hook)(const char* hostDir));
 
 // Temporaries of this program beside a file it writes (host paths). The
 // name of one tells its writer, so that one left by a writer that is gone

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "dos/dos_host.h"
 #include "dos/dos_internal.h"
 
 namespace {
@@ -71,6 +73,14 @@ bool Conflicts(const OpenFile& a, bool read, bool write, ULONG share) {
     return denies(a.share, read, write) || denies(share, a.read, a.write);
 }
 
+std::atomic<uint64_t> g_hostReads{0};
+
+// Every read of a handle from the host goes through here.
+ssize_t HostRead(int fd, void* buf, size_t n) {
+    g_hostReads.fetch_add(1, std::memory_order_relaxed);
+    return read(fd, buf, n);
+}
+
 bool Lookup(HFILE h, OpenFile& f) {
     FileTable& t = Files();
     std::lock_guard<std::mutex> g(t.lock);
@@ -81,6 +91,10 @@ bool Lookup(HFILE h, OpenFile& f) {
 }
 
 }  // namespace
+
+uint64_t DosHostFileReads() {
+    return g_hostReads.load(std::memory_order_relaxed);
+}
 
 namespace dos_internal {
 
@@ -221,9 +235,11 @@ APIRET DosOpen(PCSZ pszFileName, PHFILE pHf, PULONG pulAction, ULONGLONG cbFile,
     }
     OpenFile f;
     f.fd = fd;
-    if (f.read && !f.write) f.ahead = std::make_shared<ReadAhead>();
     f.read = rd;
     f.write = wr;
+    // Only once the handle's access is known: a handle that also writes
+    // reads straight from the host, so that what it wrote is what it reads.
+    if (f.read && !f.write) f.ahead = std::make_shared<ReadAhead>();
     f.share = share;
     f.dev = st.st_dev;
     f.ino = st.st_ino;
@@ -254,7 +270,7 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
                 continue;
             }
             if (cbRead - done >= ReadAhead::kSize) break;  // large reads go straight to the host
-            ssize_t n = read(f.fd, ra.buf.data(), ra.buf.size());
+            ssize_t n = HostRead(f.fd, ra.buf.data(), ra.buf.size());
             if (n < 0) {
                 if (errno == EINTR) continue;
                 if (pcbActual) *pcbActual = done;
@@ -281,7 +297,7 @@ APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
         ra.pos = ra.len = 0;
     }
     while (done < cbRead) {
-        ssize_t n = read(f.fd, p + done, cbRead - done);
+        ssize_t n = HostRead(f.fd, p + done, cbRead - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (pcbActual) *pcbActual = done;

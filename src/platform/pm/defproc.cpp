@@ -145,6 +145,25 @@ void SetupCursorForQueue(QUEUE* q) {
 // ---------------------------------------------------------------------------
 // Presentation parameters
 
+namespace {
+
+// The window and every descendant that takes the value from it hear that
+// it was set or removed.
+void NotifyPresParam(HWND hwnd, ULONG id) {
+    std::vector<HWND> order{hwnd};
+    for (size_t i = 0; i < order.size(); ++i) {
+        WND* k = WndOf(order[i]);
+        if (!k) continue;
+        CallWindowProc(k, WM_PRESPARAMCHANGED, MPFROMLONG(id), nullptr);
+        for (HWND c : k->children) {
+            WND* kc = WndOf(c);
+            if (kc && !kc->pp.count(id)) order.push_back(c);
+        }
+    }
+}
+
+}  // namespace
+
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
     WND* w = WndOf(hwnd);
     if (!w || !pbParam) return FALSE;
@@ -159,17 +178,7 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
     auto it = w->pp.find(id);
     if (it != w->pp.end() && it->second == v) return TRUE;
     w->pp[id] = std::move(v);
-    // The window and every descendant that takes the value from it hear of it.
-    std::vector<HWND> order{hwnd};
-    for (size_t i = 0; i < order.size(); ++i) {
-        WND* k = WndOf(order[i]);
-        if (!k) continue;
-        CallWindowProc(k, WM_PRESPARAMCHANGED, MPFROMLONG(id), nullptr);
-        for (HWND c : k->children) {
-            WND* kc = WndOf(c);
-            if (kc && !kc->pp.count(id)) order.push_back(c);
-        }
-    }
+    NotifyPresParam(hwnd, id);
     return TRUE;
 }
 
@@ -203,7 +212,7 @@ ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pidFound, ULONG 
 BOOL WinRemovePresParam(HWND hwnd, ULONG id) {
     WND* w = WndOf(hwnd);
     if (!w || !w->pp.erase(id)) return FALSE;
-    CallWindowProc(w, WM_PRESPARAMCHANGED, MPFROMLONG(id), nullptr);
+    NotifyPresParam(hwnd, id);
     return TRUE;
 }
 

@@ -4,10 +4,12 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "backend/backend.h"
 #include "dos/dos_host.h"
 #include "pm/pm.h"
+#include "pm/pm_internal.h"
 
 namespace {
 
@@ -33,7 +35,9 @@ void OnChanged(unsigned long cookie) {
         hwnd = it->second.hwnd;
         id = it->second.id;
     }
-    if (WinIsWindow(NULLHANDLE, hwnd)) WinPostMsg(hwnd, WM_DIRECTORYCHANGED, MPFROMSHORT(id), nullptr);
+    // This may run on any thread that lists a directory: the post itself
+    // finds out whether the window is still there.
+    WinPostMsg(hwnd, WM_DIRECTORYCHANGED, MPFROMSHORT(id), nullptr);
 }
 
 void OnReadable() {
@@ -95,4 +99,20 @@ BOOL WinQueryDirectoryChanged(HWND hwnd, USHORT id) {
         watch = it->second.hostWatch;
     }
     return DosHostWatchChanged(watch) ? TRUE : FALSE;
+}
+
+void PmEndDirectoryWatches(HWND hwnd) {
+    std::vector<int> ended;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        for (auto it = g_watches.begin(); it != g_watches.end();) {
+            if (it->second.hwnd == hwnd) {
+                if (it->second.hostWatch) ended.push_back(it->second.hostWatch);
+                it = g_watches.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (int watch : ended) DosHostUnwatchDirectory(watch);
 }

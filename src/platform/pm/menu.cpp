@@ -596,8 +596,15 @@ MRESULT EXPENTRY MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(0);
         }
         case WM_PAINT: Paint(hwnd, m); return MRFROMLONG(0);
-        case WM_SIZE:
-        case WM_PRESPARAMCHANGED: Invalidate(hwnd, m); return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_SIZE: Invalidate(hwnd, m); return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_PRESPARAMCHANGED:
+            Invalidate(hwnd, m);
+            // A frame's menu bar is as high as its font needs: a new font has
+            // the frame lay out its controls again, the bar's height asked anew.
+            if (m->bar && LONGFROMMP(mp1) == PP_FONTNAMESIZE &&
+                WinQueryWindowUShort(hwnd, QWS_ID) == FID_MENU)
+                WinSendMsg(WinQueryWindow(hwnd, QW_PARENT), WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), nullptr);
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
         case WM_QUERYMENUBARHEIGHT:
             return MRFROMLONG(static_cast<ULONG>(BarHeight(hwnd, m, static_cast<LONG>(LONGFROMMP(mp1)))));
         case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_MENU);

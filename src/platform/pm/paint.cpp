@@ -254,7 +254,7 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
     if (!w) return FALSE;
     RECTL r = prcl ? *prcl : RECTL{0, 0, w->cx, w->cy};
     InvalidateTree(w, r, fIncludeChildren != 0);
-    if (w->mq) WakeQueue(w->mq);
+    if (w->mq) WakeLiveQueue(w->mq);
     PaintSyncWindows();
     return TRUE;
 }

@@ -98,10 +98,15 @@ extern std::recursive_mutex g_wndLock;
 extern std::mutex g_queueLock;
 
 WND* WndOf(HWND hwnd);
+// The queue of a window, which another thread may destroy meanwhile (check
+// it with the queue lock held before touching it); null for none.
+QUEUE* PmQueueOfWindow(HWND hwnd);
 QUEUE* CurrentQueue();
 QUEUE* MainQueue();
 ULONG PmNow();
 void WakeQueue(QUEUE* q);
+// WakeQueue for a queue read without the lock (a window's): nothing when it is gone.
+void WakeLiveQueue(QUEUE* q);
 MRESULT CallWindowProc(WND* w, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool IsWindowShowing(const WND* w);  // it and its ancestors visible up to a host
 WND* TopLevelOf(WND* w);             // the child of the desktop that holds w
@@ -142,6 +147,12 @@ void PmSuspendAccelerators(bool suspend);
 // Message recording for the test driver.
 using PMMSGHOOK = void (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void PmSetMessageHook(PMMSGHOOK hook);
+// Tests only: runs on the sending thread in a WinSendMsg to another thread's
+// window, once the window's queue has been read and before the message is
+// handed to it (a test makes that thread end meanwhile). nullptr: none.
+void PmSetCrossThreadSendHook(void (*hook)(HWND hwnd));
+// Ends the directory watches of a window that is being destroyed.
+void PmEndDirectoryWatches(HWND hwnd);
 // Every queue empty, nothing to paint, no host input waiting.
 bool PmAllIdle();
 // Every thread but the main one that has a queue waits for a message in

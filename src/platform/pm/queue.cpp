@@ -22,8 +22,18 @@ QUEUE* g_mainQueue = nullptr;
 std::thread::id g_mainThread;
 bool g_mainSet = false;
 PMMSGHOOK g_msgHook = nullptr;
+void (*g_sendHook)(HWND) = nullptr;
 std::atomic<ULONG> g_timerAuto{0x8000};
 auto g_start = std::chrono::steady_clock::now();
+
+// Whether `q` is a queue that still exists; g_queueLock is held. A window's
+// queue is read without the lock, and its thread may destroy it meanwhile:
+// only a queue found here may be touched.
+bool QueueAliveLocked(const QUEUE* q) {
+    for (const auto& [hmq, queue] : g_queues)
+        if (queue.get() == q) return true;
+    return false;
+}
 
 bool MatchFilter(const QMSG& m, HWND hwndFilter, ULONG first, ULONG last) {
     if (hwndFilter && m.hwnd != hwndFilter && !WinIsChild(m.hwnd, hwndFilter)) return false;
@@ -58,8 +68,10 @@ bool HandleSent(QUEUE* q) {
             // The sender is at work again from this moment, not only once
             // it has woken.
             if (sender) sender->waiting = false;
+            // Woken under the lock: once it sees its answer the sender may
+            // return and destroy its queue.
+            WakeQueue(sender);
         }
-        WakeQueue(sender);
     }
     return any;
 }
@@ -156,13 +168,6 @@ QUEUE* MainQueue() {
     return g_mainQueue;
 }
 
-// Whether the queue is still one of the registered ones (g_queueLock held).
-static bool QueueAlive(const QUEUE* q) {
-    for (const auto& [h, live] : g_queues)
-        if (live.get() == q) return true;
-    return false;
-}
-
 void WakeQueue(QUEUE* q) {
     if (!q) return;
     // A queue's own thread, running here, is not waiting for it: it sees the
@@ -173,8 +178,17 @@ void WakeQueue(QUEUE* q) {
     if (q->main) BackendWake();
 }
 
+void WakeLiveQueue(QUEUE* q) {
+    std::lock_guard<std::mutex> lock(g_queueLock);
+    if (QueueAliveLocked(q)) WakeQueue(q);
+}
+
 void PmSetMessageHook(PMMSGHOOK hook) {
     g_msgHook = hook;
+}
+
+void PmSetCrossThreadSendHook(void (*hook)(HWND hwnd)) {
+    g_sendHook = hook;
 }
 
 MRESULT CallWindowProc(WND* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -261,14 +275,7 @@ HMQ WinQueryQueueInfo(HWND hwnd) {
 }
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    QUEUE* q = nullptr;
-    if (hwnd == 0) {
-        q = t_queue;
-    } else {
-        WND* w = WndOf(hwnd);
-        if (!w) return FALSE;
-        q = w->mq;
-    }
+    QUEUE* q = hwnd == 0 ? t_queue : PmQueueOfWindow(hwnd);
     if (!q) return FALSE;
     QMSG m{};
     m.hwnd = hwnd;
@@ -276,10 +283,10 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     m.mp1 = mp1;
     m.mp2 = mp2;
     FillMsgPos(&m);
-    // The queue may go with its thread at any moment: it is looked up, filled
-    // and woken under the lock its destruction takes.
+    // Posted and woken under the lock: the queue's thread may take the
+    // message and destroy its queue the moment the lock is let go.
     std::lock_guard<std::mutex> lock(g_queueLock);
-    if (!QueueAlive(q)) return FALSE;
+    if (!QueueAliveLocked(q)) return FALSE;
     if (msg == WM_MOUSEMOVE && !q->posted.empty() && q->posted.back().msg == WM_MOUSEMOVE &&
         q->posted.back().hwnd == hwnd) {
         q->posted.back() = m;  // only the latest pointer position matters
@@ -309,19 +316,31 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    WND* w = WndOf(hwnd);
-    if (!w) return nullptr;
     QUEUE* self = t_queue;
-    if (!w->mq || w->mq == self || !self) return CallWindowProc(w, msg, mp1, mp2);
+    WND* w = nullptr;
+    QUEUE* target = nullptr;
+    {
+        // The window and its queue are read under the window lock: another
+        // thread may destroy its window meanwhile, and from then on neither
+        // is touched here until the queue is found alive.
+        std::lock_guard<std::recursive_mutex> lock(g_wndLock);
+        w = WndOf(hwnd);
+        if (!w) return nullptr;
+        target = w->mq;
+    }
+    if (!target || target == self || !self) return CallWindowProc(w, msg, mp1, mp2);
+    if (g_sendHook) g_sendHook(hwnd);
     // Another thread's window: hand it over and wait, handling what others
-    // send to us meanwhile, so that two threads never lock each other.
+    // send to us meanwhile, so that two threads never lock each other. A
+    // queue destroyed before it takes the message, or while the message
+    // waits in it, answers 0.
     SENTMSG s{hwnd, msg, mp1, mp2, nullptr, false, self};
-    QUEUE* target = w->mq;
     {
         std::lock_guard<std::mutex> lock(g_queueLock);
+        if (!QueueAliveLocked(target)) return nullptr;
         target->sent.push_back(&s);
+        WakeQueue(target);
     }
-    WakeQueue(target);
     for (;;) {
         HandleSent(self);
         std::unique_lock<std::mutex> lock(g_queueLock);
@@ -423,16 +442,12 @@ ULONG WinGetCurrentTime(HAB) {
 // Timers
 
 ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
-    QUEUE* q = t_queue;
-    if (hwnd) {
-        WND* w = WndOf(hwnd);
-        if (!w) return 0;
-        q = w->mq;
-    }
+    QUEUE* q = hwnd ? PmQueueOfWindow(hwnd) : t_queue;
     if (!q) return 0;
     if (!hwnd) idTimer = ++g_timerAuto;
     {
         std::lock_guard<std::mutex> lock(g_queueLock);
+        if (!QueueAliveLocked(q)) return 0;
         const ULONG due = PmNow() + std::max<ULONG>(dtTimeout, 1);
         for (TIMERREC& t : q->timers) {
             if (t.hwnd == hwnd && t.id == idTimer) {
@@ -443,8 +458,8 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
             }
         }
         q->timers.push_back(TIMERREC{hwnd, idTimer, dtTimeout, due});
+        WakeQueue(q);
     }
-    WakeQueue(q);
     return idTimer;
 }
 

@@ -115,6 +115,15 @@ WND* WndOf(HWND hwnd) {
     return it->second.get();
 }
 
+QUEUE* PmQueueOfWindow(HWND hwnd) {
+    if (hwnd == 0) return nullptr;
+    if (IsRoot(hwnd)) return Root(hwnd)->mq;
+    // Read under the lock: another thread may destroy the window meanwhile.
+    std::lock_guard<std::recursive_mutex> lock(g_wndLock);
+    auto it = g_windows.find(hwnd);
+    return it == g_windows.end() ? nullptr : it->second->mq;
+}
+
 std::vector<HWND> PmTopLevelWindows() {
     WND* d = Root(HWND_DESKTOP);
     std::lock_guard<std::recursive_mutex> lock(g_wndLock);
@@ -297,6 +306,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
     }
     for (HWND o : owned) WinDestroyWindow(o);
     WinStopTimer(0, hwnd, 0xFFFFFFFF);
+    PmEndDirectoryWatches(hwnd);
     {
         std::lock_guard<std::mutex> lock(g_queueLock);
         if (w->mq) {

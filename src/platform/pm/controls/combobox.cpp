@@ -303,6 +303,10 @@ MRESULT EXPENTRY ComboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(FALSE);
         }
         case WM_DESTROY:
+            // The list is destroyed after this window and reaches its own
+            // procedure only through this record: it gets that back first,
+            // so that its WM_DESTROY frees what it holds.
+            if (cb->hwndList && cb->listProc) WinSubclassWindow(cb->hwndList, cb->listProc);
             WinSetWindowPtr(hwnd, QWP_CONTROL, nullptr);
             delete cb;
             return MRFROMLONG(0);
