@@ -95,6 +95,7 @@ struct SortedListing {
     };
     std::vector<char> names;  // each name ended by a NUL
     std::vector<Entry> order;
+    size_t expected = 0;
 
     static unsigned char Upper(unsigned char c) {
         return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
@@ -123,11 +124,14 @@ struct SortedListing {
         }
         return std::strcmp(Name(a), Name(b)) < 0;
     }
-    void Reserve(size_t entries) {
-        order.reserve(entries);
-        names.reserve(entries * 16);
-    }
+    // Room for about this many names is made when the first one comes: a
+    // directory with none (a walk meets mostly those) takes none.
+    void Reserve(size_t entries) { expected = entries; }
     void Add(const char* nm, unsigned char type, uint64_t ino) {
+        if (order.capacity() == 0) {
+            order.reserve(expected);
+            names.reserve(expected * 16);
+        }
         const size_t at = names.size(), length = std::strlen(nm);
         names.insert(names.end(), nm, nm + length + 1);
         order.push_back(Entry{KeyOf(nm, 0, length), KeyOf(nm, 8, length), static_cast<uint32_t>(at),
