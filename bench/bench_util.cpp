@@ -82,6 +82,12 @@ void NotMeasured(const std::string& name, const std::string& why) {
 }
 
 int RunCommand(const std::string& cmd) {
+    // The program's working directory follows its current drive, which a
+    // benchmark may have removed by now: the shell then starts in the
+    // temporary directory instead of complaining that it has none.
+    std::error_code ec;
+    (void)std::filesystem::current_path(ec);
+    if (ec) std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
     const int status = std::system(cmd.c_str());
     if (status == -1) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
