@@ -74,8 +74,8 @@ protected:
         HDIR h = HDIR_CREATE;
         FILEFINDBUF3 buf;
         ULONG n = 1;
-        const std::string spec = std::string(dosDirectory) + "\\*";
-        if (DosFindFirst(spec.c_str(), &h, 0x37, &buf, sizeof buf, &n, FIL_STANDARD) == NO_ERROR)
+        const std::string pattern = std::string(dosDirectory) + "\\*";
+        if (DosFindFirst(pattern.c_str(), &h, 0x37, &buf, sizeof buf, &n, FIL_STANDARD) == NO_ERROR)
             DosFindClose(h);
     }
     static void Write(const fs::path& file) { std::ofstream(file) << "x"; }

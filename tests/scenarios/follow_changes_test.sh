@@ -79,50 +79,43 @@ waits_for_dumps 7
 [ -z "$(entry_of 6 C.TXT)" ] || fail "the files of a vanished directory are still listed"
 wait "$pid" || fail "the program ended with status $?"
 
-# A tree pane follows directories made below it at any depth.
-rm -f "$out"
-mkdir -p "$work/c/A/B"
-run_program "wait
-command 803
-wait
+# change_between_dumps SCRIPT-START CHANGE PANE-PATH: the program, its panes
+# shown by SCRIPT-START (commands before the first dump) on PANE-PATH, dumps
+# its panes, the shell command CHANGE runs meanwhile, and the program dumps
+# them again a while later.
+change_between_dumps() {
+  rm -f "$out"
+  run_program "$1
 dump
 sleep 2500
-dump" /F 'C:\' &
-pid=$!
-waits_for_dumps 1
-mkdir "$work/c/A/B/DEEP"
-waits_for_dumps 2
+dump" /F "$3" &
+  pid=$!
+  waits_for_dumps 1
+  eval "$2"
+  waits_for_dumps 2
+}
+ended() { wait "$pid" || fail "the program ended with status $?"; }
+
+# A tree pane follows directories made below it at any depth.
+mkdir -p "$work/c/A/B"
+change_between_dumps "wait
+command 803
+wait" 'mkdir "$work/c/A/B/DEEP"' 'C:\'
 nth_block 2 "PANE left" | grep -qx 'TREE 3 3 DEEP' || fail "the tree does not show a new directory: $(nth_block 2 'PANE left')"
-wait "$pid" || fail "the program ended with status $?"
+ended
 # Two panes that show the same directory both follow a change, whichever
 # reads it first: the tree of drive C: beside C:\ itself, then both file
 # lists on C:\SRC2.
-rm -f "$out"
 mkdir -p "$work/c/SRC2"
-START="$work/c" run_program "wait
+START="$work/c" change_between_dumps "wait
 command 803
-wait
-dump
-sleep 2500
-dump" /F 'C:\' &
-pid=$!
-waits_for_dumps 1
-mkdir "$work/c/ROOTDIR"
-waits_for_dumps 2
+wait" 'mkdir "$work/c/ROOTDIR"' 'C:\'
 nth_block 2 "PANE left" | grep -qE '^TREE [0-9]+ 1 ROOTDIR$' || fail "the tree misses a directory the other pane read in: $(nth_block 2 'PANE left')"
 nth_block 2 "PANE right" | grep -qE '^ENTRY [0-9]+ .* ROOTDIR$' || fail "the file pane misses a directory the tree read in: $(nth_block 2 'PANE right')"
-wait "$pid" || fail "the program ended with status $?"
-rm -f "$out"
-START="$work/c/SRC2" run_program "wait
-dump
-sleep 2500
-dump" /F 'C:\SRC2' &
-pid=$!
-waits_for_dumps 1
-echo both >"$work/c/SRC2/BOTH.TXT"
-waits_for_dumps 2
+ended
+START="$work/c/SRC2" change_between_dumps "wait" 'echo both >"$work/c/SRC2/BOTH.TXT"' 'C:\SRC2'
 for side in left right; do
   nth_block 2 "PANE $side" | grep -qE '^ENTRY [0-9]+ .* BOTH\.TXT$' || fail "the $side pane misses a new file: $(nth_block 2 "PANE $side")"
 done
-wait "$pid" || fail "the program ended with status $?"
+ended
 echo "follow changes: ok"
