@@ -345,6 +345,20 @@ void ReferenceShellSort(std::vector<FILEENTRY*>& slots, LONG order) {
                 std::swap(slots[j], slots[j + gap]);
 }
 
+// The program's sort of the slots (their order is the listing's), as a
+// file list's ApplySortOrder leaves them.
+std::vector<FILEENTRY*> ProgramSort(std::vector<FILEENTRY*> slots, LONG order) {
+    const LONG count = static_cast<LONG>(slots.size());
+    slots.push_back(nullptr);
+    DIRVIEW view{};
+    view.mode = VIEW_FILES;
+    view.indexArray = slots.data();
+    view.count = count;
+    ApplySortOrder(&view, order);
+    slots.pop_back();
+    return slots;
+}
+
 }  // namespace
 
 TEST(Sort, EveryOrderIsExactlyTheShellSortsOrderOnLargeListings) {
@@ -385,16 +399,9 @@ TEST(Sort, EveryOrderIsExactlyTheShellSortsOrderOnLargeListings) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " order " + std::to_string(order));
             std::vector<FILEENTRY*> expected;
             for (FILEENTRY& e : entries) expected.push_back(&e);
-            std::vector<FILEENTRY*> slots = expected;
-            slots.push_back(nullptr);
+            const std::vector<FILEENTRY*> sorted = ProgramSort(expected, order);
             ReferenceShellSort(expected, order);
-            DIRVIEW view{};
-            view.mode = VIEW_FILES;
-            view.indexArray = slots.data();
-            view.count = static_cast<LONG>(entries.size());
-            ApplySortOrder(&view, order);
-            slots.pop_back();
-            ASSERT_EQ(slots, expected);
+            ASSERT_EQ(sorted, expected);
         }
     }
 }
@@ -437,22 +444,11 @@ TEST(Sort, AListInOrderAlreadyStaysExactlyAsTheShellSortLeavesIt) {
             }
             std::vector<FILEENTRY*> expected;
             for (FILEENTRY& e : entries) expected.push_back(&e);
-            std::vector<FILEENTRY*> slots = expected;
-            slots.push_back(nullptr);
+            const std::vector<FILEENTRY*> sorted = ProgramSort(expected, order);
             ReferenceShellSort(expected, order);
-            DIRVIEW view{};
-            view.mode = VIEW_FILES;
-            view.indexArray = slots.data();
-            view.count = static_cast<LONG>(entries.size());
-            ApplySortOrder(&view, order);
-            slots.pop_back();
-            EXPECT_EQ(slots, expected);
+            EXPECT_EQ(sorted, expected);
             // Sorted once, a second sort changes nothing.
-            slots.push_back(nullptr);
-            view.indexArray = slots.data();
-            ApplySortOrder(&view, order);
-            slots.pop_back();
-            EXPECT_EQ(slots, expected);
+            EXPECT_EQ(ProgramSort(sorted, order), expected);
         }
     }
 }
@@ -490,17 +486,9 @@ TEST(Sort, AListInOrderAlreadyGivesTheShellSortsOrderOnLargeListings) {
         if (variant == 2) std::swap(expected[1500], expected[1501]);
         for (LONG order : {SORT_BY_NAME, SORT_BY_EXTENSION, SORT_BY_DATE, SORT_BY_SIZE}) {
             SCOPED_TRACE("variant " + std::to_string(variant) + " order " + std::to_string(order));
-            std::vector<FILEENTRY*> start = expected;
             std::vector<FILEENTRY*> reference = expected;
             ReferenceShellSort(reference, order);
-            start.push_back(nullptr);
-            DIRVIEW view{};
-            view.mode = VIEW_FILES;
-            view.indexArray = start.data();
-            view.count = static_cast<LONG>(entries.size());
-            ApplySortOrder(&view, order);
-            start.pop_back();
-            ASSERT_EQ(start, reference);
+            ASSERT_EQ(ProgramSort(expected, order), reference);
         }
     }
 }
