@@ -312,19 +312,23 @@ int DosHostWatchDescriptor() {
     return OpenNotify(s) ? s.fd : -1;
 }
 
-void DosHostWatchListed(int dirFd) {
+void DosHostWatchListed(uint64_t device, uint64_t inode) {
     if (g_watchCount.load(std::memory_order_relaxed) == 0) return;
-    struct stat st;
-    if (fstat(dirFd, &st) != 0) return;
     State& s = S();
     std::vector<Rise> rises;
     std::vector<Relink> relinks;
     {
         std::lock_guard<std::mutex> guard(s.lock);
+        auto watched = [&](const Watch& w) { return w.dev == device && w.ino == inode; };
+        // A directory no watch is rooted at has no flag to clear: a tree
+        // scan's thousands of listings cost no reading of the events.
+        bool any = false;
+        for (auto& [id, w] : s.watches) any = any || watched(w);
+        if (!any) return;
         // What happened before this listing began is what it shows.
         DrainLocked(s, rises, relinks);
         for (auto& [id, w] : s.watches)
-            if (w.dev == st.st_dev && w.ino == st.st_ino) w.changed = false;
+            if (watched(w)) w.changed = false;
         // A flag that rose and was cleared again at once needs no notice.
         std::vector<Rise> still;
         for (const auto& rise : rises)
@@ -337,6 +341,12 @@ void DosHostWatchListed(int dirFd) {
     }
     FollowSubtrees(s, relinks);
     RunRises(rises);
+}
+
+void DosHostWatchListed(int dirFd) {
+    if (g_watchCount.load(std::memory_order_relaxed) == 0) return;
+    struct stat st;
+    if (fstat(dirFd, &st) == 0) DosHostWatchListed(st.st_dev, st.st_ino);
 }
 
 void DosHostSetWatchWalkHook(void (*hook)(const char* hostDir)) {

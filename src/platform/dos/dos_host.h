@@ -97,7 +97,9 @@ bool DosHostWatchChanged(int id);
 void DosHostWatchDrain();
 // The descriptor to wait on for events, -1 when the host offers none.
 int DosHostWatchDescriptor();
-// A listing of the open directory begins: see above.
+// A listing of the directory of that device and inode begins: see above.
+void DosHostWatchListed(uint64_t device, uint64_t inode);
+// The same for an open directory whose identity is not at hand.
 void DosHostWatchListed(int dirFd);
 // Tests only: runs for each directory a tree watch follows below its root
 // (when the watch begins, or when a directory is made or moved inside the

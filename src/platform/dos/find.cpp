@@ -823,10 +823,14 @@ APIRET DosFindFirst(PCSZ pszFileSpec, PHDIR phdir, ULONG flAttribute, PVOID pfin
         return rc == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : rc;
     }
     s->dfd = fd;
-    DosHostWatchListed(fd);
     // The directory as resolving found it (a directory, not a link to one):
     // its figures serve "." and the size below without asking again.
     const bool statKnown = r.statxKnown && S_ISDIR(r.sx.stx_mode);
+    if (statKnown) {
+        DosHostWatchListed(makedev(r.sx.stx_dev_major, r.sx.stx_dev_minor), r.sx.stx_ino);
+    } else {
+        DosHostWatchListed(fd);
+    }
     if (statKnown) {
         s->noStored = DeviceKeepsNoAttributes(
             fd, (static_cast<uint64_t>(r.sx.stx_dev_major) << 32) | r.sx.stx_dev_minor);
